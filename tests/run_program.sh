@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Compiles one program of the table with tarn, runs it under dosrun and
+# compares its output (CR LF read as LF) and exit code with the expected ones:
+#   NAME.pas   the program
+#   NAME.out   expected standard output
+#   NAME.in    standard input (optional)
+#   NAME.exit  expected exit code (optional, default 0)
+set -u
+tarn=$1; dosrun=$2; src=$3
+dir=$(dirname "$src"); name=$(basename "$src" .pas)
+work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
+cp "$dir"/* "$work"/ 2>/dev/null
+cd "$work" || exit 2
+if ! "$tarn" "$name.pas" > compile.txt; then
+  echo "compile failed:"; cat compile.txt; exit 1
+fi
+input=/dev/null; [ -f "$name.in" ] && input="$name.in"
+"$dosrun" "$name.exe" < "$input" > actual.raw 2> stderr.txt
+code=$?
+want_code=0; [ -f "$name.exit" ] && want_code=$(tr -d ' \r\n' < "$name.exit")
+tr -d '\r' < actual.raw > actual.txt
+fail=0
+if ! diff -u "$name.out" actual.txt; then echo "output differs"; fail=1; fi
+if [ "$code" != "$want_code" ]; then
+  echo "exit code $code, expected $want_code"; cat stderr.txt; fail=1
+fi
+if [ -f "$name.err" ] && ! diff -u "$name.err" <(tr -d '\r' < stderr.txt); then
+  echo "standard error differs"; fail=1
+fi
+exit $fail
