@@ -1,0 +1,44 @@
+// Code and data buffers, relocations and pending jump positions, with the
+// rule that ties emission to the two passes.
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+
+constexpr int32_t MaxCodeSize = 65536;
+constexpr int32_t DataBufferSize = 65280;
+constexpr int32_t MaxStringData = 65279;
+constexpr int JumpStackSize = 1024;
+
+struct Relocation {
+  uint16_t Offset;
+  uint16_t Segment;
+};
+
+extern uint8_t CodeBuffer[MaxCodeSize];
+extern int32_t CodeSize;
+extern uint8_t DataBuffer[DataBufferSize];
+extern int32_t DataSize;
+extern Relocation RelocationTable[1024];
+extern uint16_t RelocationCount;
+extern int32_t JumpStack[JumpStackSize];
+extern int32_t JumpStackTop;
+
+// Pass 1 counts every block; pass 2 stores only the code of reachable blocks.
+bool EmissionActive();
+
+void EmitByte(uint8_t b);
+void EmitWord(uint16_t w);
+void EmitDword(uint32_t d);
+void EmitBytes(const uint8_t* s, int n);
+void EmitBytes(std::initializer_list<uint8_t> s);
+void PatchByte(int32_t pos, uint8_t b);
+void PatchWord(int32_t pos, uint16_t w);
+void EmitBranch(uint8_t opcode, int32_t target);
+void PatchJump(int32_t pos, int32_t target);
+void Placeholder();
+void PushPosition(int32_t p);
+int32_t PopPosition();
+void PlaceStringData(const char* chars, int32_t length);
+// Stores bytes and a zero after them in the data buffer; their offset.
+int32_t PlaceData(const char* chars, int32_t length);
+void AddRelocation(uint16_t offset, uint16_t segment);

@@ -1,0 +1,179 @@
+// Machine code of jumps, loops, CASE, calls, routine frames and the
+// program's start and end.
+#include <vector>
+
+#include "codegen/buffers.h"
+#include "codegen/ops.h"
+#include "symbols/idents.h"
+#include "symbols/predefined.h"
+#include "symbols/types.h"
+
+bool HeapCheckNeeded = false;
+extern std::vector<int32_t> HeapFailJumps;
+
+namespace {
+
+void ConditionTest() { EmitBytes({0x66, 0x58, 0x66, 0x83, 0xF8, 0x00, 0x75, 0x03}); }
+
+// Loads the FOR counter into EAX, widened as DerefPtr widens it.
+void LoadCounter(int32_t address, uint8_t scope, uint8_t counterType) {
+  int64_t size = TypeSize(counterType);
+  bool global = scope == GlobalScope;
+  if (size == 1 && TypeTable[counterType].Kind == CharKind) {
+    EmitBytes({0x66, 0x0F, 0xB6, static_cast<uint8_t>(global ? 0x06 : 0x86)});  // movzx eax,byte
+    EmitWord(static_cast<uint16_t>(address));
+    return;
+  }
+  if (global) {
+    if (size == 1) EmitByte(0xA0);
+    else if (size == 2) EmitByte(0xA1);
+    else EmitBytes({0x66, 0xA1});
+  } else {
+    if (size == 1) EmitBytes({0x8A, 0x86});
+    else if (size == 2) EmitBytes({0x8B, 0x86});
+    else EmitBytes({0x66, 0x8B, 0x86});
+  }
+  EmitWord(static_cast<uint16_t>(address));
+  if (size < 2) EmitByte(0x98);
+  if (size < 4) EmitBytes({0x66, 0x98});
+}
+
+// ECX := the final value, which stays on the stack.
+void PeekFinalValue() { EmitBytes({0x66, 0x59, 0x66, 0x51}); }
+
+}  // namespace
+
+void IfTest() { ConditionTest(); }
+void WhileTest() { ConditionTest(); }
+void UntilTest() { ConditionTest(); }
+
+void ForwardJump() {
+  PushPosition(CodeSize);
+  Placeholder();
+}
+
+void ElseJump() {
+  PatchJump(PopPosition(), CodeSize + 3);
+  ForwardJump();
+}
+
+void ResolveJump() { PatchJump(PopPosition(), CodeSize); }
+
+void LoopStart() { PushPosition(CodeSize); }
+
+void WhileEnd() {
+  int32_t p = PopPosition();
+  PatchJump(p, CodeSize + 3);
+  EmitBranch(0xE9, PopPosition());
+}
+
+void RepeatEnd() { EmitBranch(0xE9, PopPosition()); }
+
+void ForTest(int32_t address, uint8_t scope, uint8_t counterType, bool downto) {
+  PeekFinalValue();
+  LoadCounter(address, scope, counterType);
+  EmitBytes({0x66, 0x3B, 0xC1});
+  EmitBytes({static_cast<uint8_t>(downto ? 0x7D : 0x7E), 0x03});
+}
+
+void ForEnd(int32_t address, uint8_t scope, uint8_t counterType, bool downto) {
+  // A counter that has reached the final value leaves the loop before the
+  // step could wrap it back into range (FOR c := #0 TO #255 must end); it is
+  // still stepped once, so it ends one past the final value as always.
+  PeekFinalValue();
+  LoadCounter(address, scope, counterType);
+  EmitBytes({0x66, 0x3B, 0xC1, 0x0F, 0x94, 0xC2});  // cmp eax,ecx; sete dl
+  PushVarPtr(address, scope, 0);
+  IncDec(downto ? PredefDec : PredefInc, static_cast<int>(TypeSize(counterType)));
+  EmitBytes({0x84, 0xD2, 0x75, 0x03});  // test dl,dl; jnz past the jump back
+  WhileEnd();
+  EmitBytes({0x66, 0x59});
+}
+
+void CaseSelector() { EmitBytes({0x66, 0x59, 0xB0, 0x00}); }
+
+void CaseLabel(int32_t value) {
+  EmitBytes({0x66, 0x81, 0xF9});
+  EmitDword(static_cast<uint32_t>(value));
+  EmitBytes({0x9F, 0x0A, 0xC4});
+}
+
+void CaseRange(int32_t low, int32_t high) {
+  EmitBytes({0x66, 0x81, 0xF9});
+  EmitDword(static_cast<uint32_t>(low));
+  EmitBytes({0x7C, 0x0B, 0x66, 0x81, 0xF9});
+  EmitDword(static_cast<uint32_t>(high));
+  EmitBytes({0x7F, 0x02, 0x0C, 0x40});
+}
+
+void CaseBranchTest() {
+  EmitBytes({0x24, 0x40, 0x75, 0x03});
+  ForwardJump();
+}
+
+void CaseBranchEnd() {
+  int32_t p = CodeSize;
+  Placeholder();
+  ResolveJump();
+  PushPosition(p);
+}
+
+void ResolveCaseExits(int count) {
+  for (int i = 0; i < count; ++i) ResolveJump();
+}
+
+void CallRoutine(int32_t address, int levelDiff) {
+  if (levelDiff == 0) {
+    EmitBytes({0x66, 0x55});
+  } else {
+    EmitBytes({0x8B, 0x76, 0x08});
+    for (int i = 1; i < levelDiff; ++i) EmitBytes({0x36, 0x8B, 0x74, 0x08});
+    EmitBytes({0x66, 0x56});
+  }
+  EmitByte(0x50);
+  EmitBranch(0xE8, address);
+  EmitByte(0x58);
+}
+
+void ReturnFromRoutine(int32_t paramBytes) {
+  EmitByte(0xC2);
+  EmitWord(static_cast<uint16_t>(paramBytes + 4));
+}
+
+void RoutinePrologue(int32_t localBytes) {
+  EmitBytes({0x66, 0x55, 0x66, 0x8B, 0xEC, 0x66, 0x81, 0xEC});
+  EmitDword(static_cast<uint32_t>(localBytes));
+}
+
+void RoutineEpilogue() { EmitBytes({0x66, 0x8B, 0xE5, 0x66, 0x5D}); }
+
+void ForwardPlaceholder() { Placeholder(); }
+
+void ResolveForward(const IdentEntry* routine) { PatchJump(routine->Value, CodeSize); }
+
+void ProgramPrologue() {
+  HeapFailJumps.clear();
+  EmitBytes({0xB8, 0x00, 0x00, 0x50, 0x50, 0x1F, 0x07, 0xDB, 0xE3, 0xFC});
+}
+
+void ProgramEpilogue() {
+  Halt(0);
+  if (HeapCheckNeeded) {
+    // Where every NEW goes when DOS has no memory left: one line on the
+    // standard error handle and exit code 203.
+    static const char Message[] = "Runtime error 203: Heap overflow\r\n";
+    const int32_t length = sizeof Message - 1;
+    int32_t offset = PlaceData(Message, length);
+    int32_t stub = CodeSize;
+    EmitBytes({0xB4, 0x40, 0xBB, 0x02, 0x00, 0xB9});
+    EmitWord(static_cast<uint16_t>(length));
+    EmitByte(0xBA);
+    EmitWord(static_cast<uint16_t>(offset));
+    EmitBytes({0xCD, 0x21, 0xB8, 0xCB, 0x4C, 0xCD, 0x21});
+    for (int32_t pos : HeapFailJumps) PatchJump(pos, stub);
+  }
+  AddRelocation(1, 0);
+  while (CodeSize % 16 != 0) EmitByte(0x90);
+  while (DataSize % 16 != 0) DataBuffer[DataSize++] = 0;
+  PatchWord(1, static_cast<uint16_t>(CodeSize / 16));
+}

@@ -1,0 +1,79 @@
+// The code generator's operations: one per construct the parser recognises.
+// Each appends a fixed x86 sequence; the run-time model is a stack machine
+// with one 32-bit slot per value.
+#pragma once
+#include <cstdint>
+
+struct IdentEntry;
+
+enum Register : uint8_t { AX = 0, CX, DX, BX, SP, BP, SI, DI };
+enum SegmentRegister : uint8_t { ES = 0, CS, SS, DS };
+
+// Instruction encoders.
+void EmitPushReg(uint8_t r);
+void EmitPopReg(uint8_t r);
+void EmitPushSeg(uint8_t s);
+void EmitPopSeg(uint8_t s);
+void EmitModRMReg(uint8_t rm, uint8_t reg);
+void EmitXorRegReg(uint8_t d, uint8_t s);
+void EmitMovRegImm(uint8_t r, bool allowXor, int32_t v);
+void EmitAddRegImm(uint8_t r, int32_t n);
+void EmitSubRegImm(uint8_t r, int32_t n);
+void EmitMovRegReg(uint8_t d, uint8_t s);
+void EmitAddRegReg(uint8_t d, uint8_t s);
+
+// Values.
+void PushConst(int32_t value);
+void PushVarPtr(int32_t address, uint8_t scope, uint8_t levelDiff);
+void DerefPtr(uint8_t type);
+void IndexArray(uint8_t arrayType);
+void SelectField(uint8_t recordType, int fieldIndex);
+void Store(uint8_t type);
+void CopyBlock(uint8_t type);
+void PopToEDX();
+void PushFromEDX();
+void UnaryOp(uint8_t op, uint8_t type);
+void BinaryOp(uint8_t op, uint8_t type);
+void Relation(uint8_t op, uint8_t type);
+void IntToReal(int depth);
+void RealToInt(bool truncate);
+void MathFunc(uint8_t func, uint8_t type);
+void IncDec(uint8_t proc, int size);
+// size is the destination's size for INP (the byte read is zero-extended).
+void PortIO(uint8_t proc, int size);
+void NewDispose(uint8_t proc, int64_t size);
+void Halt(uint8_t code);
+void Intr(uint8_t n);
+void PopFileToEDI();
+void PushFileFromEDI();
+
+// Control flow.
+void IfTest();
+void WhileTest();
+void UntilTest();
+void ForwardJump();
+void ElseJump();
+void ResolveJump();
+void LoopStart();
+void WhileEnd();
+void RepeatEnd();
+// The counter's type decides its size and whether a byte widens without sign.
+void ForTest(int32_t address, uint8_t scope, uint8_t counterType, bool downto);
+void ForEnd(int32_t address, uint8_t scope, uint8_t counterType, bool downto);
+void CaseSelector();
+void CaseLabel(int32_t value);
+void CaseRange(int32_t low, int32_t high);
+void CaseBranchTest();
+void CaseBranchEnd();
+void ResolveCaseExits(int count);
+void CallRoutine(int32_t address, int levelDiff);
+void ReturnFromRoutine(int32_t paramBytes);
+void RoutinePrologue(int32_t localBytes);
+void RoutineEpilogue();
+void ForwardPlaceholder();
+void ResolveForward(const IdentEntry* routine);
+void ProgramPrologue();
+void ProgramEpilogue();
+
+// A NEW anywhere in pass 1 makes the program carry the heap-overflow exit.
+extern bool HeapCheckNeeded;

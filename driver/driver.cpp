@@ -1,0 +1,143 @@
+#include "driver/driver.h"
+
+#include <cstdio>
+
+#include "codegen/buffers.h"
+#include "output/executable.h"
+#include "parser/parser.h"
+#include "scanner/scanner.h"
+#include "scanner/tokens.h"
+#include "source/diagnostics.h"
+#include "source/source.h"
+#include "symbols/idents.h"
+#include "symbols/scope.h"
+#include "symbols/types.h"
+
+int32_t Pass = 1;
+int32_t BlockCount = 0;
+std::bitset<MaxBlocks + 1> CallMatrix[MaxBlocks + 1];
+bool BlockIsReachable[MaxBlocks + 1];
+int32_t GlobalDataBase = 0;
+std::string CompilerDir;
+
+const char* const TarnVersion = "0.7.14";
+
+namespace {
+
+bool IsSeparator(char c) { return c == '/' || c == ':' || c == '\\'; }
+
+size_t LastSeparator(const std::string& p) {
+  for (size_t i = p.size(); i > 0; --i)
+    if (IsSeparator(p[i - 1])) return i - 1;
+  return std::string::npos;
+}
+
+void PrintUsage(const char* argv0) {
+  std::printf("TARN compiler, written by the TARN developers.\n");
+  std::printf("Free to use, study and share.\n");
+  std::printf("TARN - Pascal x86 16-bit Compiler, Version %s\n", TarnVersion);
+  std::printf("\n");
+  std::printf("Usage:\n");
+  std::printf("\t%s file.pas\n", ExtractFileName(argv0 ? argv0 : "tarn").c_str());
+}
+
+}  // namespace
+
+std::string ExtractFileName(const std::string& path) {
+  size_t i = LastSeparator(path);
+  return i == std::string::npos ? path : path.substr(i + 1);
+}
+
+std::string ExtractFilePath(const std::string& path) {
+  size_t i = LastSeparator(path);
+  return i == std::string::npos ? std::string() : path.substr(0, i + 1);
+}
+
+std::string ChangeExt(const std::string& name, const std::string& ext) {
+  std::string n = name;
+  size_t dot = n.rfind('.');
+  if (dot != std::string::npos && dot > 0) n.resize(dot);
+  n += ext;
+  if (n.size() > 80) n.resize(80);
+  return n;
+}
+
+void ResetPass() {
+  FreeIdentTable();
+  NumTypes = 0;
+  BlockCount = 0;
+  BlockStackTop = 0;
+  CodeSize = 0;
+  JumpStackTop = 0;
+  DataSize = 0;
+  RelocationCount = 0;
+  GlobalDataSize = 0;
+}
+
+void SetCalled(uint8_t caller, uint8_t callee) { CallMatrix[caller].set(callee); }
+
+void MarkReachable(uint8_t block) {
+  BlockIsReachable[block] = true;
+  for (int i = 1; i <= BlockCount && i <= MaxBlocks; ++i)
+    if (CallMatrix[block].test(static_cast<size_t>(i)) && !BlockIsReachable[i])
+      MarkReachable(static_cast<uint8_t>(i));
+}
+
+uint8_t NewBlockNumber() {
+  if (BlockCount >= MaxBlocks) CompileError("Too many procedures and functions");
+  return static_cast<uint8_t>(++BlockCount);
+}
+
+void CompileProgram() {
+  NextToken();
+  EatToken(TokProgram);
+  CheckIdent();
+  NextToken();
+  CheckToken(TokSemicolon);
+  // The system unit reads as if it stood right after the ";": the character
+  // already read behind it goes back to the main file.
+  GiveBackChar(CurrentChar);
+  CurrentChar = ' ';
+  IncludeSource("_system.pas");
+  NextToken();
+  BlockCount = 1;
+  CompileBlock(nullptr);
+  CheckToken(TokPeriod);
+}
+
+int RunCompiler(int argc, char** argv) {
+  if (argc != 2) {
+    PrintUsage(argc > 0 ? argv[0] : nullptr);
+    return 1;
+  }
+  std::string source = argv[1];
+  try {
+    CompilerDir = ExtractFilePath(argv[0]);
+    for (bool& r : BlockIsReachable) r = false;
+    for (auto& row : CallMatrix) row.reset();
+    GlobalDataBase = 0;
+    CurrentLine = 0;
+    SourceDepth = 1;
+    SourceStack[1].FileName = source.substr(0, 80);
+
+    ResetPass();
+    Pass = 1;
+    OpenMainSource(source);
+    CompileProgram();
+    CloseSource();
+
+    MarkReachable(1);
+    GlobalDataBase = DataSize;
+
+    ResetPass();
+    Pass = 2;
+    OpenMainSource(source);
+    CompileProgram();
+    CloseSource();
+
+    WriteExecutable(ChangeExt(source.substr(0, 80), ".exe"));
+  } catch (const CompileAbort&) {
+    return 1;
+  }
+  return 0;
+}

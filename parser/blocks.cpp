@@ -1,0 +1,242 @@
+// Blocks: the program body and every routine body, with the declarations in
+// front of them, their frames and their clean-up.
+#include <bit>
+
+#include "codegen/ops.h"
+#include "driver/driver.h"
+#include "parser/parser.h"
+#include "scanner/scanner.h"
+#include "scanner/tokens.h"
+#include "source/diagnostics.h"
+#include "symbols/idents.h"
+#include "symbols/predefined.h"
+#include "symbols/scope.h"
+#include "symbols/types.h"
+
+namespace {
+
+// Names gathered by one VAR declaration or parameter group.
+struct NameList {
+  ShortName Names[MaxNameList];
+  int Count = 0;
+};
+
+// NameList = Ident { "," Ident }
+void GatherNames(NameList& list) {
+  for (;;) {
+    CheckIdent();
+    if (list.Count >= MaxNameList) CompileError("Too many names in one declaration");
+    list.Names[list.Count++] = CurrentToken.Name;
+    NextToken();
+    if (CurrentToken.Kind != TokComma) return;
+    NextToken();
+  }
+}
+
+uint8_t TypeName() {
+  CheckIdent();
+  IdentEntry* e = GetIdent(CurrentToken.Name);
+  if (e->Kind != TypeIdent) CompileError("Type name expected");
+  NextToken();
+  return e->DataType;
+}
+
+// ConstSection = CONST { Ident "=" ConstExpression ";" }
+void CompileConstSection() {
+  do {
+    CheckIdent();
+    ShortName name = CurrentToken.Name;
+    NextToken();
+    EatToken(TokEq);
+    ConstValue c;
+    ParseConstExpression(c);
+    DeclareIdent(name, ConstantIdent, 0, c.DataType, ValuePassing, c.Value,
+                 std::bit_cast<float>(c.Value), 0);
+    EatToken(TokSemicolon);
+  } while (CurrentToken.Kind == TokIdent);
+}
+
+// TypeSection = TYPE { Ident "=" Type ";" }
+void CompileTypeSection() {
+  do {
+    CheckIdent();
+    ShortName name = CurrentToken.Name;
+    NextToken();
+    EatToken(TokEq);
+    uint8_t t = CompileType();
+    DeclareIdent(name, TypeIdent, 0, t, ValuePassing, 0, 0, 0);
+    ResolveForwardTypes(name, t);
+    EatToken(TokSemicolon);
+  } while (CurrentToken.Kind == TokIdent);
+  CheckForwardTypes();
+}
+
+// VarSection = VAR { NameList ":" Type ";" }
+void CompileVarSection() {
+  do {
+    NameList* list = new NameList;
+    GatherNames(*list);
+    EatToken(TokColon);
+    uint8_t t;
+    try {
+      t = CompileType();
+      for (int i = 0; i < list->Count; ++i)
+        DeclareIdent(list->Names[i], VariableIdent, 0, t, ValuePassing, 0, 0, 0);
+    } catch (...) {
+      delete list;
+      throw;
+    }
+    delete list;
+    EatToken(TokSemicolon);
+  } while (CurrentToken.Kind == TokIdent);
+  CheckForwardTypes();
+}
+
+// FormalParameters = "(" Group { ";" Group } ")";  Group = [ CONST | VAR ] NameList ":" TypeIdent
+void CompileFormalParameters(IdentEntry* r) {
+  NextToken();
+  for (;;) {
+    uint8_t method = ValuePassing;
+    if (AcceptToken(TokConst)) method = ConstPassing;
+    else if (AcceptToken(TokVar)) method = VarPassing;
+    NameList* list = new NameList;
+    try {
+      GatherNames(*list);
+      EatToken(TokColon);
+      uint8_t t = TypeName();
+      if (method == ValuePassing && IsStructuredType(t))
+        CompileError("Structured parameters cannot be passed by value");
+      for (int i = 0; i < list->Count; ++i) {
+        if (++r->NumParams > MaxParams) {
+          --r->NumParams;
+          CompileError("Too many formal parameters in " + r->Name.Str());
+        }
+        ParamEntry* p = new ParamEntry;
+        p->Name = list->Names[i];
+        p->DataType = t;
+        p->PassMethod = method;
+        r->Params[r->NumParams] = p;
+      }
+    } catch (...) {
+      delete list;
+      throw;
+    }
+    delete list;
+    if (CurrentToken.Kind != TokSemicolon) break;
+    NextToken();
+  }
+  EatToken(TokRParen);
+}
+
+// RoutineDeclaration = ( PROCEDURE Ident [ FormalParameters ]
+//                      | FUNCTION Ident [ FormalParameters ] ":" TypeIdent ) ";"
+//                      ( FORWARD | Block ) ";"
+void CompileRoutineDeclaration() {
+  bool isFunction = CurrentToken.Kind == TokFunction;
+  uint8_t kind = isFunction ? FunctionIdent : ProcedureIdent;
+  NextToken();
+  CheckIdent();
+  IdentEntry* f = FindIdent(CurrentToken.Name);
+  if (f && !(f->IsUnresolvedForward && f->Block == CurrentBlock() && f->Kind == kind)) f = nullptr;
+  IdentEntry* r = f;
+  if (!f) {
+    DeclareIdent(CurrentToken.Name, kind, 0, 0, ValuePassing, 0, 0, 0);
+    r = NewestIdent();
+    NextToken();
+    if (CurrentToken.Kind == TokLParen) CompileFormalParameters(r);
+    r->DataType = 0;
+    if (isFunction) {
+      EatToken(TokColon);
+      uint8_t result = TypeName();
+      if (IsStructuredType(result)) CompileError("Structured result is not allowed");
+      r->DataType = result;
+    }
+  } else {
+    NextToken();
+  }
+  EatToken(TokSemicolon);
+  if (!f && CurrentToken.Kind == TokIdent && CurrentToken.Name == ShortName("FORWARD", 7)) {
+    r->ProcAsBlock = NewBlockNumber();
+    r->IsUnresolvedForward = true;
+    ForwardPlaceholder();
+    NextToken();
+  } else if (!f) {
+    r->ProcAsBlock = NewBlockNumber();
+    CompileBlock(r);
+  } else {
+    ResolveForward(f);
+    CompileBlock(f);
+    f->IsUnresolvedForward = false;
+  }
+  EatToken(TokSemicolon);
+}
+
+}  // namespace
+
+// Block = { ConstSection | TypeSection | VarSection | RoutineDeclaration } CompoundStatement
+void CompileBlock(IdentEntry* routine) {
+  if (BlockStackTop >= MaxNesting) CompileError("Routines nested too deeply");
+  ++BlockStackTop;
+  BlockStack[BlockStackTop] = routine ? routine->ProcAsBlock : 1;
+  // Each block has its own counters; the enclosing block's wait here.
+  int64_t outerLocal = LocalDataSize, outerParam = ParamDataSize;
+  LocalDataSize = 0;
+  ParamDataSize = 0;
+
+  if (!routine) {
+    DeclarePredefinedTypes();
+    DeclarePredefinedIdents();
+    ProgramPrologue();
+  } else {
+    for (int i = 1; i <= routine->NumParams; ++i) {
+      const ParamEntry* p = routine->Params[i];
+      DeclareIdent(p->Name, VariableIdent, routine->NumParams, p->DataType, p->PassMethod, 0, 0, 0);
+    }
+    if (routine->Kind == FunctionIdent)
+      DeclareIdent(ShortName("RESULT", 6), VariableIdent, 0, routine->DataType, ValuePassing, 0, 0, 0);
+  }
+
+  ForwardJump();
+  for (;;) {
+    uint8_t k = CurrentToken.Kind;
+    if (k == TokConst) {
+      NextToken();
+      CompileConstSection();
+    } else if (k == TokType) {
+      NextToken();
+      CompileTypeSection();
+    } else if (k == TokVar) {
+      NextToken();
+      CompileVarSection();
+    } else if (k == TokProcedure || k == TokFunction) {
+      CompileRoutineDeclaration();
+    } else {
+      break;
+    }
+  }
+  ResolveJump();
+  if (routine) RoutinePrologue(static_cast<int32_t>(LocalDataSize));
+  CompileCompoundStatement();
+  if (routine && routine->Kind == FunctionIdent) {
+    PushVarPtr(GetIdent("RESULT")->Value, LocalScope, 0);
+    DerefPtr(routine->DataType);
+    PopToEDX();
+  }
+  if (!routine) {
+    ProgramEpilogue();
+  } else {
+    RoutineEpilogue();
+    ReturnFromRoutine(4 * routine->NumParams);
+  }
+
+  while (IdentEntry* e = NewestIdent()) {
+    if (e->Block != CurrentBlock()) break;
+    if ((e->Kind == ProcedureIdent || e->Kind == FunctionIdent) && e->IsUnresolvedForward)
+      CompileError("Unresolved forward declaration of " + e->Name.Str());
+    RemoveNewestIdent();
+  }
+  ReleaseBlockTypes(CurrentBlock());
+  --BlockStackTop;
+  LocalDataSize = outerLocal;
+  ParamDataSize = outerParam;
+}

@@ -1,0 +1,280 @@
+// Calls of declared routines with their actual parameters, and the built-in
+// procedures and functions.
+#include "codegen/buffers.h"
+#include "codegen/ops.h"
+#include "driver/driver.h"
+#include "parser/parser.h"
+#include "scanner/scanner.h"
+#include "scanner/tokens.h"
+#include "source/diagnostics.h"
+#include "symbols/idents.h"
+#include "symbols/predefined.h"
+#include "symbols/scope.h"
+#include "symbols/types.h"
+
+namespace {
+
+bool PassedByReference(const ParamEntry* p) {
+  return p->PassMethod == VarPassing || (p->PassMethod == ConstPassing && IsStructuredType(p->DataType));
+}
+
+// Pushes the address of a one-character string for a character literal,
+// storing its character first when it was written as a code.
+void PushCharAsString() {
+  int32_t address = CurrentToken.StrAddress;
+  if (CurrentToken.FromCode) {
+    char c = static_cast<char>(CurrentToken.IntValue);
+    address = PlaceData(&c, 1);
+  }
+  PushVarPtr(address, GlobalScope, 0);
+  NextToken();
+}
+
+void CheckCompatible(uint8_t type, uint8_t with) { CompatibleType(type, with); }
+
+}  // namespace
+
+// ActualParameters = [ "(" Actual { "," Actual } ")" ]
+void CompileActualParameters(const IdentEntry* routine) {
+  int n = routine->NumParams, c = 0;
+  if (CurrentToken.Kind == TokLParen) {
+    do {
+      NextToken();
+      if (c + 1 > n) CompileError("Too many actual parameters");
+      const ParamEntry* formal = routine->Params[c + 1];
+      uint8_t actual;
+      bool literal = CurrentToken.Kind == TokStringLiteral ||
+                     (CurrentToken.Kind == TokCharLiteral && formal->DataType == StringType);
+      if (literal) {
+        if (formal->PassMethod != ConstPassing) CompileError("String literals can be passed as CONST only");
+        if (CurrentToken.Kind == TokCharLiteral) {
+          PushCharAsString();
+          actual = StringType;
+        } else {
+          CompileExpression(actual);
+        }
+      } else if (PassedByReference(formal)) {
+        CompileDesignator(actual);
+      } else {
+        CompileExpression(actual);
+      }
+      ++c;
+      if (ConversionIsPossible(actual, formal->DataType) && !PassedByReference(formal)) {
+        IntToReal(0);
+        actual = RealType;
+      }
+      CompatibleType(formal->DataType, actual);
+    } while (CurrentToken.Kind == TokComma);
+    EatToken(TokRParen);
+  }
+  if (n > c) CompileError("Too few actual parameters");
+}
+
+void EmitCall(const IdentEntry* routine) {
+  if (Pass == 1) SetCalled(CurrentBlock(), routine->ProcAsBlock);
+  CallRoutine(routine->Value, BlockStackTop - routine->NestingLevel);
+}
+
+namespace {
+
+// Calls the system unit's routine for one READ or WRITE item.
+void CallSystemRoutine(const char* name) { EmitCall(GetIdent(name)); }
+
+// ReadWrite = [ "(" Item { "," Item } ")" ]; each item becomes one call of
+// the system unit with the file slot, a size slot and the item.
+void CompileReadWrite(bool reading, bool newline) {
+  bool fileGiven = false;
+  auto pushFileSlot = [&] {
+    if (fileGiven) PushFileFromEDI();
+    else PushConst(0);
+  };
+  if (AcceptToken(TokLParen)) {
+    bool first = true;
+    do {
+      pushFileSlot();
+      // The size slot: patched below once the item's type is known.
+      int32_t sizeSlot = CodeSize + 2;
+      PushConst(0);
+      uint8_t type;
+      if (reading) CompileDesignator(type);
+      else CompileExpression(type);
+      const TypeEntry& t = TypeTable[type];
+      if (t.Kind == TextKind) {
+        if (!first) CompileError("Incompatible types");
+        fileGiven = true;
+        if (reading) DerefPtr(type);
+        PopFileToEDI();
+      } else {
+        uint8_t base = t.Kind == SubrangeKind ? t.BaseType : type;
+        uint8_t kind = TypeTable[base].Kind;
+        const char* routine = nullptr;
+        bool sized = false;
+        if (IsIntegerType(type)) {
+          routine = reading ? "READINT" : "WRITEINT";
+          sized = reading;
+        } else if (kind == BooleanKind) {
+          routine = reading ? nullptr : "WRITEBOOLEAN";
+        } else if (kind == CharKind) {
+          routine = reading ? "READCH" : "WRITECH";
+          sized = reading;
+        } else if (kind == RealKind) {
+          routine = reading ? "READREAL" : "WRITEREAL";
+        } else if (kind == PointerKind) {
+          routine = reading ? nullptr : "WRITEPOINTER";
+        } else if (kind == ArrayKind && t.BaseType == CharType) {
+          routine = reading ? "READSTRING" : "WRITESTRING";
+          sized = true;
+        }
+        if (!routine) CompileError("Incompatible types");
+        // The routines that store or scan the item learn its size, so that
+        // they never touch the bytes after it.
+        if (sized) {
+          uint32_t size = static_cast<uint32_t>(TypeSize(type));
+          for (int i = 0; i < 4; ++i) PatchByte(sizeSlot + i, static_cast<uint8_t>(size >> (8 * i)));
+        }
+        CallSystemRoutine(routine);
+      }
+      first = false;
+    } while (AcceptToken(TokComma));
+    EatToken(TokRParen);
+  }
+  if (newline) {
+    IdentEntry* e = GetIdent(reading ? "READNEWLINE" : "WRITENEWLINE");
+    pushFileSlot();
+    PushConst(0);
+    EmitCall(e);
+  }
+}
+
+}  // namespace
+
+void CompilePredefinedProcedure(uint8_t num) {
+  NextToken();
+  uint8_t type;
+  switch (num) {
+    case PredefInc: case PredefDec:
+      EatToken(TokLParen);
+      CheckIdent();
+      CompileDesignator(type);
+      CheckCompatible(type, IntegerType);
+      IncDec(num, static_cast<int>(TypeSize(type)));
+      EatToken(TokRParen);
+      break;
+    case PredefRead: CompileReadWrite(true, false); break;
+    case PredefReadln: CompileReadWrite(true, true); break;
+    case PredefWrite: CompileReadWrite(false, false); break;
+    case PredefWriteln: CompileReadWrite(false, true); break;
+    case PredefInp: case PredefOutp: {
+      EatToken(TokLParen);
+      CompileExpression(type);
+      CheckCompatible(type, IntegerType);
+      EatToken(TokComma);
+      if (num == PredefInp) CompileDesignator(type);
+      else CompileExpression(type);
+      CheckCompatible(type, ShortIntType);
+      PortIO(num, static_cast<int>(TypeSize(type)));
+      EatToken(TokRParen);
+      break;
+    }
+    case PredefNew: case PredefDispose:
+      EatToken(TokLParen);
+      CheckIdent();
+      CompileDesignator(type);
+      CheckCompatible(type, PointerType);
+      NewDispose(num, TypeSize(TypeTable[type].BaseType));
+      EatToken(TokRParen);
+      break;
+    case PredefHalt: {
+      uint8_t code = 0;
+      if (AcceptToken(TokLParen)) {
+        ConstValue c;
+        ParseConstExpression(c);
+        CheckCompatible(c.DataType, IntegerType);
+        EatToken(TokRParen);
+        code = static_cast<uint8_t>(c.Value);
+      }
+      Halt(code);
+      break;
+    }
+    case PredefIntr: {
+      EatToken(TokLParen);
+      ConstValue c;
+      ParseConstExpression(c);
+      CheckCompatible(c.DataType, IntegerType);
+      EatToken(TokComma);
+      CompileExpression(type);
+      CheckCompatible(type, PointerType);
+      Intr(static_cast<uint8_t>(c.Value));
+      EatToken(TokRParen);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void CompilePredefinedFunction(uint8_t num, uint8_t& type) {
+  NextToken();
+  EatToken(TokLParen);
+  switch (num) {
+    case PredefSizeof: {
+      CheckIdent();
+      IdentEntry* e = GetIdent(CurrentToken.Name);
+      int64_t size;
+      if (e->Kind == TypeIdent) {
+        NextToken();
+        size = TypeSize(e->DataType);
+      } else {
+        uint8_t t;
+        CompileDesignator(t);
+        PopToEDX();
+        size = TypeSize(t);
+      }
+      PushConst(static_cast<int32_t>(size));
+      type = IntegerType;
+      break;
+    }
+    case PredefOrd:
+      CompileExpression(type);
+      if (!IsOrdinalType(type)) CompileError("Ordinal type expected");
+      type = IntegerType;
+      break;
+    case PredefChr:
+      CompileExpression(type);
+      CheckCompatible(type, IntegerType);
+      type = CharType;
+      break;
+    case PredefPred: case PredefSucc:
+      CompileExpression(type);
+      if (!IsOrdinalType(type)) CompileError("Ordinal type expected");
+      PushConst(num == PredefPred ? -1 : 1);
+      BinaryOp(TokPlus, IntegerType);
+      break;
+    case PredefRound: case PredefTrunc:
+      CompileExpression(type);
+      if (IsIntegerType(type)) {
+        IntToReal(0);
+        type = RealType;
+      }
+      CheckCompatible(type, RealType);
+      RealToInt(num == PredefTrunc);
+      type = IntegerType;
+      break;
+    case PredefAbs: case PredefSqr:
+      CompileExpression(type);
+      if (!IsIntegerType(type) && TypeTable[type].Kind != RealKind) CompileError("Numeric type expected");
+      MathFunc(num, type);
+      break;
+    default:  // SIN, COS, ARCTAN, EXP, LN, SQRT
+      CompileExpression(type);
+      if (IsIntegerType(type)) {
+        IntToReal(0);
+        type = RealType;
+      }
+      CheckCompatible(type, RealType);
+      MathFunc(num, RealType);
+      type = RealType;
+      break;
+  }
+  EatToken(TokRParen);
+}

@@ -1,0 +1,228 @@
+// Expressions and designators: code is emitted as each construct is read;
+// at compile time an operand is known only by its type.
+#include "codegen/ops.h"
+#include "parser/parser.h"
+#include "scanner/scanner.h"
+#include "scanner/tokens.h"
+#include "source/diagnostics.h"
+#include "symbols/idents.h"
+#include "symbols/scope.h"
+#include "symbols/types.h"
+
+#include <bit>
+
+namespace {
+
+bool IsRelation(uint8_t op) { return op >= TokLess && op <= TokGreaterEq; }
+
+// Promotion and checks after the right operand has been compiled; the
+// result type (for a relation only tested).
+uint8_t PromoteOperands(uint8_t op, uint8_t& left, uint8_t& right) {
+  if (ConversionIsPossible(left, right)) {
+    IntToReal(4);
+    left = RealType;
+  }
+  if (ConversionIsPossible(right, left)) {
+    IntToReal(0);
+    right = RealType;
+  }
+  if (op == TokDivide && ConversionIsPossible(left, RealType) && ConversionIsPossible(right, RealType)) {
+    IntToReal(4);
+    IntToReal(0);
+    left = right = RealType;
+  }
+  uint8_t result = CompatibleType(left, right);
+  CheckOperator(op, IsRelation(op) ? left : result);
+  return result;
+}
+
+bool IsCastKind(uint8_t k) {
+  return k == IntegerKind || k == SmallIntKind || k == ShortIntKind || k == CharKind ||
+         k == BooleanKind || k == PointerKind || k == TextKind || k == SubrangeKind;
+}
+
+void CompileFactor(uint8_t& type);
+
+// Term = Factor { MulOp Factor }
+void CompileTerm(uint8_t& type) {
+  CompileFactor(type);
+  for (;;) {
+    uint8_t op = CurrentToken.Kind;
+    if (op != TokMul && op != TokDivide && op != TokAnd && op != TokDiv && op != TokMod &&
+        op != TokShl && op != TokShr)
+      return;
+    NextToken();
+    uint8_t right;
+    CompileFactor(right);
+    type = PromoteOperands(op, type, right);
+    BinaryOp(op, type);
+  }
+}
+
+// SimpleExpression = [ "+" | "-" ] Term { AddOp Term }
+void CompileSimpleExpression(uint8_t& type) {
+  uint8_t sign = CurrentToken.Kind;
+  bool hasSign = sign == TokPlus || sign == TokMinus;
+  if (hasSign) NextToken();
+  CompileTerm(type);
+  if (hasSign) {
+    CheckOperator(sign, type);
+    if (sign == TokMinus) UnaryOp(TokMinus, type);
+  }
+  for (;;) {
+    uint8_t op = CurrentToken.Kind;
+    if (op != TokPlus && op != TokMinus && op != TokOr && op != TokXor) return;
+    NextToken();
+    uint8_t right;
+    CompileTerm(right);
+    type = PromoteOperands(op, type, right);
+    BinaryOp(op, type);
+  }
+}
+
+// Factor = "(" Expression ")" | "@" Designator | NIL | NOT Factor | Number
+//        | CharLiteral | StringLiteral | FunctionCall | Designator | Constant
+//        | TypeIdent "(" Expression ")"
+void CompileFactor(uint8_t& type) {
+  switch (CurrentToken.Kind) {
+    case TokLParen:
+      NextToken();
+      CompileExpression(type);
+      EatToken(TokRParen);
+      return;
+    case TokAddress:
+      NextToken();
+      CompileDesignator(type);
+      type = PointerType;
+      return;
+    case TokNil:
+      PushConst(0);
+      type = PointerType;
+      NextToken();
+      return;
+    case TokNot:
+      NextToken();
+      CompileFactor(type);
+      CheckOperator(TokNot, type);
+      UnaryOp(TokNot, type);
+      return;
+    case TokIntNumber:
+      PushConst(CurrentToken.IntValue);
+      type = IntegerType;
+      NextToken();
+      return;
+    case TokRealNumber:
+      PushConst(std::bit_cast<int32_t>(CurrentToken.RealValue));
+      type = RealType;
+      NextToken();
+      return;
+    case TokCharLiteral:
+      PushConst(CurrentToken.IntValue);
+      type = CharType;
+      NextToken();
+      return;
+    case TokStringLiteral:
+      PushVarPtr(CurrentToken.StrAddress, GlobalScope, 0);
+      type = StringType;
+      NextToken();
+      return;
+    case TokIdent:
+      break;
+    default:
+      CompileError("Expression expected but " + TokenName(CurrentToken) + " found");
+  }
+  IdentEntry* e = GetIdent(CurrentToken.Name);
+  switch (e->Kind) {
+    case ProcedureIdent:
+      CompileError("Expression expected but procedure " + e->Name.Str() + " found");
+    case FunctionIdent:
+      if (e->PredefProcNum != 0) {
+        CompilePredefinedFunction(e->PredefProcNum, type);
+      } else {
+        NextToken();
+        CompileActualParameters(e);
+        EmitCall(e);
+        PushFromEDX();
+        type = e->DataType;
+      }
+      return;
+    case VariableIdent:
+      CompileDesignator(type);
+      if (!IsStructuredType(type)) DerefPtr(type);
+      return;
+    case ConstantIdent:
+      PushConst(TypeTable[e->DataType].Kind == RealKind ? std::bit_cast<int32_t>(e->RealValue) : e->Value);
+      type = e->DataType;
+      NextToken();
+      return;
+    default: {  // a typecast
+      uint8_t target = e->DataType;
+      NextToken();
+      EatToken(TokLParen);
+      uint8_t source;
+      CompileExpression(source);
+      EatToken(TokRParen);
+      if (!IsCastKind(TypeTable[target].Kind) || !IsCastKind(TypeTable[source].Kind))
+        CompileError("Invalid typecast");
+      type = target;
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+// Expression = SimpleExpression [ RelOp SimpleExpression ]
+void CompileExpression(uint8_t& type) {
+  CompileSimpleExpression(type);
+  uint8_t op = CurrentToken.Kind;
+  if (!IsRelation(op)) return;
+  NextToken();
+  uint8_t right;
+  CompileSimpleExpression(right);
+  PromoteOperands(op, type, right);
+  type = BooleanType;
+  Relation(op, right);
+}
+
+// Designator = Ident { "^" | "[" Expression { "," Expression } "]" | "." Ident }
+void CompileDesignator(uint8_t& type) {
+  CheckIdent();
+  IdentEntry* e = GetIdent(CurrentToken.Name);
+  if (e->Kind != VariableIdent) CompileError("Variable expected but " + CurrentToken.Name.Str() + " found");
+  PushVarPtr(e->Value, e->Scope, static_cast<uint8_t>(BlockStackTop - e->NestingLevel));
+  type = e->DataType;
+  if (e->PassMethod == VarPassing || (e->PassMethod == ConstPassing && IsStructuredType(type)))
+    DerefPtr(PointerType);
+  NextToken();
+  for (;;) {
+    if (CurrentToken.Kind == TokCaret) {
+      const TypeEntry& t = TypeTable[type];
+      if (t.Kind != PointerKind || t.BaseType == UntypedType) CompileError("Typed pointer expected");
+      DerefPtr(type);
+      type = t.BaseType;
+      NextToken();
+    } else if (CurrentToken.Kind == TokLBracket) {
+      do {
+        if (TypeTable[type].Kind != ArrayKind) CompileError("Array expected");
+        NextToken();
+        uint8_t index;
+        CompileExpression(index);
+        CompatibleType(index, TypeTable[type].IndexType);
+        IndexArray(type);
+        type = TypeTable[type].BaseType;
+      } while (CurrentToken.Kind == TokComma);
+      EatToken(TokRBracket);
+    } else if (CurrentToken.Kind == TokPeriod) {
+      if (TypeTable[type].Kind != RecordKind) CompileError("Record expected");
+      NextToken();
+      CheckIdent();
+      int field = GetField(type, CurrentToken.Name);
+      SelectField(type, field);
+      type = TypeTable[type].Fields[field]->DataType;
+      NextToken();
+    } else {
+      return;
+    }
+  }
+}

@@ -1,0 +1,36 @@
+// The parser: recursive descent without a syntax tree, emitting code as it
+// recognises each construct.
+#pragma once
+#include <cstdint>
+
+struct IdentEntry;
+
+// A folded constant: the bits of a single when its type is REAL, else a
+// two's-complement integer.
+struct ConstValue {
+  int32_t Value = 0;
+  uint8_t DataType = 0;
+};
+
+void ParseConstExpression(ConstValue& c);
+
+void CompileExpression(uint8_t& type);
+void CompileDesignator(uint8_t& type);
+
+void CompileActualParameters(const IdentEntry* routine);
+void EmitCall(const IdentEntry* routine);
+void CompilePredefinedProcedure(uint8_t num);
+void CompilePredefinedFunction(uint8_t num, uint8_t& type);
+
+void CompileStatement();
+void CompileStatementList();
+void CompileCompoundStatement();
+
+uint8_t CompileType();
+void ResolveForwardTypes(const struct ShortName& name, uint8_t type);
+void CheckForwardTypes();
+
+void CompileBlock(IdentEntry* routine);
+
+// Capacity of one VAR declaration's or parameter group's name list.
+constexpr int MaxNameList = 256;

@@ -1,0 +1,225 @@
+// Statements: each construct lays out its code through the code generator's
+// control-flow operations, with pending jumps on the jump stack.
+#include "codegen/buffers.h"
+#include "codegen/ops.h"
+#include "parser/parser.h"
+#include "scanner/scanner.h"
+#include "scanner/tokens.h"
+#include "source/diagnostics.h"
+#include "symbols/idents.h"
+#include "symbols/scope.h"
+#include "symbols/types.h"
+
+namespace {
+
+void CompileCondition() {
+  uint8_t type;
+  CompileExpression(type);
+  CompatibleType(type, BooleanType);
+}
+
+// Assignment = Designator ":=" Expression | FunctionName ":=" Expression
+void CompileAssignment(IdentEntry* e) {
+  uint8_t dest;
+  if (e->Kind == VariableIdent) {
+    CompileDesignator(dest);
+  } else {
+    if (e->ProcAsBlock != CurrentBlock())
+      CompileError("Current function name expected but " + e->Name.Str() + " found");
+    IdentEntry* result = GetIdent("RESULT");
+    PushVarPtr(result->Value, LocalScope, 0);
+    dest = result->DataType;
+    NextToken();
+  }
+  EatToken(TokAssign);
+  uint8_t source;
+  if (CurrentToken.Kind == TokCharLiteral && dest == StringType) {
+    int32_t address = CurrentToken.StrAddress;
+    if (CurrentToken.FromCode) {
+      char c = static_cast<char>(CurrentToken.IntValue);
+      address = PlaceData(&c, 1);
+    }
+    PushVarPtr(address, GlobalScope, 0);
+    source = StringType;
+    NextToken();
+  } else {
+    CompileExpression(source);
+  }
+  if (ConversionIsPossible(source, dest)) {
+    IntToReal(0);
+    source = RealType;
+  }
+  CompatibleType(dest, source);
+  if (IsStructuredType(dest)) CopyBlock(dest);
+  else Store(dest);
+}
+
+// IfStatement = IF Expression THEN Statement [ ELSE Statement ]
+void CompileIf() {
+  NextToken();
+  CompileCondition();
+  EatToken(TokThen);
+  IfTest();
+  ForwardJump();
+  CompileStatement();
+  if (CurrentToken.Kind == TokElse) {
+    NextToken();
+    ElseJump();
+    CompileStatement();
+  }
+  ResolveJump();
+}
+
+// WhileStatement = WHILE Expression DO Statement
+void CompileWhile() {
+  LoopStart();
+  NextToken();
+  CompileCondition();
+  EatToken(TokDo);
+  WhileTest();
+  ForwardJump();
+  CompileStatement();
+  WhileEnd();
+}
+
+// RepeatStatement = REPEAT StatementList UNTIL Expression
+void CompileRepeat() {
+  LoopStart();
+  NextToken();
+  CompileStatementList();
+  EatToken(TokUntil);
+  CompileCondition();
+  UntilTest();
+  RepeatEnd();
+}
+
+// CaseStatement = CASE Expression OF Branch { ";" Branch } [ ";" ] [ ELSE StatementList ] END
+// Branch = Label { "," Label } ":" Statement;  Label = ConstExpression [ ".." ConstExpression ]
+void CompileCase() {
+  NextToken();
+  uint8_t selector;
+  CompileExpression(selector);
+  if (!IsOrdinalType(selector)) CompileError("Ordinal variable expected as CASE selector");
+  EatToken(TokOf);
+  CaseSelector();
+  int branches = 0;
+  for (;;) {
+    for (;;) {
+      ConstValue low;
+      ParseConstExpression(low);
+      CompatibleType(low.DataType, selector);
+      if (CurrentToken.Kind == TokRange) {
+        NextToken();
+        ConstValue high;
+        ParseConstExpression(high);
+        CompatibleType(high.DataType, selector);
+        CaseRange(low.Value, high.Value);
+      } else {
+        CaseLabel(low.Value);
+      }
+      if (CurrentToken.Kind != TokComma) break;
+      NextToken();
+    }
+    EatToken(TokColon);
+    CaseBranchTest();
+    CompileStatement();
+    CaseBranchEnd();
+    ++branches;
+    if (CurrentToken.Kind == TokSemicolon) {
+      NextToken();
+      if (CurrentToken.Kind == TokEnd) break;
+      continue;
+    }
+    if (CurrentToken.Kind == TokElse) {
+      NextToken();
+      CompileStatementList();
+    }
+    break;
+  }
+  EatToken(TokEnd);
+  ResolveCaseExits(branches);
+}
+
+// ForStatement = FOR Ident ":=" Expression ( TO | DOWNTO ) Expression DO Statement
+void CompileFor() {
+  NextToken();
+  CheckIdent();
+  IdentEntry* v = GetIdent(CurrentToken.Name);
+  if (v->Kind != VariableIdent || (v->NestingLevel != 1 && v->NestingLevel != BlockStackTop) ||
+      v->PassMethod != ValuePassing)
+    CompileError("Simple local variable expected as FOR loop counter");
+  if (!IsOrdinalType(v->DataType)) CompileError("Ordinal variable expected as FOR loop counter");
+  PushVarPtr(v->Value, v->Scope, 0);
+  NextToken();
+  EatToken(TokAssign);
+  uint8_t type;
+  CompileExpression(type);
+  CompatibleType(v->DataType, type);
+  bool downto;
+  if (CurrentToken.Kind == TokTo) downto = false;
+  else if (CurrentToken.Kind == TokDownto) downto = true;
+  else CompileError("TO or DOWNTO expected but " + TokenName(CurrentToken) + " found");
+  NextToken();
+  CompileExpression(type);
+  CompatibleType(v->DataType, type);
+  PopToEDX();
+  Store(v->DataType);
+  PushFromEDX();
+  LoopStart();
+  ForTest(v->Value, v->Scope, v->DataType, downto);
+  EatToken(TokDo);
+  ForwardJump();
+  CompileStatement();
+  ForEnd(v->Value, v->Scope, v->DataType, downto);
+}
+
+}  // namespace
+
+// Statement = [ Assignment | ProcedureCall | CompoundStatement | IfStatement
+//             | CaseStatement | WhileStatement | RepeatStatement | ForStatement ]
+void CompileStatement() {
+  switch (CurrentToken.Kind) {
+    case TokIdent: {
+      IdentEntry* e = GetIdent(CurrentToken.Name);
+      switch (e->Kind) {
+        case ConstantIdent: case TypeIdent:
+          CompileError("Statement expected but " + e->Name.Str() + " found");
+        case ProcedureIdent:
+          if (e->PredefProcNum != 0) {
+            CompilePredefinedProcedure(e->PredefProcNum);
+          } else {
+            NextToken();
+            CompileActualParameters(e);
+            EmitCall(e);
+          }
+          return;
+        default:
+          CompileAssignment(e);
+          return;
+      }
+    }
+    case TokBegin: CompileCompoundStatement(); return;
+    case TokIf: CompileIf(); return;
+    case TokCase: CompileCase(); return;
+    case TokWhile: CompileWhile(); return;
+    case TokRepeat: CompileRepeat(); return;
+    case TokFor: CompileFor(); return;
+    default: return;
+  }
+}
+
+// StatementList = Statement { ";" Statement }
+void CompileStatementList() {
+  CompileStatement();
+  while (CurrentToken.Kind == TokSemicolon) {
+    NextToken();
+    CompileStatement();
+  }
+}
+
+// CompoundStatement = BEGIN StatementList END
+void CompileCompoundStatement() {
+  EatToken(TokBegin);
+  CompileStatementList();
+  EatToken(TokEnd);
+}

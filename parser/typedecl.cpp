@@ -1,0 +1,163 @@
+// Type denoters: pointers (with forward placeholders), arrays, records and
+// subranges.
+#include "parser/parser.h"
+#include "scanner/scanner.h"
+#include "scanner/tokens.h"
+#include "source/diagnostics.h"
+#include "symbols/idents.h"
+#include "symbols/scope.h"
+#include "symbols/types.h"
+
+namespace {
+
+bool IsIndexKind(uint8_t k) {
+  return k == IntegerKind || k == SmallIntKind || k == ShortIntKind || k == CharKind ||
+         k == BooleanKind || k == SubrangeKind;
+}
+
+// PointerType = "^" Ident
+uint8_t CompilePointerType() {
+  uint8_t ptr = NewType(PointerKind);
+  NextToken();
+  CheckIdent();
+  IdentEntry* e = FindIdent(CurrentToken.Name);
+  if (!e) {
+    uint8_t fwd = NewType(ForwardKind);
+    TypeTable[fwd].TypeIdentName = CurrentToken.Name;
+    TypeTable[fwd].Block = CurrentBlock();
+    TypeTable[ptr].BaseType = fwd;
+  } else {
+    if (e->Kind != TypeIdent) CompileError("Type name expected");
+    TypeTable[ptr].BaseType = e->DataType;
+  }
+  TypeTable[ptr].Block = CurrentBlock();
+  NextToken();
+  return ptr;
+}
+
+// ArrayType = ARRAY "[" Type { "," Type } "]" OF Type
+uint8_t CompileArrayType() {
+  NextToken();
+  EatToken(TokLBracket);
+  uint8_t first = 0, last = 0;
+  for (;;) {
+    uint8_t a = NewType(ArrayKind);
+    TypeTable[a].Block = CurrentBlock();
+    if (!first) first = a;
+    last = a;
+    uint8_t index = CompileType();
+    if (!IsIndexKind(TypeTable[index].Kind)) CompileError("Ordinal type expected");
+    TypeTable[a].IndexType = index;
+    if (CurrentToken.Kind != TokComma) break;
+    TypeTable[a].BaseType = static_cast<uint8_t>(NumTypes + 1);
+    NextToken();
+  }
+  EatToken(TokRBracket);
+  EatToken(TokOf);
+  uint8_t element = CompileType();
+  TypeTable[last].BaseType = element;
+  return first;
+}
+
+// RecordType = RECORD FieldList { ";" FieldList } [ ";" ] END
+// FieldList = Ident { "," Ident } ":" Type
+uint8_t CompileRecordType() {
+  uint8_t rec = NewType(RecordKind);
+  NextToken();
+  TypeTable[rec].NumFields = 0;
+  for (;;) {
+    ShortName names[MaxFields + 1];
+    int count = 0;
+    for (;;) {
+      CheckIdent();
+      if (count >= MaxFields) CompileError("Too many fields in a record");
+      names[count++] = CurrentToken.Name;
+      NextToken();
+      if (CurrentToken.Kind != TokComma) break;
+      NextToken();
+    }
+    EatToken(TokColon);
+    uint8_t fieldType = CompileType();
+    for (int i = 0; i < count; ++i) DeclareField(rec, names[i], fieldType);
+    if (CurrentToken.Kind != TokSemicolon) break;
+    NextToken();
+    if (CurrentToken.Kind == TokEnd) break;
+  }
+  EatToken(TokEnd);
+  TypeTable[rec].Block = CurrentBlock();
+  return rec;
+}
+
+// Subrange = ConstExpression ".." ConstExpression
+uint8_t CompileSubrangeType() {
+  uint8_t sub = NewType(SubrangeKind);
+  ConstValue low, high;
+  auto bound = [](ConstValue& c) {
+    ParseConstExpression(c);
+    uint8_t k = TypeTable[c.DataType].Kind;
+    if (k != IntegerKind && k != SmallIntKind && k != ShortIntKind && k != CharKind &&
+        k != BooleanKind)
+      CompileError("Ordinal type expected");
+  };
+  bound(low);
+  EatToken(TokRange);
+  bound(high);
+  CompatibleType(low.DataType, high.DataType);
+  if (high.Value < low.Value) CompileError("Illegal subrange bounds");
+  TypeEntry& t = TypeTable[sub];
+  t.Low = low.Value;
+  t.High = high.Value;
+  t.BaseType = low.DataType;
+  t.Block = CurrentBlock();
+  return sub;
+}
+
+}  // namespace
+
+// Type = PointerType | ArrayType | RecordType | TypeIdent | Subrange
+uint8_t CompileType() {
+  switch (CurrentToken.Kind) {
+    case TokCaret: return CompilePointerType();
+    case TokArray: return CompileArrayType();
+    case TokRecord: return CompileRecordType();
+    default: break;
+  }
+  if (CurrentToken.Kind == TokIdent) {
+    IdentEntry* e = GetIdent(CurrentToken.Name);
+    if (e->Kind == TypeIdent) {
+      NextToken();
+      return e->DataType;
+    }
+  }
+  return CompileSubrangeType();
+}
+
+void ResolveForwardTypes(const ShortName& name, uint8_t type) {
+  for (int i = 1; i <= NumTypes; ++i) {
+    TypeEntry& t = TypeTable[i];
+    if (t.Kind != ForwardKind || !(t.TypeIdentName == name) || t.Block != CurrentBlock()) continue;
+    const TypeEntry& src = TypeTable[type];
+    // The copy stays a type of this block, so that the block's clean-up
+    // removes it (and frees its fields) like its other types.
+    t.Kind = src.Kind;
+    t.BaseType = src.BaseType;
+    t.IndexType = src.IndexType;
+    t.Low = src.Low;
+    t.High = src.High;
+    t.TypeIdentName = src.TypeIdentName;
+    t.NumFields = 0;
+    if (src.Kind == RecordKind) {
+      // The copy owns its own fields.
+      for (int f = 1; f <= src.NumFields; ++f) t.Fields[f] = new FieldEntry(*src.Fields[f]);
+      t.NumFields = src.NumFields;
+    }
+  }
+}
+
+void CheckForwardTypes() {
+  for (int i = 1; i <= NumTypes; ++i) {
+    const TypeEntry& t = TypeTable[i];
+    if (t.Kind == ForwardKind && t.Block == CurrentBlock())
+      CompileError("Unresolved forward reference to type " + t.TypeIdentName.Str());
+  }
+}

@@ -1,0 +1,288 @@
+#include "scanner/scanner.h"
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+#include "codegen/buffers.h"
+#include "scanner/tokens.h"
+#include "source/diagnostics.h"
+#include "source/source.h"
+
+char CurrentChar = ' ';
+
+namespace {
+
+// Identifiers, literals and directive arguments are texts of at most 80 characters.
+struct WorkText {
+  char Chars[80];
+  int Len = 0;
+  void Add(char c) {
+    if (Len < 80) Chars[Len++] = c;
+  }
+};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || c == '_'; }
+
+void Next() { ReadUpperChar(CurrentChar); }
+
+void ReadLiteralChar(char& c) {
+  ReadChar(c);
+  if (c == 0 || c == '\n') CompileError("Unterminated string");
+}
+
+void Directive() {
+  ReadChar(CurrentChar);
+  if (CurrentChar != 'I' && CurrentChar != 'i') CompileError("Unknown compiler directive");
+  WorkText name;
+  ReadChar(CurrentChar);
+  while (CurrentChar != '}' && !EndOfSource) {
+    if (static_cast<unsigned char>(CurrentChar) > 32) name.Add(CurrentChar);
+    ReadChar(CurrentChar);
+  }
+  IncludeSource(std::string(name.Chars, name.Len));
+}
+
+void Identifier() {
+  WorkText text;
+  int whole = 0;  // characters beyond 80 still count against the reserved words
+  do {
+    text.Add(CurrentChar);
+    ++whole;
+    Next();
+  } while (IsDigit(CurrentChar) || IsLetter(CurrentChar));
+  uint8_t kw = whole <= 80 ? FindKeyword(text.Chars, text.Len) : 0;
+  if (kw != 0) {
+    CurrentToken.Kind = kw;
+  } else {
+    CurrentToken.Kind = TokIdent;
+    CurrentToken.Name.Assign(text.Chars, text.Len);
+  }
+}
+
+void HexNumber() {
+  uint32_t value = 0;
+  bool any = false;
+  for (;;) {
+    int d;
+    if (IsDigit(CurrentChar)) d = CurrentChar - '0';
+    else if (CurrentChar >= 'A' && CurrentChar <= 'F') d = CurrentChar - 'A' + 10;
+    else break;
+    value = value * 16 + static_cast<uint32_t>(d);
+    any = true;
+    Next();
+  }
+  if (!any) CompileError("Hexadecimal constant is not found");
+  CurrentToken.Kind = TokIntNumber;
+  CurrentToken.IntValue = static_cast<int32_t>(value);
+}
+
+void DecimalNumber() {
+  uint32_t i = 0;
+  while (IsDigit(CurrentChar)) {
+    i = i * 10 + static_cast<uint32_t>(CurrentChar - '0');
+    Next();
+  }
+  if (CurrentChar != '.' && CurrentChar != 'E') {
+    CurrentToken.Kind = TokIntNumber;
+    CurrentToken.IntValue = static_cast<int32_t>(i);
+    return;
+  }
+  if (CurrentChar == '.' && PeekChar() == '.') {
+    CurrentToken.Kind = TokIntNumber;
+    CurrentToken.IntValue = static_cast<int32_t>(i);
+    return;
+  }
+  // The fraction is built digit by digit in single precision.
+  volatile float f = 0;
+  if (CurrentChar == '.') {
+    volatile float s = 0.1f;
+    Next();
+    while (IsDigit(CurrentChar)) {
+      f = static_cast<float>(f + static_cast<float>(CurrentChar - '0') * s);
+      s = static_cast<float>(s * 0.1f);
+      Next();
+    }
+  }
+  int64_t e = 0;
+  if (CurrentChar == 'E') {
+    bool negative = false, any = false;
+    Next();
+    if (CurrentChar == '+') Next();
+    else if (CurrentChar == '-') {
+      negative = true;
+      Next();
+    }
+    while (IsDigit(CurrentChar)) {
+      if (e < 100000) e = e * 10 + (CurrentChar - '0');
+      any = true;
+      Next();
+    }
+    if (!any) CompileError("Exponent is not found");
+    if (negative) e = -e;
+  }
+  // The scale factor in extended precision.
+  const long double Ln10 = 2.30258509299404568401799145468436421L;
+  long double factor = std::exp(static_cast<long double>(e) * Ln10);
+  long double value = (static_cast<long double>(static_cast<int32_t>(i)) + f) * factor;
+  float single = static_cast<float>(value);
+  // No infinity, and no non-zero literal silently turned into zero.
+  if (factor > FLT_MAX || factor == 0 || std::isinf(single) || (value != 0 && single == 0))
+    CompileError("Real constant out of range");
+  CurrentToken.Kind = TokRealNumber;
+  CurrentToken.RealValue = single;
+}
+
+void Number() {
+  if (CurrentChar == '$') {
+    Next();
+    HexNumber();
+  } else {
+    DecimalNumber();
+  }
+}
+
+void CharCode() {
+  Next();
+  if (CurrentChar != '$' && !IsDigit(CurrentChar)) CompileError("Character code is not found");
+  Number();
+  if (CurrentToken.Kind == TokRealNumber) CompileError("Integer character code expected");
+  CurrentToken.Kind = TokCharLiteral;
+  CurrentToken.FromCode = true;
+}
+
+void QuotedLiteral() {
+  WorkText text;
+  for (;;) {
+    ReadLiteralChar(CurrentChar);
+    if (CurrentChar != '\'') {
+      text.Add(CurrentChar);
+      continue;
+    }
+    if (PeekChar() == '\'') {
+      ReadChar(CurrentChar);
+      text.Add('\'');
+      continue;
+    }
+    break;
+  }
+  CurrentToken.FromCode = false;
+  if (text.Len == 1) {
+    CurrentToken.Kind = TokCharLiteral;
+    CurrentToken.IntValue = static_cast<unsigned char>(text.Chars[0]);
+  } else {
+    CurrentToken.Kind = TokStringLiteral;
+  }
+  PlaceStringData(text.Chars, text.Len);
+  Next();
+}
+
+}  // namespace
+
+void NextToken() {
+  CurrentToken.Kind = TokNone;
+  for (;;) {
+    unsigned char u = static_cast<unsigned char>(CurrentChar);
+    if (u >= 1 && u <= 32) {
+      Next();
+    } else if (CurrentChar == '{') {
+      Next();
+      if (CurrentChar == '$') {
+        Directive();
+      } else {
+        while (CurrentChar != '}' && !EndOfSource) ReadChar(CurrentChar);
+      }
+      Next();
+    } else if (CurrentChar == '/' && PeekChar() == '/') {
+      while (CurrentChar != '\n' && !EndOfSource) ReadChar(CurrentChar);
+      Next();
+    } else {
+      break;
+    }
+  }
+  char c = CurrentChar;
+  if (c == '#') return CharCode();
+  if (c == '$' || IsDigit(c)) return Number();
+  if (c == '\'') return QuotedLiteral();
+  if (IsLetter(c)) return Identifier();
+  uint8_t kind = TokNone;
+  switch (c) {
+    case '.':
+      Next();
+      if (CurrentChar == '.') {
+        Next();
+        CurrentToken.Kind = TokRange;
+      } else {
+        CurrentToken.Kind = TokPeriod;
+      }
+      return;
+    case ':':
+      Next();
+      if (CurrentChar == '=') {
+        Next();
+        CurrentToken.Kind = TokAssign;
+      } else {
+        CurrentToken.Kind = TokColon;
+      }
+      return;
+    case '<':
+      Next();
+      if (CurrentChar == '=') {
+        Next();
+        CurrentToken.Kind = TokLessEq;
+      } else if (CurrentChar == '>') {
+        Next();
+        CurrentToken.Kind = TokNotEq;
+      } else {
+        CurrentToken.Kind = TokLess;
+      }
+      return;
+    case '>':
+      Next();
+      if (CurrentChar == '=') {
+        Next();
+        CurrentToken.Kind = TokGreaterEq;
+      } else {
+        CurrentToken.Kind = TokGreater;
+      }
+      return;
+    case '(': kind = TokLParen; break;
+    case ')': kind = TokRParen; break;
+    case '*': kind = TokMul; break;
+    case '+': kind = TokPlus; break;
+    case ',': kind = TokComma; break;
+    case '-': kind = TokMinus; break;
+    case '/': kind = TokDivide; break;
+    case ';': kind = TokSemicolon; break;
+    case '=': kind = TokEq; break;
+    case '@': kind = TokAddress; break;
+    case '[': kind = TokLBracket; break;
+    case ']': kind = TokRBracket; break;
+    case '^': kind = TokCaret; break;
+    default: CompileError("Unexpected end of program");
+  }
+  CurrentToken.Kind = kind;
+  Next();
+}
+
+void CheckToken(uint8_t kind) {
+  if (CurrentToken.Kind != kind)
+    CompileError(TokenName(kind) + " expected but " + TokenName(CurrentToken) + " found");
+}
+
+void EatToken(uint8_t kind) {
+  CheckToken(kind);
+  NextToken();
+}
+
+bool AcceptToken(uint8_t kind) {
+  if (CurrentToken.Kind != kind) return false;
+  NextToken();
+  return true;
+}
+
+void CheckIdent() {
+  if (CurrentToken.Kind != TokIdent)
+    CompileError("Identifier expected but " + TokenName(CurrentToken) + " found");
+}

@@ -1,0 +1,52 @@
+// The token record, its kinds and the reserved words.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+enum TokenKind : uint8_t {
+  TokNone = 0, TokLParen, TokRParen, TokMul, TokPlus, TokComma, TokMinus, TokPeriod,
+  TokRange, TokDivide, TokColon, TokAssign, TokSemicolon, TokLess, TokLessEq, TokNotEq,
+  TokEq, TokGreater, TokGreaterEq, TokAddress, TokLBracket, TokRBracket, TokCaret,
+  TokAnd = 23, TokArray, TokBegin, TokCase, TokConst, TokDiv, TokDo, TokDownto, TokElse,
+  TokEnd, TokExternal, TokFor, TokFunction, TokIf, TokInline, TokMod, TokNil, TokNot, TokOf,
+  TokOr, TokProcedure, TokProgram, TokRecord, TokRepeat, TokShl, TokShr, TokThen, TokTo,
+  TokType, TokUntil, TokVar, TokWhile, TokXor = 55,
+  TokIdent = 101, TokIntNumber, TokRealNumber, TokCharLiteral, TokStringLiteral
+};
+
+// A name of at most 16 characters, kept inline so that lookups allocate nothing.
+struct ShortName {
+  uint8_t Len = 0;
+  char Chars[16] = {};
+
+  ShortName() = default;
+  ShortName(const char* s, size_t n) { Assign(s, n); }
+  explicit ShortName(const std::string& s) { Assign(s.data(), s.size()); }
+  void Assign(const char* s, size_t n) {
+    Len = static_cast<uint8_t>(n > 16 ? 16 : n);
+    std::memcpy(Chars, s, Len);
+  }
+  std::string Str() const { return std::string(Chars, Len); }
+  bool operator==(const ShortName& o) const {
+    return Len == o.Len && std::memcmp(Chars, o.Chars, Len) == 0;
+  }
+};
+
+struct Token {
+  uint8_t Kind = TokNone;
+  ShortName Name;
+  int32_t IntValue = 0;
+  float RealValue = 0;
+  int32_t StrAddress = 0;
+  int32_t StrLength = 0;
+  bool FromCode = false;  // a character literal written as #n has no stored characters
+};
+
+extern Token CurrentToken;
+
+// The kind of a reserved word, or 0; s is the whole scanned word.
+uint8_t FindKeyword(const char* s, size_t len);
+inline uint8_t FindKeyword(const std::string& s) { return FindKeyword(s.data(), s.size()); }
+std::string TokenName(uint8_t kind);
+inline std::string TokenName(const Token& t) { return TokenName(t.Kind); }

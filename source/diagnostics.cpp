@@ -1,0 +1,21 @@
+#include "source/diagnostics.h"
+
+#include <cstdio>
+
+#include "source/source.h"
+#include "symbols/idents.h"
+
+bool EchoErrors = true;
+
+void CompileError(const std::string& message) {
+  std::string line = SourceStack[SourceDepth].FileName + "(" + std::to_string(CurrentLine) +
+                     "): " + message;
+  if (EchoErrors) {
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  }
+  ReleaseSymbolTables();
+  CloseSource();
+  throw CompileAbort{line};
+}

@@ -1,0 +1,16 @@
+// The compiler's one kind of diagnostic: a fatal error with a source position.
+#pragma once
+#include <string>
+
+// Thrown by CompileError after the line has been printed; main turns it into
+// exit status 1. Tests catch it to look at the line.
+struct CompileAbort {
+  std::string Line;
+};
+
+// Prints "file(line): message" on standard output, releases the tables,
+// closes the source and ends the compilation.
+[[noreturn]] void CompileError(const std::string& message);
+
+// Standard output gets the error line unless a test turns this off.
+extern bool EchoErrors;

@@ -1,0 +1,180 @@
+#include "source/source.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "driver/driver.h"
+#include "source/diagnostics.h"
+
+SourceFrame SourceStack[MaxSourceDepth + 1];
+int SourceDepth = 1;
+int32_t CurrentLine = 0;
+bool EndOfSource = false;
+
+namespace {
+
+// The scanner's character loop runs through here, so reads go through a
+// buffer rather than one system call per byte.
+constexpr int BufferSize = 1 << 16;
+unsigned char Buffer[BufferSize];
+int BufferLen = 0;
+int BufferIndex = 0;
+int32_t BufferStart = 0;  // file offset of Buffer[0]
+int FileHandle = -1;
+
+bool HasPending = false;  // a character looked at but not yet delivered
+char PendingChar = 0;
+
+int32_t Position() { return BufferStart + BufferIndex; }
+
+bool OpenAt(const std::string& path, int32_t pos) {
+  int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  if (pos > 0 && ::lseek(fd, pos, SEEK_SET) < 0) {
+    ::close(fd);
+    return false;
+  }
+  FileHandle = fd;
+  BufferStart = pos;
+  BufferLen = 0;
+  BufferIndex = 0;
+  return true;
+}
+
+void CloseFile() {
+  if (FileHandle >= 0) {
+    BufferStart = Position();
+    BufferLen = BufferIndex = 0;
+    ::close(FileHandle);
+    FileHandle = -1;
+  }
+}
+
+// Fills the buffer; false at the end of the file.
+bool Refill() {
+  if (FileHandle < 0) return false;
+  BufferStart += BufferLen;
+  BufferIndex = 0;
+  BufferLen = 0;
+  for (;;) {
+    ssize_t n = ::read(FileHandle, Buffer, BufferSize);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) CompileError("Read error in source file " + ExtractFileName(SourceStack[SourceDepth].FileName));
+    BufferLen = static_cast<int>(n);
+    return n > 0;
+  }
+}
+
+// Opens an included name the way the include search does; the path found, or "".
+std::string FindInclude(const std::string& name) {
+  std::string bare = ExtractFileName(name);
+  const std::string tries[3] = {name, bare, CompilerDir + bare};
+  for (const std::string& t : tries) {
+    int fd = ::open(t.c_str(), O_RDONLY);
+    if (fd >= 0) {
+      ::close(fd);
+      return t;
+    }
+  }
+  return "";
+}
+
+void ReadRaw(char& c) {
+  for (;;) {
+    if (EndOfSource) {
+      c = 0;
+      return;
+    }
+    if (BufferIndex < BufferLen || Refill()) {
+      c = static_cast<char>(Buffer[BufferIndex++]);
+      return;
+    }
+    // The current file is exhausted: go back to the one that included it.
+    CloseFile();
+    if (SourceDepth == 1) {
+      EndOfSource = true;
+      c = 0;
+      return;
+    }
+    --SourceDepth;
+    SourceFrame& f = SourceStack[SourceDepth];
+    if (!OpenAt(f.OpenedPath, f.ResumePos))
+      CompileError("Could not read " + ExtractFileName(f.FileName));
+    CurrentLine = f.ResumeLine;
+  }
+}
+
+}  // namespace
+
+void OpenMainSource(const std::string& name) {
+  CloseFile();
+  HasPending = false;
+  EndOfSource = false;
+  SourceDepth = 1;
+  SourceStack[1].FileName = name.substr(0, 80);
+  SourceStack[1].OpenedPath = name;
+  if (!OpenAt(name, 0)) CompileError("Could not read " + ExtractFileName(name));
+  CurrentLine = 1;
+}
+
+void GiveBackChar(char c) {
+  if (EndOfSource || FileHandle < 0) return;
+  if (BufferIndex > 0) {
+    --BufferIndex;
+  } else {
+    // Nothing buffered before it: reopen at its offset.
+    int32_t pos = BufferStart - 1;
+    std::string path = SourceStack[SourceDepth].OpenedPath;
+    CloseFile();
+    OpenAt(path, pos);
+  }
+  if (c == '\n') --CurrentLine;
+}
+
+void IncludeSource(const std::string& name) {
+  std::string n = name.substr(0, 80);
+  SourceFrame& cur = SourceStack[SourceDepth];
+  if (SourceDepth == MaxSourceDepth) CompileError("Include files nested too deeply: " + ExtractFileName(n));
+  std::string path = FindInclude(n);
+  if (path.empty()) CompileError("Unable to open source file " + ExtractFileName(n));
+  cur.ResumePos = Position();
+  cur.ResumeLine = CurrentLine;
+  CloseFile();
+  if (!OpenAt(path, 0)) CompileError("Unable to open source file " + ExtractFileName(n));
+  ++SourceDepth;
+  SourceStack[SourceDepth].FileName = n;
+  SourceStack[SourceDepth].OpenedPath = path;
+  CurrentLine = 1;
+  // Input goes on in the new file even when the including one had ended.
+  EndOfSource = false;
+}
+
+void ReadChar(char& c) {
+  if (HasPending) {
+    HasPending = false;
+    c = PendingChar;
+  } else {
+    ReadRaw(c);
+  }
+  if (c == '\n') ++CurrentLine;
+}
+
+void ReadUpperChar(char& c) {
+  ReadChar(c);
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
+char PeekChar() {
+  if (!HasPending) {
+    ReadRaw(PendingChar);
+    HasPending = true;
+  }
+  return PendingChar;
+}
+
+void CloseSource() {
+  HasPending = false;
+  CloseFile();
+}

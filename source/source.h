@@ -1,0 +1,30 @@
+// Source files and character input: up to five nested files, of which only
+// one is open at a time, with line counting and the end-of-input flag.
+#pragma once
+#include <cstdint>
+#include <string>
+
+constexpr int MaxSourceDepth = 5;
+
+struct SourceFrame {
+  std::string FileName;    // as the command line, the driver or the directive gave it
+  int32_t ResumePos = 0;   // offset of the first unread byte when the file was left
+  int32_t ResumeLine = 0;  // CurrentLine when the file was left
+  std::string OpenedPath;  // the name under which the file was found
+};
+
+extern SourceFrame SourceStack[MaxSourceDepth + 1];  // entries 1..5
+extern int SourceDepth;
+extern int32_t CurrentLine;
+extern bool EndOfSource;
+
+void OpenMainSource(const std::string& name);
+void IncludeSource(const std::string& name);
+// Gives the character just read back to the current file, so that it is read
+// (and, for a line feed, counted) again after the next include has ended.
+void GiveBackChar(char c);
+void ReadChar(char& c);
+void ReadUpperChar(char& c);
+// The next character ReadChar would deliver, without consuming it.
+char PeekChar();
+void CloseSource();

@@ -1,0 +1,55 @@
+// The identifier table: one newest-first list of every visible name.
+#pragma once
+#include <cstdint>
+
+#include "scanner/tokens.h"
+
+enum IdentKind : uint8_t {
+  ConstantIdent = 1, TypeIdent, VariableIdent, ProcedureIdent, FunctionIdent
+};
+enum Scope : uint8_t { GlobalScope = 1, LocalScope };
+enum PassMethod : uint8_t { ValuePassing = 1, ConstPassing, VarPassing };
+
+constexpr int MaxParams = 32;
+
+struct ParamEntry {
+  ShortName Name;
+  uint8_t DataType = 0;
+  uint8_t PassMethod = ValuePassing;
+};
+
+struct IdentEntry {
+  uint8_t Kind = 0;
+  ShortName Name;
+  int32_t Value = 0;
+  float RealValue = 0;
+  uint8_t Block = 0;
+  uint8_t NestingLevel = 0;
+  uint8_t DataType = 0;
+  uint8_t Scope = 0;
+  uint8_t PassMethod = ValuePassing;
+  uint8_t NumParams = 0;
+  ParamEntry* Params[MaxParams + 1] = {};  // slots 1..NumParams
+  uint8_t ProcAsBlock = 0;
+  uint8_t PredefProcNum = 0;
+  bool IsUnresolvedForward = false;
+  uint16_t Hash = 0;
+  IdentEntry* Next = nullptr;
+};
+
+extern IdentEntry* IdentTable;  // the newest entry
+extern int64_t GlobalDataSize;
+extern int64_t LocalDataSize;   // of the block being compiled
+extern int64_t ParamDataSize;
+
+uint16_t IdentHash(const ShortName& name);
+IdentEntry* FindIdent(const ShortName& name);
+IdentEntry* GetIdent(const ShortName& name);
+IdentEntry* GetIdent(const char* name);
+void DeclareIdent(const ShortName& name, uint8_t kind, int paramCount, uint8_t dataType,
+                  uint8_t passMethod, int32_t ordinalValue, float realValue, uint8_t predefNum);
+inline IdentEntry* NewestIdent() { return IdentTable; }
+void RemoveNewestIdent();
+void DisposeIdent(IdentEntry* e);
+void FreeIdentTable();
+void ReleaseSymbolTables();

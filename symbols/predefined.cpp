@@ -1,0 +1,67 @@
+#include "symbols/predefined.h"
+
+#include <cstring>
+
+#include "symbols/idents.h"
+#include "symbols/scope.h"
+#include "symbols/types.h"
+
+void DeclarePredefinedTypes() {
+  NumTypes = 10;
+  for (int i = 1; i <= 10; ++i) {
+    TypeTable[i].Kind = static_cast<uint8_t>(i);
+    TypeTable[i].Block = 0;
+    TypeTable[i].NumFields = 0;
+  }
+  TypeTable[PointerType].BaseType = UntypedType;
+  uint8_t sub = NewType(SubrangeKind);
+  TypeTable[sub].BaseType = IntegerType;
+  TypeTable[sub].Low = 0;
+  TypeTable[sub].High = 80;
+  TypeTable[sub].Block = CurrentBlock();
+  TypeTable[StringType].BaseType = CharType;
+  TypeTable[StringType].IndexType = sub;
+}
+
+namespace {
+
+struct Predef {
+  const char* Name;
+  uint8_t Kind;
+  uint8_t DataType;
+  int32_t Value;  // the constant's value or the built-in number
+};
+
+const Predef Table[] = {
+    {"TRUE", ConstantIdent, BooleanType, -1}, {"FALSE", ConstantIdent, BooleanType, 0},
+    {"INTEGER", TypeIdent, IntegerType, 0},   {"SMALLINT", TypeIdent, SmallIntType, 0},
+    {"SHORTINT", TypeIdent, ShortIntType, 0}, {"CHAR", TypeIdent, CharType, 0},
+    {"BOOLEAN", TypeIdent, BooleanType, 0},   {"REAL", TypeIdent, RealType, 0},
+    {"POINTER", TypeIdent, PointerType, 0},   {"TEXT", TypeIdent, TextType, 0},
+    {"STRING", TypeIdent, StringType, 0},
+    {"INC", ProcedureIdent, 0, PredefInc},     {"DEC", ProcedureIdent, 0, PredefDec},
+    {"READ", ProcedureIdent, 0, PredefRead},   {"WRITE", ProcedureIdent, 0, PredefWrite},
+    {"READLN", ProcedureIdent, 0, PredefReadln}, {"WRITELN", ProcedureIdent, 0, PredefWriteln},
+    {"INP", ProcedureIdent, 0, PredefInp},     {"OUTP", ProcedureIdent, 0, PredefOutp},
+    {"NEW", ProcedureIdent, 0, PredefNew},     {"DISPOSE", ProcedureIdent, 0, PredefDispose},
+    {"HALT", ProcedureIdent, 0, PredefHalt},   {"INTR", ProcedureIdent, 0, PredefIntr},
+    {"SIZEOF", FunctionIdent, 0, PredefSizeof}, {"ORD", FunctionIdent, 0, PredefOrd},
+    {"CHR", FunctionIdent, 0, PredefChr},      {"PRED", FunctionIdent, 0, PredefPred},
+    {"SUCC", FunctionIdent, 0, PredefSucc},    {"ROUND", FunctionIdent, 0, PredefRound},
+    {"TRUNC", FunctionIdent, 0, PredefTrunc},  {"ABS", FunctionIdent, 0, PredefAbs},
+    {"SQR", FunctionIdent, 0, PredefSqr},      {"SIN", FunctionIdent, 0, PredefSin},
+    {"COS", FunctionIdent, 0, PredefCos},      {"ARCTAN", FunctionIdent, 0, PredefArctan},
+    {"EXP", FunctionIdent, 0, PredefExp},      {"LN", FunctionIdent, 0, PredefLn},
+    {"SQRT", FunctionIdent, 0, PredefSqrt},
+};
+
+}  // namespace
+
+void DeclarePredefinedIdents() {
+  for (const Predef& p : Table) {
+    ShortName name(p.Name, std::strlen(p.Name));
+    bool routine = p.Kind == ProcedureIdent || p.Kind == FunctionIdent;
+    DeclareIdent(name, p.Kind, 0, p.DataType, ValuePassing, routine ? 0 : p.Value, 0,
+                 routine ? static_cast<uint8_t>(p.Value) : 0);
+  }
+}

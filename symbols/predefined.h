@@ -1,0 +1,13 @@
+// The built-in types and identifiers, entered when the program block opens.
+#pragma once
+#include <cstdint>
+
+enum PredefNum : uint8_t {
+  PredefInc = 1, PredefDec, PredefRead, PredefWrite, PredefReadln, PredefWriteln, PredefInp,
+  PredefOutp, PredefNew, PredefDispose, PredefHalt, PredefIntr,
+  PredefSizeof = 15, PredefOrd, PredefChr, PredefPred, PredefSucc, PredefRound, PredefTrunc,
+  PredefAbs, PredefSqr, PredefSin, PredefCos, PredefArctan, PredefExp, PredefLn, PredefSqrt
+};
+
+void DeclarePredefinedTypes();
+void DeclarePredefinedIdents();

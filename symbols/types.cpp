@@ -1,0 +1,170 @@
+#include "symbols/types.h"
+
+#include "source/diagnostics.h"
+
+TypeEntry TypeTable[512 + 1];
+int32_t NumTypes = 0;
+
+uint8_t NewType(uint8_t kind) {
+  if (NumTypes >= MaxTypes) CompileError("Too many types");
+  TypeEntry& t = TypeTable[++NumTypes];
+  t.Kind = kind;
+  t.Block = 0;
+  t.BaseType = t.IndexType = 0;
+  t.Low = t.High = 0;
+  t.NumFields = 0;
+  return static_cast<uint8_t>(NumTypes);
+}
+
+uint8_t KindOf(uint8_t type) { return TypeTable[type].Kind; }
+
+int64_t TypeSize(uint8_t type) {
+  const TypeEntry& t = TypeTable[type];
+  switch (t.Kind) {
+    case IntegerKind: case RealKind: case PointerKind: case TextKind: case SubrangeKind:
+      return 4;
+    case SmallIntKind:
+      return 2;
+    case ShortIntKind: case CharKind: case BooleanKind:
+      return 1;
+    case ArrayKind: {
+      int64_t count = static_cast<int64_t>(HighBound(t.IndexType)) - LowBound(t.IndexType) + 1;
+      int64_t element = TypeSize(t.BaseType);
+      // Saturate far beyond any limit rather than overflow.
+      const int64_t Huge = int64_t{1} << 40;
+      if (element != 0 && count > Huge / element) return Huge;
+      return count * element;
+    }
+    case RecordKind: {
+      int64_t size = 0;
+      for (int i = 1; i <= t.NumFields; ++i) size += TypeSize(t.Fields[i]->DataType);
+      return size;
+    }
+    default:
+      CompileError("Illegal type");
+  }
+}
+
+int32_t LowBound(uint8_t type) {
+  const TypeEntry& t = TypeTable[type];
+  switch (t.Kind) {
+    case IntegerKind: return INT32_MIN;
+    case SmallIntKind: return -32768;
+    case ShortIntKind: return -128;
+    case CharKind: return 0;
+    case BooleanKind: return -1;
+    case SubrangeKind: return t.Low;
+    default: CompileError("Ordinal type expected");
+  }
+}
+
+int32_t HighBound(uint8_t type) {
+  const TypeEntry& t = TypeTable[type];
+  switch (t.Kind) {
+    case IntegerKind: return INT32_MAX;
+    case SmallIntKind: return 32767;
+    case ShortIntKind: return 127;
+    case CharKind: return 255;
+    case BooleanKind: return 0;
+    case SubrangeKind: return t.High;
+    default: CompileError("Ordinal type expected");
+  }
+}
+
+namespace {
+bool IsIntegerKind(uint8_t k) { return k == IntegerKind || k == SmallIntKind || k == ShortIntKind; }
+}  // namespace
+
+uint8_t CompatibleType(uint8_t left, uint8_t right) {
+  if (left == right) return left;
+  const TypeEntry& l = TypeTable[left];
+  const TypeEntry& r = TypeTable[right];
+  if (l.Kind == PointerKind && r.Kind == PointerKind &&
+      (l.BaseType == UntypedType || r.BaseType == UntypedType))
+    return left;
+  if (l.Kind == SubrangeKind) return CompatibleType(l.BaseType, right);
+  if (r.Kind == SubrangeKind) return CompatibleType(left, r.BaseType);
+  if (IsIntegerKind(l.Kind) && IsIntegerKind(r.Kind)) return left;
+  if ((l.Kind == BooleanKind && r.Kind == BooleanKind) || (l.Kind == CharKind && r.Kind == CharKind))
+    return left;
+  CompileError("Incompatible types");
+}
+
+bool ConversionIsPossible(uint8_t source, uint8_t target) {
+  if (TypeTable[target].Kind != RealKind) return false;
+  const TypeEntry& s = TypeTable[source];
+  if (IsIntegerKind(s.Kind)) return true;
+  return s.Kind == SubrangeKind && IsIntegerKind(TypeTable[s.BaseType].Kind);
+}
+
+void CheckOperator(uint8_t op, uint8_t type) {
+  while (TypeTable[type].Kind == SubrangeKind) type = TypeTable[type].BaseType;
+  uint8_t kind = TypeTable[type].Kind;
+  bool relation = op >= TokLess && op <= TokGreaterEq;
+  bool ok = false;
+  switch (kind) {
+    case IntegerKind: case SmallIntKind: case ShortIntKind:
+      ok = relation || op == TokMul || op == TokPlus || op == TokMinus || op == TokAnd ||
+           op == TokDiv || op == TokMod || op == TokNot || op == TokOr || op == TokShl ||
+           op == TokShr || op == TokXor;
+      break;
+    case RealKind:
+      ok = relation || op == TokMul || op == TokPlus || op == TokMinus || op == TokDivide;
+      break;
+    case CharKind: case PointerKind:
+      ok = relation;
+      break;
+    case BooleanKind:
+      ok = relation || op == TokAnd || op == TokNot || op == TokOr || op == TokXor;
+      break;
+    default:
+      break;
+  }
+  if (!ok) CompileError("Operator is not applicable");
+}
+
+void DeclareField(uint8_t recordType, const ShortName& name, uint8_t fieldType) {
+  TypeEntry& t = TypeTable[recordType];
+  for (int i = 1; i <= t.NumFields; ++i)
+    if (t.Fields[i]->Name == name) CompileError("Duplicate field");
+  if (t.NumFields >= MaxFields) CompileError("Too many fields in a record");
+  FieldEntry* f = new FieldEntry;
+  f->Name = name;
+  f->DataType = fieldType;
+  t.Fields[++t.NumFields] = f;
+  f->Offset = static_cast<int32_t>(TypeSize(recordType) - TypeSize(fieldType));
+}
+
+int GetField(uint8_t recordType, const ShortName& name) {
+  const TypeEntry& t = TypeTable[recordType];
+  for (int i = 1; i <= t.NumFields; ++i)
+    if (t.Fields[i]->Name == name) return i;
+  CompileError("Unknown field: " + name.Str());
+}
+
+void ReleaseBlockTypes(uint8_t block) {
+  while (NumTypes > 0 && TypeTable[NumTypes].Block == block) {
+    TypeEntry& t = TypeTable[NumTypes];
+    if (t.Kind == RecordKind) {
+      for (int i = 1; i <= t.NumFields; ++i) delete t.Fields[i];
+      t.NumFields = 0;
+    }
+    --NumTypes;
+  }
+}
+
+bool IsIntegerType(uint8_t type) {
+  const TypeEntry& t = TypeTable[type];
+  if (IsIntegerKind(t.Kind)) return true;
+  return t.Kind == SubrangeKind && IsIntegerKind(TypeTable[t.BaseType].Kind);
+}
+
+bool IsOrdinalType(uint8_t type) {
+  uint8_t k = TypeTable[type].Kind;
+  return IsIntegerKind(k) || k == CharKind || k == BooleanKind || k == SubrangeKind;
+}
+
+bool IsStructuredType(uint8_t type) {
+  uint8_t k = TypeTable[type].Kind;
+  return k == ArrayKind || k == RecordKind;
+}

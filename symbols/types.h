@@ -1,0 +1,58 @@
+// The type table: every type is one entry, named by its one-byte index.
+#pragma once
+#include <cstdint>
+
+#include "scanner/tokens.h"
+
+enum TypeKind : uint8_t {
+  UntypedKind = 1, IntegerKind, SmallIntKind, ShortIntKind, CharKind, BooleanKind,
+  RealKind, PointerKind, TextKind, ArrayKind, RecordKind, SubrangeKind,
+  ForwardKind = 101
+};
+
+// The built-in entries.
+enum : uint8_t {
+  UntypedType = 1, IntegerType, SmallIntType, ShortIntType, CharType, BooleanType,
+  RealType, PointerType, TextType, StringType, StringIndexType
+};
+
+constexpr int MaxTypes = 255;   // a TypeIndex is one byte
+constexpr int MaxFields = 128;
+
+struct FieldEntry {
+  ShortName Name;
+  uint8_t DataType = 0;
+  int32_t Offset = 0;
+};
+
+struct TypeEntry {
+  uint8_t Block = 0;
+  uint8_t Kind = 0;
+  uint8_t BaseType = 0;   // pointer, array, subrange
+  uint8_t IndexType = 0;  // array
+  int32_t Low = 0, High = 0;  // subrange
+  int32_t NumFields = 0;      // record
+  FieldEntry* Fields[MaxFields + 1] = {};  // slots 1..NumFields
+  ShortName TypeIdentName;    // forward placeholder
+};
+
+extern TypeEntry TypeTable[512 + 1];
+extern int32_t NumTypes;
+
+uint8_t NewType(uint8_t kind);
+// Sizes are 64-bit so that huge arrays reach the data-size limits intact.
+int64_t TypeSize(uint8_t type);
+int32_t LowBound(uint8_t type);
+int32_t HighBound(uint8_t type);
+uint8_t CompatibleType(uint8_t left, uint8_t right);
+bool ConversionIsPossible(uint8_t source, uint8_t target);
+void CheckOperator(uint8_t op, uint8_t type);
+void DeclareField(uint8_t recordType, const ShortName& name, uint8_t fieldType);
+int GetField(uint8_t recordType, const ShortName& name);
+void ReleaseBlockTypes(uint8_t block);
+
+// Kind tests shared by the parser.
+uint8_t KindOf(uint8_t type);
+bool IsIntegerType(uint8_t type);     // integer kinds and their subranges
+bool IsOrdinalType(uint8_t type);
+bool IsStructuredType(uint8_t type);
