@@ -100,7 +100,9 @@ void DecimalNumber() {
     volatile float s = 0.1f;
     Next();
     while (IsDigit(CurrentChar)) {
-      f = static_cast<float>(f + static_cast<float>(CurrentChar - '0') * s);
+      // The sum is formed in extended precision and rounded once to single.
+      f = static_cast<float>(static_cast<long double>(f) +
+                             static_cast<long double>(CurrentChar - '0') * static_cast<long double>(s));
       s = static_cast<float>(s * 0.1f);
       Next();
     }

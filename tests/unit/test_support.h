@@ -1,0 +1,109 @@
+// Helpers shared by the unit tests: scratch directories, running the
+// compiler binary, and setting the compiler's global state up for a piece.
+#pragma once
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "codegen/buffers.h"
+#include "driver/driver.h"
+#include "scanner/scanner.h"
+#include "source/diagnostics.h"
+#include "source/source.h"
+#include "symbols/idents.h"
+#include "symbols/predefined.h"
+#include "symbols/scope.h"
+#include "symbols/types.h"
+
+namespace fs = std::filesystem;
+
+// A fresh directory that is the current one for the test's lifetime.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    char pattern[] = "/tmp/tarn-test-XXXXXX";
+    path_ = mkdtemp(pattern);
+    old_ = fs::current_path();
+    fs::current_path(path_);
+  }
+  ~ScratchDir() {
+    fs::current_path(old_);
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& Path() const { return path_; }
+  void Write(const std::string& name, const std::string& text) const {
+    fs::create_directories((path_ / name).parent_path());
+    std::ofstream(path_ / name, std::ios::binary) << text;
+  }
+
+ private:
+  fs::path path_, old_;
+};
+
+struct RunResult {
+  std::string Output;
+  int Status = -1;
+};
+
+// Runs a command through the shell and collects its standard output.
+inline RunResult RunCommand(const std::string& command) {
+  RunResult r;
+  std::FILE* p = popen(command.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.Output.append(buf, n);
+  int status = pclose(p);
+  r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+inline std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The state of a pass in the program block, as the parser would leave it
+// just after the block was entered: for driving scanner, tables and code
+// generator directly.
+inline void EnterProgramBlock(int pass = 2) {
+  EchoErrors = false;
+  ResetPass();
+  Pass = pass;
+  for (bool& r : BlockIsReachable) r = false;
+  BlockIsReachable[1] = true;
+  GlobalDataBase = 0;
+  BlockCount = 1;
+  BlockStackTop = 1;
+  BlockStack[1] = 1;
+  DeclarePredefinedTypes();
+  DeclarePredefinedIdents();
+}
+
+// Opens a main source file holding text; the scanner is ready for NextToken.
+inline void OpenText(const ScratchDir& dir, const std::string& text, const std::string& name = "t.pas") {
+  dir.Write(name, text);
+  CurrentLine = 0;
+  OpenMainSource(name);
+  CurrentChar = ' ';
+}
+
+// The message of the CompileError that f raises, or "" when it raises none.
+template <class F>
+std::string ErrorOf(F f) {
+  try {
+    f();
+  } catch (const CompileAbort& a) {
+    return a.Line;
+  }
+  return "";
+}
+
+inline std::vector<uint8_t> CodeBytes(int32_t from, int32_t to) {
+  return std::vector<uint8_t>(CodeBuffer + from, CodeBuffer + to);
+}
