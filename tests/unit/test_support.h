@@ -78,6 +78,10 @@ inline void EnterProgramBlock(int pass = 2) {
   for (bool& r : BlockIsReachable) r = false;
   BlockIsReachable[1] = true;
   GlobalDataBase = 0;
+  LocalDataSize = ParamDataSize = 0;
+  CurrentLine = 0;
+  SourceDepth = 1;
+  SourceStack[1].FileName = "t.pas";
   BlockCount = 1;
   BlockStackTop = 1;
   BlockStack[1] = 1;
