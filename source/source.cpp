@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "driver/driver.h"
+#include "scanner/scanner.h"
 #include "source/diagnostics.h"
 
 SourceFrame SourceStack[MaxSourceDepth + 1];
@@ -117,6 +118,7 @@ void OpenMainSource(const std::string& name) {
   SourceStack[1].OpenedPath = name;
   if (!OpenAt(name, 0)) CompileError("Could not read " + ExtractFileName(name));
   CurrentLine = 1;
+  CurrentChar = ' ';
 }
 
 void GiveBackChar(char c) {
