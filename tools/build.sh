@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs or checks what the build needs, builds the compiler and the DOS
+# runner, and compiles and runs the hello example.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/setup.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)"
+./build/tarn examples/hello.pas
+if [ -x build/tools/dosrun/dosrun ]; then
+  ./build/tools/dosrun/dosrun examples/hello.exe
+fi
