@@ -1,5 +1,7 @@
 #include "output/executable.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "codegen/buffers.h"
@@ -60,12 +62,14 @@ void WriteExecutable(const std::string& name) {
   std::vector<uint8_t> image = BuildExecutableImage();
   std::FILE* file = std::fopen(name.c_str(), "wb");
   if (!file) CompileError("Could not write " + name);
+  struct stat st;
+  bool regular = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode);
   bool ok = std::fwrite(image.data(), 1, image.size(), file) == image.size();
   ok = std::fclose(file) == 0 && ok;
   if (!ok) {
     // A half-written executable must not pass for a good one, and the run
-    // must not report success.
-    std::remove(name.c_str());
+    // must not report success. Only a file of our own making is removed.
+    if (regular) std::remove(name.c_str());
     CompileError("Error writing " + name);
   }
   std::printf("Write %s: %d bytes code, %d bytes data.\n", ExtractFileName(name).c_str(), CodeSize,

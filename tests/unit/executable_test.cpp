@@ -113,6 +113,13 @@ TEST_F(CompilerProcess, UnwritableOutput) {
   EXPECT_EQ(r.Output, "out.pas(1): Could not write out.exe\n");
 }
 
+TEST_F(CompilerProcess, FailedWriteIsAnError) {
+  fs::create_symlink("/dev/full", dir_.Path() / "full.exe");  // every write fails: a full disk
+  RunResult r = Compile("full.pas", "program full; begin end.");
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Output, "full.pas(1): Error writing full.exe\n");
+}
+
 TEST_F(CompilerProcess, ExistingOutputIsReplaced) {
   dir_.Write("r.exe", std::string(5000, 'x'));
   RunResult r = Compile("r.pas", "program r; begin end.");
