@@ -167,4 +167,17 @@ TEST_F(CompilerProcess, GlobalsFollowThePaddedLiterals) {
   EXPECT_NE(f.find(std::string("\x1E\x68\x30\x00", 4)), std::string::npos);
 }
 
+TEST_F(CompilerProcess, GlobalDataEndsExactlyAt64K) {
+  dir_.Write("_system.pas", "");
+  // One literal of 15 characters and its zero: 16 bytes of data before the globals.
+  auto program = [](int n) {
+    return "program g;\nprocedure p(const s: string); begin end;\nvar a: array [1.." + std::to_string(n) +
+           "] of char;\nbegin p('fifteen chars..') end.";
+  };
+  RunResult r = Compile("fits.pas", program(65520));
+  EXPECT_EQ(r.Status, 0) << r.Output;
+  r = Compile("over.pas", program(65521));
+  EXPECT_EQ(r.Output, "over.pas(4): Maximum global data size exceeded\n");
+}
+
 }  // namespace
