@@ -1,0 +1,17 @@
+// Length of 16-bit real-mode x86 instructions (386 set with 66h/67h
+// prefixes, x87 escapes).  Used to turn the size of a translated block into
+// an instruction count without paying for a per-instruction hook.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace dosrun {
+
+// Returns the length in bytes of the instruction at code[0..avail), at least
+// 1 and at most avail (an instruction cut short by avail counts as avail).
+std::size_t instructionLength(const std::uint8_t* code, std::size_t avail);
+
+// Number of instructions in a block of size bytes starting at code.
+unsigned instructionsInBlock(const std::uint8_t* code, std::size_t size);
+
+}  // namespace dosrun

@@ -1,0 +1,470 @@
+// INT 21h: the DOS functions.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+
+#include "machine.hpp"
+
+namespace fs = std::filesystem;
+
+namespace dosrun {
+namespace {
+
+std::string hex2(unsigned v) {
+  char b[8];
+  std::snprintf(b, sizeof b, "%02X", v & 0xFF);
+  return b;
+}
+
+void ok(Regs& r) { r.carry(false); }
+void fail(Regs& r, int code) {
+  r.ax(std::uint16_t(code));
+  r.carry(true);
+}
+
+std::tm localNow(int* hundredths) {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  std::tm lt{};
+  localtime_r(&ts.tv_sec, &lt);
+  if (hundredths) *hundredths = int(ts.tv_nsec / 10'000'000);
+  return lt;
+}
+
+bool readOnly(const fs::path& p) { return ::access(p.c_str(), W_OK) != 0 && errno == EACCES; }
+
+int errnoToDos(int e) {
+  switch (e) {
+    case ENOENT: return doserr::FileNotFound;
+    case ENOTDIR: return doserr::PathNotFound;
+    case EMFILE: case ENFILE: return doserr::TooManyOpen;
+    default: return doserr::AccessDenied;
+  }
+}
+
+}  // namespace
+
+void Machine::stdoutWrite(const std::uint8_t* p, std::size_t n) { out_.write(p, n); }
+
+void Machine::stderrWrite(const std::uint8_t* p, std::size_t n) {
+  out_.flush();  // keep the order of the two streams on a shared terminal
+  err_.write(p, n);
+  err_.flush();
+}
+
+int Machine::readConsole() {
+  if (in_.interactive()) out_.flush();
+  return in_.get();
+}
+
+void Machine::dos(Regs& r) {
+  switch (r.ah()) {
+    case 0x00: terminate(0); return;
+    case 0x01: {  // read with echo; ^Z stands for the end of redirected input
+      int c = readConsole();
+      std::uint8_t ch = c < 0 ? 0x1A : std::uint8_t(c);
+      stdoutWrite(&ch, 1);
+      r.al(ch);
+      return;
+    }
+    case 0x02: {
+      std::uint8_t c = r.dl();
+      stdoutWrite(&c, 1);
+      r.al(c);
+      return;
+    }
+    case 0x06:
+      if (r.dl() == 0xFF) {
+        if (in_.interactive()) out_.flush();
+        int c = in_.peek();
+        r.zero(c < 0);
+        r.al(c < 0 ? 0 : std::uint8_t(in_.get()));
+      } else {
+        std::uint8_t c = r.dl();
+        stdoutWrite(&c, 1);
+        r.al(c);
+      }
+      return;
+    case 0x07:
+    case 0x08: {
+      int c = readConsole();
+      r.al(c < 0 ? 0x1A : std::uint8_t(c));
+      return;
+    }
+    case 0x09: {
+      std::string s;
+      for (unsigned i = 0; i < 0x10000; ++i) {
+        std::uint8_t c = rd8(lin(std::uint16_t(r.ds), std::uint16_t(r.dx() + i)));
+        if (c == '$') break;
+        s += char(c);
+      }
+      stdoutWrite(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+      r.al('$');
+      return;
+    }
+    case 0x0A: {
+      // Buffered line input: [0] room including the CR, [1] count, [2..] text.
+      std::uint32_t b = lin(std::uint16_t(r.ds), r.dx());
+      std::uint8_t room = rd8(b);
+      if (room == 0) return;
+      std::string line;
+      for (;;) {
+        int c = readConsole();
+        if (c < 0 || c == '\r' || c == '\n') {
+          if (c == '\r' && in_.peek() == '\n') in_.get();
+          break;
+        }
+        if (c == 8) {
+          if (!line.empty()) {
+            line.pop_back();
+            stdoutWrite(reinterpret_cast<const std::uint8_t*>("\b \b"), 3);
+          }
+          continue;
+        }
+        if (line.size() + 1 >= room) continue;  // DOS drops what does not fit
+        line += char(c);
+        std::uint8_t ch = std::uint8_t(c);
+        stdoutWrite(&ch, 1);
+      }
+      std::uint8_t cr = '\r';
+      stdoutWrite(&cr, 1);
+      wr8(b + 1, std::uint8_t(line.size()));
+      for (std::size_t i = 0; i < line.size(); ++i) wr8(b + 2 + std::uint32_t(i), std::uint8_t(line[i]));
+      wr8(b + 2 + std::uint32_t(line.size()), '\r');
+      return;
+    }
+    case 0x0B:
+      if (in_.interactive()) out_.flush();
+      r.al(in_.peek() >= 0 ? 0xFF : 0x00);
+      return;
+    case 0x0C: {
+      // Redirected input has no type-ahead to discard; only the call remains.
+      std::uint8_t f = r.al();
+      if (f == 0x01 || f == 0x06 || f == 0x07 || f == 0x08 || f == 0x0A) {
+        r.ah(f);
+        dos(r);
+        r.ah(0x0C);
+      } else {
+        r.al(0);
+      }
+      return;
+    }
+    case 0x0E: r.al(3); return;  // drives A: to C:
+    case 0x19: r.al(2); return;  // C:
+    case 0x1A: dta_ = lin(std::uint16_t(r.ds), r.dx()); return;
+    case 0x25:
+      wr16(r.al() * 4u, r.dx());
+      wr16(r.al() * 4u + 2, std::uint16_t(r.ds));
+      return;
+    case 0x2A: {
+      std::tm t = localNow(nullptr);
+      r.cx(std::uint16_t(t.tm_year + 1900));
+      r.dh(std::uint8_t(t.tm_mon + 1));
+      r.dl(std::uint8_t(t.tm_mday));
+      r.al(std::uint8_t(t.tm_wday));
+      return;
+    }
+    case 0x2C: {
+      int h = 0;
+      std::tm t = localNow(&h);
+      r.ch(std::uint8_t(t.tm_hour));
+      r.cl(std::uint8_t(t.tm_min));
+      r.dh(std::uint8_t(t.tm_sec));
+      r.dl(std::uint8_t(h));
+      return;
+    }
+    case 0x2F:
+      r.es = dta_ >> 4;
+      r.bx(std::uint16_t(dta_ & 0xF));
+      return;
+    case 0x30:
+      r.ax(0x0005);  // 5.0
+      r.bx(0xFF00);  // OEM: Microsoft
+      r.cx(0);
+      return;
+    case 0x33:
+      switch (r.al()) {
+        case 0x00: r.dl(breakFlag_ ? 1 : 0); return;
+        case 0x01: breakFlag_ = r.dl() != 0; return;
+        case 0x05: r.dl(3); return;  // booted from C:
+        case 0x06: r.bx(0x0005); r.dx(0); return;
+        default: r.al(0xFF); return;
+      }
+    case 0x35:
+      r.bx(rd16(r.al() * 4u));
+      r.es = rd16(r.al() * 4u + 2);
+      return;
+    case 0x39: case 0x3A: case 0x3B: case 0x3C: case 0x3D: case 0x3E: case 0x3F:
+    case 0x40: case 0x41: case 0x42: case 0x43: case 0x44: case 0x47: case 0x56:
+      dosFile(r);
+      return;
+    case 0x48: case 0x49: case 0x4A:
+      dosMemory(r);
+      return;
+    case 0x4C: terminate(r.al()); return;
+    case 0x4D: r.ax(0); return;  // no child has run
+    case 0x51:
+    case 0x62: r.bx(psp_); return;
+    default: break;
+  }
+  fault(Outcome::Unsupported, "unsupported DOS function 21h AH=" + hex2(r.ah()) + "h (AX=" + hex2(r.ah()) +
+                                  hex2(r.al()) + ") " + where(r));
+}
+
+void Machine::dosMemory(Regs& r) {
+  std::uint16_t seg = 0, largest = 0;
+  int e = 0;
+  switch (r.ah()) {
+    case 0x48:
+      e = mcbAlloc(r.bx(), psp_, seg, largest);
+      if (!e) r.ax(seg);
+      break;
+    case 0x49: e = mcbFree(std::uint16_t(r.es)); break;
+    case 0x4A: e = mcbResize(std::uint16_t(r.es), r.bx(), largest); break;
+  }
+  if (e == doserr::NoMemory) r.bx(largest);
+  if (e) fail(r, e);
+  else ok(r);
+}
+
+void Machine::dosFile(Regs& r) {
+  auto path = [&](std::uint16_t seg, std::uint16_t off, HostTarget& t) -> int {
+    std::optional<std::string> s = asciiz(seg, off);
+    if (!s) return doserr::PathNotFound;
+    return sandbox_->resolve(*s, t);
+  };
+  auto setJft = [&](int h, bool open) { wr8(lin(psp_, std::uint16_t(0x18 + h)), open ? std::uint8_t(h) : 0xFF); };
+  auto newHandle = [&](const OpenFile& f) -> int {
+    for (int h = 0; h < kHandles; ++h)
+      if (!files_[h]) {
+        files_[h] = f;
+        setJft(h, true);
+        return h;
+      }
+    return -1;
+  };
+  auto openTarget = [&](const HostTarget& t, int flags, bool rd, bool wr, bool create) {
+    OpenFile f;
+    f.canRead = rd;
+    f.canWrite = wr;
+    if (t.device != Device::None) {
+      f.kind = t.device == Device::Con ? OpenFile::Con : OpenFile::Nul;
+    } else {
+      std::error_code ec;
+      if (fs::is_directory(t.host, ec)) return fail(r, doserr::AccessDenied);
+      if (!create && !t.exists) return fail(r, doserr::FileNotFound);
+      if ((wr || create) && t.exists && readOnly(t.host)) return fail(r, doserr::AccessDenied);
+      f.kind = OpenFile::File;
+      f.fd = ::open(t.host.c_str(), flags | O_CLOEXEC, 0666);
+      if (f.fd < 0) return fail(r, errnoToDos(errno));
+      if (create && (r.cx() & 1)) ::fchmod(f.fd, 0444);
+    }
+    int h = newHandle(f);
+    if (h < 0) {
+      if (f.fd >= 0) ::close(f.fd);
+      return fail(r, doserr::TooManyOpen);
+    }
+    r.ax(std::uint16_t(h));
+    ok(r);
+  };
+  auto handle = [&](std::uint16_t h) -> OpenFile* { return h < kHandles && files_[h] ? &*files_[h] : nullptr; };
+
+  HostTarget t;
+  switch (r.ah()) {
+    case 0x39: case 0x3A: {
+      if (int e = path(std::uint16_t(r.ds), r.dx(), t)) return fail(r, e);
+      if (t.device != Device::None) return fail(r, doserr::AccessDenied);
+      std::error_code ec;
+      if (r.ah() == 0x39) {
+        if (t.exists || !fs::create_directory(t.host, ec)) return fail(r, doserr::AccessDenied);
+      } else {
+        if (!t.exists || !fs::is_directory(t.host, ec)) return fail(r, doserr::PathNotFound);
+        if (!fs::is_empty(t.host, ec) || !fs::remove(t.host, ec)) return fail(r, doserr::AccessDenied);
+      }
+      return ok(r);
+    }
+    case 0x3B: {
+      std::optional<std::string> s = asciiz(std::uint16_t(r.ds), r.dx());
+      if (!s) return fail(r, doserr::PathNotFound);
+      if (int e = sandbox_->chdir(*s)) return fail(r, e);
+      return ok(r);
+    }
+    case 0x3C:
+      if (int e = path(std::uint16_t(r.ds), r.dx(), t)) return fail(r, e);
+      return openTarget(t, O_RDWR | O_CREAT | O_TRUNC, true, true, true);
+    case 0x3D: {
+      if (int e = path(std::uint16_t(r.ds), r.dx(), t)) return fail(r, e);
+      int mode = r.al() & 7;
+      if (mode > 2) return fail(r, doserr::InvalidAccess);
+      static const int flags[] = {O_RDONLY, O_WRONLY, O_RDWR};
+      return openTarget(t, flags[mode], mode != 1, mode != 0, false);
+    }
+    case 0x3E: {
+      OpenFile* f = handle(r.bx());
+      if (!f) return fail(r, doserr::InvalidHandle);
+      if (f->kind == OpenFile::File) ::close(f->fd);
+      files_[r.bx()].reset();
+      setJft(r.bx(), false);
+      return ok(r);
+    }
+    case 0x3F: case 0x40: {
+      OpenFile* f = handle(r.bx());
+      if (!f) return fail(r, doserr::InvalidHandle);
+      bool reading = r.ah() == 0x3F;
+      if (reading ? !f->canRead : !f->canWrite) return fail(r, doserr::AccessDenied);
+      std::uint32_t buf = lin(std::uint16_t(r.ds), r.dx());
+      std::uint32_t n = r.cx();
+      if (!range(buf, n)) return fail(r, doserr::AccessDenied);
+      std::uint8_t* p = mem_.get() + buf;
+      std::size_t done = 0;
+      switch (f->kind) {
+        case OpenFile::Stdin: case OpenFile::Stdout: case OpenFile::Stderr: case OpenFile::Con:
+          // The standard handles are all the console device, as in DOS:
+          // reading any of them reads the keyboard (standard input).
+          if (reading) {
+            if (in_.interactive()) out_.flush();
+            done = in_.read(p, n);
+          } else {
+            if (f->kind == OpenFile::Stderr) stderrWrite(p, n);
+            else stdoutWrite(p, n);
+            done = n;
+          }
+          break;
+        case OpenFile::Nul:
+          done = reading ? 0 : n;
+          break;
+        case OpenFile::File:
+          if (!reading && n == 0) {  // a write of nothing cuts the file here
+            off_t at = ::lseek(f->fd, 0, SEEK_CUR);
+            if (at < 0 || ::ftruncate(f->fd, at) != 0) return fail(r, doserr::AccessDenied);
+            f->written = true;
+            break;
+          }
+          while (done < n) {
+            ssize_t k = reading ? ::read(f->fd, p + done, n - done) : ::write(f->fd, p + done, n - done);
+            if (k < 0 && errno == EINTR) continue;
+            if (k < 0) return fail(r, doserr::AccessDenied);
+            if (k == 0) break;
+            done += std::size_t(k);
+          }
+          if (!reading) f->written = true;
+          break;
+      }
+      r.ax(std::uint16_t(done));
+      return ok(r);
+    }
+    case 0x41: {
+      if (int e = path(std::uint16_t(r.ds), r.dx(), t)) return fail(r, e);
+      std::error_code ec;
+      if (t.device != Device::None || fs::is_directory(t.host, ec)) return fail(r, doserr::AccessDenied);
+      if (!t.exists) return fail(r, doserr::FileNotFound);
+      if (readOnly(t.host) || ::unlink(t.host.c_str()) != 0) return fail(r, doserr::AccessDenied);
+      return ok(r);
+    }
+    case 0x42: {
+      OpenFile* f = handle(r.bx());
+      if (!f) return fail(r, doserr::InvalidHandle);
+      if (r.al() > 2) return fail(r, 1);
+      std::int64_t off = std::int32_t((std::uint32_t(r.cx()) << 16) | r.dx());
+      if (r.al() == 0) off = std::uint32_t(off);  // from the start the offset is unsigned
+      std::uint32_t pos = 0;
+      if (f->kind == OpenFile::File) {
+        static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+        off_t base = r.al() == 0 ? 0 : ::lseek(f->fd, 0, whence[r.al()]);
+        std::int64_t want = std::int64_t(base) + off;
+        // DOS keeps a 32-bit pointer; before the start it is a seek error.
+        if (base < 0 || want < 0 || want > 0xFFFFFFFFll) return fail(r, 0x19);
+        if (::lseek(f->fd, off_t(want), SEEK_SET) < 0) return fail(r, 0x19);
+        pos = std::uint32_t(want);
+      }
+      r.ax(std::uint16_t(pos));
+      r.dx(std::uint16_t(pos >> 16));
+      return ok(r);
+    }
+    case 0x43: {
+      if (int e = path(std::uint16_t(r.ds), r.dx(), t)) return fail(r, e);
+      if (t.device != Device::None || !t.exists) return fail(r, doserr::FileNotFound);
+      std::error_code ec;
+      bool dir = fs::is_directory(t.host, ec);
+      if (r.al() == 0) {
+        r.cx(std::uint16_t(dir ? 0x10 : 0x20 | (readOnly(t.host) ? 1 : 0)));
+        return ok(r);
+      }
+      if (r.al() != 1) return fail(r, 1);
+      if (dir) return fail(r, doserr::AccessDenied);
+      fs::perms ro = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+      fs::permissions(t.host, ro, (r.cx() & 1) ? fs::perm_options::remove : fs::perm_options::add, ec);
+      if (ec) return fail(r, doserr::AccessDenied);
+      return ok(r);
+    }
+    case 0x44: {
+      OpenFile* f = handle(r.bx());
+      std::uint8_t sub = r.al();
+      if (sub > 1 && sub != 6 && sub != 7) break;
+      if (!f) return fail(r, doserr::InvalidHandle);
+      std::uint16_t info = 0;
+      switch (f->kind) {
+        case OpenFile::Stdin: case OpenFile::Stdout: case OpenFile::Stderr:
+          // The console when the host stream is a terminal, a file on C:
+          // when it is redirected, as DOS reports either.
+          info = isatty(f->fd) ? 0x80D3 : std::uint16_t(0x0002 | (f->written ? 0 : 0x40));
+          break;
+        case OpenFile::Con: info = 0x80D3; break;
+        case OpenFile::Nul: info = 0x8084; break;
+        case OpenFile::File: info = std::uint16_t(0x0002 | (f->written ? 0 : 0x40)); break;
+      }
+      if (sub == 0) {
+        r.dx(info);
+        r.ax(info);
+      } else if (sub == 1) {
+        if (!(info & 0x80)) return fail(r, 1);  // only devices take settings
+      } else if (sub == 6) {
+        bool ready = true;
+        if (f->kind == OpenFile::Stdin || f->kind == OpenFile::Con) ready = in_.peek() >= 0;
+        else if (f->kind == OpenFile::Nul) ready = false;
+        else if (f->kind == OpenFile::File) {
+          struct stat st{};
+          off_t at = ::lseek(f->fd, 0, SEEK_CUR);
+          ready = ::fstat(f->fd, &st) == 0 && at < st.st_size;
+        }
+        r.al(ready ? 0xFF : 0x00);
+      } else {
+        r.al(0xFF);
+      }
+      return ok(r);
+    }
+    case 0x47: {
+      if (r.dl() != 0 && r.dl() != 3) return fail(r, doserr::InvalidDrive);
+      std::string cwd = sandbox_->cwd();
+      std::uint32_t a = lin(std::uint16_t(r.ds), r.si());
+      if (cwd.size() > 63 || !range(a, 64)) return fail(r, doserr::PathNotFound);
+      std::memset(mem_.get() + a, 0, 64);
+      std::memcpy(mem_.get() + a, cwd.data(), cwd.size());
+      r.ax(0x0100);
+      return ok(r);
+    }
+    case 0x56: {
+      HostTarget to;
+      if (int e = path(std::uint16_t(r.ds), r.dx(), t)) return fail(r, e);
+      if (int e = path(std::uint16_t(r.es), r.di(), to)) return fail(r, e);
+      if (t.device != Device::None || to.device != Device::None) return fail(r, doserr::AccessDenied);
+      if (!t.exists) return fail(r, doserr::FileNotFound);
+      if (to.exists) return fail(r, doserr::AccessDenied);
+      std::error_code ec;
+      fs::rename(t.host, to.host, ec);
+      if (ec) return fail(r, doserr::AccessDenied);
+      return ok(r);
+    }
+    default: break;
+  }
+  fault(Outcome::Unsupported, "unsupported DOS function 21h AH=" + hex2(r.ah()) + "h AL=" + hex2(r.al()) +
+                                  "h " + where(r));
+}
+
+}  // namespace dosrun

@@ -1,0 +1,47 @@
+// Byte streams of the host: the runner's standard input, output and error.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace dosrun {
+
+// Buffered writer; callers flush it before anything else reaches the
+// terminal so that output keeps its order.
+class HostOut {
+ public:
+  explicit HostOut(int fd, std::size_t limit) : fd_(fd), limit_(limit) {}
+  ~HostOut() { flush(); }
+  HostOut(const HostOut&) = delete;
+  HostOut& operator=(const HostOut&) = delete;
+  void write(const void* data, std::size_t n);
+  void put(char c) { write(&c, 1); }
+  void flush();
+
+ private:
+  int fd_;
+  std::size_t limit_;
+  std::string buf_;
+};
+
+// Reader with one byte of look-ahead, for the console functions that peek.
+class HostIn {
+ public:
+  explicit HostIn(int fd);
+  int peek();  // next byte or -1 at end of input
+  int get();
+  // Reads up to n bytes: from a terminal one line's worth, otherwise until n
+  // or end of input, as a redirected DOS read does.
+  std::size_t read(std::uint8_t* out, std::size_t n);
+  bool interactive() const { return tty_; }
+
+ private:
+  bool fill();
+  int fd_;
+  bool tty_;
+  bool eof_ = false;
+  std::string buf_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace dosrun

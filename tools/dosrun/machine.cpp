@@ -1,0 +1,659 @@
+#include "machine.hpp"
+
+#include <unicorn/unicorn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <unistd.h>
+
+#include "decode.hpp"
+
+namespace dosrun {
+namespace {
+
+// Interrupt vectors point at per-vector stubs "INT n; RETF 2" in the BIOS
+// segment: a program that chains to a saved vector reaches the runner's own
+// service and returns with its flags, as from a real handler.
+constexpr std::uint16_t kStubSeg = 0xF000;
+constexpr std::uint16_t stubOff(unsigned n) { return std::uint16_t(n * 8); }
+constexpr std::uint16_t kMemTop = 0xA000;    // end of conventional memory
+constexpr std::uint16_t kFirstMcb = 0x0100;  // below it: vectors, BIOS data
+constexpr std::uint16_t kLoaderOwner = 0x0008;  // DOS's own blocks, until the PSP exists
+constexpr std::uint64_t kNever = 0xFFFFFFFFull;  // an address no code reaches
+
+std::string hex(unsigned v, int digits) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%0*X", digits, v);
+  return b;
+}
+
+void hookInterrupt(uc_engine*, std::uint32_t intno, void* m) {
+  static_cast<Machine*>(m)->onInterrupt(intno);
+}
+void hookBlock(uc_engine*, std::uint64_t address, std::uint32_t size, void* m) {
+  static_cast<Machine*>(m)->onBlock(address, size);
+}
+std::uint32_t hookIn(uc_engine*, std::uint32_t port, int, void* m) {
+  static_cast<Machine*>(m)->onPort(false, port);
+  return 0xFFFFFFFFu;
+}
+void hookOut(uc_engine*, std::uint32_t port, int, std::uint32_t, void* m) {
+  static_cast<Machine*>(m)->onPort(true, port);
+}
+
+void* zeroedPages(std::size_t n) { return std::calloc(n, 1); }
+
+}  // namespace
+
+int exitStatus(const Result& r) {
+  switch (r.outcome) {
+    case Outcome::Exit: return r.exitCode & 0xFF;
+    case Outcome::DivideOverflow: return 0;  // DOS ends the program with code 0
+    case Outcome::Unsupported:
+    case Outcome::InvalidOpcode:
+    case Outcome::CpuException: return 125;
+    case Outcome::Budget: return 126;
+    case Outcome::RunnerError: return 127;
+  }
+  return 127;
+}
+
+std::string statusWord(const Result& r) {
+  switch (r.outcome) {
+    case Outcome::Exit: return "exit " + std::to_string(r.exitCode & 0xFF);
+    case Outcome::DivideOverflow: return "divide-overflow";
+    case Outcome::Unsupported: return "unsupported";
+    case Outcome::InvalidOpcode: return "invalid-opcode";
+    case Outcome::CpuException: return "cpu-exception";
+    case Outcome::Budget: return "budget";
+    case Outcome::RunnerError: return "runner-error";
+  }
+  return "runner-error";
+}
+
+Result runProgram(const Options& opt) {
+  Machine m(opt);
+  return m.run();
+}
+
+Machine::Machine(const Options& opt)
+    : opt_(opt),
+      mem_(static_cast<std::uint8_t*>(std::aligned_alloc(4096, kMemSize)), std::free),
+      blockCounts_(static_cast<std::uint32_t*>(zeroedPages(kMemSize * sizeof(std::uint32_t))), std::free),
+      out_(1, 1 << 16),
+      err_(2, 0),
+      in_(0) {
+  fillByte_ = opt.zeroFill ? 0x00 : 0xCC;
+}
+
+Machine::~Machine() {
+  for (auto& f : files_)
+    if (f && f->kind == OpenFile::File) ::close(f->fd);
+  if (uc_) uc_close(uc_);
+}
+
+void Machine::fault(Outcome kind, const std::string& what) {
+  if (finished_) return;
+  finished_ = true;
+  result_.outcome = kind;
+  std::string line = "dosrun: " + what + "\n";
+  out_.flush();
+  err_.write(line.data(), line.size());
+  err_.flush();
+  if (uc_) uc_emu_stop(uc_);
+}
+
+void Machine::terminate(int code) {
+  finished_ = true;
+  result_.outcome = Outcome::Exit;
+  result_.exitCode = code & 0xFF;
+  uc_emu_stop(uc_);
+}
+
+std::string Machine::where(const Regs& r) const {
+  return "at " + hex(r.cs, 4) + ":" + hex(r.ip(), 4);
+}
+
+Regs Machine::readRegs() {
+  Regs r{};
+  int ids[] = {UC_X86_REG_EAX, UC_X86_REG_EBX, UC_X86_REG_ECX, UC_X86_REG_EDX, UC_X86_REG_ESI,
+               UC_X86_REG_EDI, UC_X86_REG_EBP, UC_X86_REG_ESP, UC_X86_REG_EIP, UC_X86_REG_EFLAGS,
+               UC_X86_REG_CS, UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_SS};
+  std::uint32_t* vals[] = {&r.eax, &r.ebx, &r.ecx, &r.edx, &r.esi, &r.edi, &r.ebp,
+                           &r.esp, &r.eip, &r.eflags, &r.cs, &r.ds, &r.es, &r.ss};
+  for (std::size_t i = 0; i < std::size(ids); ++i) *vals[i] = 0;
+  uc_reg_read_batch(uc_, ids, reinterpret_cast<void**>(vals), int(std::size(ids)));
+  r.eip &= 0xFFFF;
+  return r;
+}
+
+void Machine::writeRegs(const Regs& r) {
+  Regs old = readRegs();
+  int ids[] = {UC_X86_REG_EAX, UC_X86_REG_EBX, UC_X86_REG_ECX, UC_X86_REG_EDX, UC_X86_REG_ESI,
+               UC_X86_REG_EDI, UC_X86_REG_EBP, UC_X86_REG_ESP, UC_X86_REG_EFLAGS,
+               UC_X86_REG_DS, UC_X86_REG_ES};
+  const std::uint32_t vals[] = {r.eax, r.ebx, r.ecx, r.edx, r.esi, r.edi,
+                                r.ebp, r.esp, r.eflags, r.ds, r.es};
+  void* ptrs[std::size(ids)];
+  for (std::size_t i = 0; i < std::size(ids); ++i) ptrs[i] = const_cast<std::uint32_t*>(&vals[i]);
+  uc_reg_write_batch(uc_, ids, ptrs, int(std::size(ids)));
+  // Writing the program counter makes Unicorn leave the current block; only
+  // do it when a service actually transfers control.
+  if (r.cs != old.cs || r.eip != old.eip) {
+    std::uint32_t cs = r.cs, eip = r.eip;
+    uc_reg_write(uc_, UC_X86_REG_CS, &cs);
+    uc_reg_write(uc_, UC_X86_REG_EIP, &eip);
+  }
+  if (r.ss != old.ss) {
+    std::uint32_t ss = r.ss;
+    uc_reg_write(uc_, UC_X86_REG_SS, &ss);
+  }
+}
+
+std::optional<std::string> Machine::asciiz(std::uint16_t seg, std::uint16_t off) const {
+  std::string s;
+  for (unsigned i = 0; i < 256; ++i) {
+    std::uint8_t c = rd8(lin(seg, std::uint16_t(off + i)));
+    if (c == 0) return s;
+    s += char(c);
+  }
+  return std::nullopt;
+}
+
+void Machine::fill(std::uint32_t a, std::uint32_t n) {
+  if (range(a, n)) std::memset(mem_.get() + a, fillByte_, n);
+}
+
+// ---------------------------------------------------------------- loading
+
+void Machine::setupLowMemory() {
+  std::uint8_t* m = mem_.get();
+  std::memset(m, 0, 0x600);
+  for (unsigned n = 0; n < 256; ++n) {
+    wr16(n * 4, stubOff(n));
+    wr16(n * 4 + 2, kStubSeg);
+    std::uint32_t s = lin(kStubSeg, stubOff(n));
+    const std::uint8_t stub[] = {0xCD, std::uint8_t(n), 0xCA, 0x02, 0x00};
+    std::memcpy(m + s, stub, sizeof stub);
+  }
+  // BIOS data area: 80x25 colour text, cursor at the top left.
+  wr16(0x410, 0x0022);  // equipment: coprocessor, 80x25 colour
+  wr16(0x413, 640);     // KiB of conventional memory
+  wr8(0x449, 3);
+  wr16(0x44A, 80);
+  wr16(0x44C, 4096);
+  wr16(0x460, 0x0607);
+  wr16(0x463, 0x3D4);
+  wr8(0x484, 24);
+  // Machine model byte and BIOS date, which some start-up code looks at.
+  std::memcpy(m + 0xFFFF5, "01/01/92", 8);
+  wr8(0xFFFFE, 0xFC);
+  for (std::uint32_t a = 0xB8000; a < 0xC0000; a += 2) {
+    m[a] = ' ';
+    m[a + 1] = 0x07;
+  }
+  syncTicks();
+}
+
+std::uint16_t Machine::buildEnvironment() {
+  // The program's own path follows the variables, as DOS 3 and later put it.
+  std::string progName = Sandbox::dosName(std::filesystem::path(opt_.program).filename().string());
+  if (progName.empty()) progName = "PROGRAM.EXE";
+  std::string dosPath = "C:\\" + progName;
+  std::error_code ec;
+  std::filesystem::path host = std::filesystem::weakly_canonical(opt_.program, ec);
+  if (!ec) {
+    std::filesystem::path rel = host.lexically_relative(sandbox_->root());
+    if (!rel.empty() && *rel.begin() != "..") {
+      std::string p;
+      for (const auto& part : rel) {
+        std::string n = Sandbox::dosName(part.string());
+        if (n.empty()) { p.clear(); break; }
+        p += (p.empty() ? "" : "\\") + n;
+      }
+      if (!p.empty()) dosPath = "C:\\" + p;
+    }
+  }
+  std::string env;
+  env += "COMSPEC=C:\\COMMAND.COM";
+  env += '\0';
+  env += "PATH=C:\\";
+  env += '\0';
+  env += '\0';
+  env += '\x01';
+  env += '\0';
+  env += dosPath;
+  env += '\0';
+  std::uint16_t paras = std::uint16_t((env.size() + 15) / 16);
+  std::uint16_t seg = 0, largest = 0;
+  mcbAlloc(paras, kLoaderOwner, seg, largest);
+  std::memset(mem_.get() + lin(seg, 0), 0, paras * 16u);
+  std::memcpy(mem_.get() + lin(seg, 0), env.data(), env.size());
+  return seg;
+}
+
+namespace {
+// The two FCBs of a PSP from the first two arguments: drive, blank-padded
+// 8.3 name.
+void parseFcb(std::uint8_t* fcb, const std::string& arg) {
+  std::memset(fcb, 0, 16);
+  std::memset(fcb + 1, ' ', 11);
+  std::size_t i = 0;
+  if (arg.size() >= 2 && arg[1] == ':') {
+    char d = char(arg[0] & ~0x20);
+    if (d >= 'A' && d <= 'Z') fcb[0] = std::uint8_t(d - 'A' + 1);
+    i = 2;
+  }
+  for (int k = 0; i < arg.size() && arg[i] != '.' && arg[i] != '\\' && arg[i] != '/'; ++i)
+    if (k < 8) fcb[1 + k++] = std::uint8_t(std::toupper(static_cast<unsigned char>(arg[i])));
+  if (i < arg.size() && arg[i] == '.')
+    for (int k = 0; ++i < arg.size() && arg[i] != '\\' && arg[i] != '/';)
+      if (k < 3) fcb[9 + k++] = std::uint8_t(std::toupper(static_cast<unsigned char>(arg[i])));
+}
+}  // namespace
+
+void Machine::buildPsp(std::uint16_t envSeg, std::uint16_t memTop) {
+  std::uint32_t p = lin(psp_, 0);
+  std::memset(mem_.get() + p, 0, 256);
+  wr8(p + 0x00, 0xCD);
+  wr8(p + 0x01, 0x20);
+  wr16(p + 0x02, memTop);
+  for (unsigned v = 0x22, at = 0x0A; v <= 0x24; ++v, at += 4) {
+    wr16(p + at, rd16(v * 4));
+    wr16(p + at + 2, rd16(v * 4 + 2));
+  }
+  wr16(p + 0x16, psp_);  // its own parent, like a shell
+  const std::uint8_t jft[5] = {1, 1, 1, 0, 2};
+  std::memset(mem_.get() + p + 0x18, 0xFF, kHandles);
+  std::memcpy(mem_.get() + p + 0x18, jft, 5);
+  wr16(p + 0x2C, envSeg);
+  wr16(p + 0x32, kHandles);
+  wr16(p + 0x34, 0x18);
+  wr16(p + 0x36, psp_);
+  wr8(p + 0x50, 0xCD);
+  wr8(p + 0x51, 0x21);
+  wr8(p + 0x52, 0xCB);
+  parseFcb(mem_.get() + p + 0x5C, opt_.args.size() > 0 ? opt_.args[0] : "");
+  parseFcb(mem_.get() + p + 0x6C, opt_.args.size() > 1 ? opt_.args[1] : "");
+  std::string tail;
+  for (const std::string& a : opt_.args) tail += " " + a;
+  wr8(p + 0x80, std::uint8_t(tail.size()));
+  std::memcpy(mem_.get() + p + 0x81, tail.data(), tail.size());
+  wr8(p + 0x81 + std::uint32_t(tail.size()), 0x0D);
+  dta_ = p + 0x80;
+}
+
+bool Machine::load() {
+  auto fail = [&](const std::string& why) {
+    fault(Outcome::RunnerError, "cannot load " + opt_.program + ": " + why);
+    return false;
+  };
+  std::ifstream f(opt_.program, std::ios::binary);
+  if (!f) return fail("cannot open the file");
+  std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  auto h = [&](std::size_t off) { return std::uint16_t(file[off] | (file[off + 1] << 8)); };
+  if (file.size() < 28 || !((file[0] == 'M' && file[1] == 'Z') || (file[0] == 'Z' && file[1] == 'M')))
+    return fail("not an MZ executable");
+  std::uint16_t lastPage = h(2), pages = h(4), nrel = h(6), hdrParas = h(8), minAlloc = h(10),
+                maxAlloc = h(12), ss = h(14), sp = h(16), ip = h(20), cs = h(22), relOff = h(24);
+  if (lastPage > 511 || pages == 0) return fail("bad page counts in the MZ header");
+  std::size_t total = std::size_t(pages) * 512 - (lastPage ? 512 - lastPage : 0);
+  std::size_t hdr = std::size_t(hdrParas) * 16;
+  if (hdr < 28 || hdr > total || total > file.size()) return fail("MZ header sizes disagree with the file");
+  if (std::size_t(relOff) + std::size_t(nrel) * 4 > file.size()) return fail("relocation table outside the file");
+  std::size_t image = total - hdr;
+  std::uint32_t imageParas = std::uint32_t((image + 15) / 16);
+  std::string tail;
+  for (const std::string& a : opt_.args) tail += " " + a;
+  if (tail.size() > 126) return fail("command tail longer than 126 characters");
+
+  // The arena: one free block from the first MCB to the end of conventional
+  // memory; the environment takes its start, the program the rest it needs.
+  firstMcb_ = kFirstMcb;
+  std::uint32_t a = lin(firstMcb_, 0);
+  wr8(a, 'Z');
+  wr16(a + 1, 0);
+  wr16(a + 3, std::uint16_t(kMemTop - firstMcb_ - 1));
+  std::memset(mem_.get() + a + 5, 0, 11);
+  fill(lin(firstMcb_ + 1, 0), (kMemTop - firstMcb_ - 1) * 16u);
+  std::uint16_t envSeg = buildEnvironment();
+  std::uint16_t seg = 0, largest = 0;
+  mcbAlloc(0xFFFF, kLoaderOwner, seg, largest);
+  std::uint32_t need = 0x10 + imageParas + minAlloc;
+  // Both zero asks DOS to load high with all memory; a low load with all of
+  // it behaves the same to the program.
+  std::uint32_t want = (minAlloc == 0 && maxAlloc == 0) ? 0xFFFF : 0x10 + imageParas + std::max(minAlloc, maxAlloc);
+  if (need > largest) return fail("program too big to fit in memory");
+  std::uint16_t size = std::uint16_t(std::min<std::uint32_t>(want, largest));
+  mcbAlloc(size, kLoaderOwner, seg, largest);
+  psp_ = seg;
+  for (std::uint16_t m : {std::uint16_t(envSeg - 1), std::uint16_t(psp_ - 1)}) wr16(lin(m, 1), psp_);
+  // The program's name in its MCB, as DOS 4 and later keep it.
+  std::string stem = std::filesystem::path(opt_.program).stem().string();
+  for (std::size_t i = 0; i < 8; ++i)
+    wr8(lin(psp_ - 1, 8) + std::uint32_t(i),
+        i < stem.size() ? std::uint8_t(std::toupper(static_cast<unsigned char>(stem[i]))) : 0);
+  buildPsp(envSeg, std::uint16_t(psp_ + size));
+
+  std::uint16_t loadSeg = std::uint16_t(psp_ + 0x10);
+  std::memcpy(mem_.get() + lin(loadSeg, 0), file.data() + hdr, image);
+  for (std::uint16_t i = 0; i < nrel; ++i) {
+    std::uint16_t off = h(relOff + i * 4u), rseg = h(relOff + i * 4u + 2);
+    std::uint32_t at = std::uint32_t(rseg) * 16 + off;
+    if (at + 2 > image) return fail("relocation " + std::to_string(i) + " outside the load module");
+    std::uint32_t la = lin(loadSeg, 0) + at;
+    wr16(la, std::uint16_t(rd16(la) + loadSeg));
+  }
+  startCs_ = std::uint16_t(loadSeg + cs);
+  startIp_ = ip;
+  startSs_ = std::uint16_t(loadSeg + ss);
+  startSp_ = sp;
+  return true;
+}
+
+// ---------------------------------------------------------------- running
+
+Result Machine::run() {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(opt_.root, ec)) {
+    fault(Outcome::RunnerError, "root " + opt_.root.string() + " is not a directory");
+    return result_;
+  }
+  sandbox_.emplace(opt_.root);
+  if (!mem_ || !blockCounts_) {
+    fault(Outcome::RunnerError, "out of host memory");
+    return result_;
+  }
+  std::memset(mem_.get(), 0, kMemSize);
+  setupLowMemory();
+  files_[0] = OpenFile{OpenFile::Stdin, 0, true, true, false};
+  files_[1] = OpenFile{OpenFile::Stdout, 1, true, true, false};
+  files_[2] = OpenFile{OpenFile::Stderr, 2, true, true, false};
+  files_[3] = OpenFile{OpenFile::Nul, -1, true, true, false};  // AUX
+  files_[4] = OpenFile{OpenFile::Nul, -1, true, true, false};  // PRN
+  if (!load()) return result_;
+
+  if (uc_open(UC_ARCH_X86, UC_MODE_16, &uc_) != UC_ERR_OK) {
+    fault(Outcome::RunnerError, "cannot start the CPU emulator");
+    return result_;
+  }
+  uc_mem_map_ptr(uc_, 0, kMemSize, UC_PROT_ALL, mem_.get());
+  uc_hook h;
+  uc_hook_add(uc_, &h, UC_HOOK_INTR, reinterpret_cast<void*>(hookInterrupt), this, 1, 0);
+  uc_hook_add(uc_, &h, UC_HOOK_BLOCK, reinterpret_cast<void*>(hookBlock), this, 1, 0);
+  uc_hook_add(uc_, &h, UC_HOOK_INSN, reinterpret_cast<void*>(hookIn), this, 1, 0, UC_X86_INS_IN);
+  uc_hook_add(uc_, &h, UC_HOOK_INSN, reinterpret_cast<void*>(hookOut), this, 1, 0, UC_X86_INS_OUT);
+
+  // Entry registers as DOS 5 leaves them for an EXE.
+  Regs r{};
+  r.eax = 0;
+  r.ebx = 0;
+  r.ecx = 0x00FF;
+  r.edx = psp_;
+  r.esi = startIp_;
+  r.edi = startSp_;
+  r.ebp = 0x091C;
+  r.esp = startSp_;
+  r.eflags = 0x0202;
+  r.ds = r.es = psp_;
+  int ids[] = {UC_X86_REG_EAX, UC_X86_REG_EBX, UC_X86_REG_ECX, UC_X86_REG_EDX,
+               UC_X86_REG_ESI, UC_X86_REG_EDI, UC_X86_REG_EBP, UC_X86_REG_ESP,
+               UC_X86_REG_EFLAGS, UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_SS,
+               UC_X86_REG_CS, UC_X86_REG_EIP};
+  std::uint32_t vals[] = {r.eax, r.ebx, r.ecx, r.edx, r.esi, r.edi, r.ebp, r.esp,
+                          r.eflags, r.ds, r.es, startSs_, startCs_, startIp_};
+  void* ptrs[std::size(ids)];
+  for (std::size_t i = 0; i < std::size(ids); ++i) ptrs[i] = &vals[i];
+  uc_reg_write_batch(uc_, ids, ptrs, int(std::size(ids)));
+
+  uc_err e = uc_emu_start(uc_, lin(std::uint16_t(startCs_), std::uint16_t(startIp_)), kNever, 0, 0);
+  if (!finished_) {
+    Regs now = readRegs();
+    std::uint32_t at = lin(std::uint16_t(now.cs), now.ip());
+    if (e == UC_ERR_INSN_INVALID) {
+      std::string bytes;
+      for (std::uint32_t i = 0; i < 4 && at + i < kMemSize; ++i) bytes += " " + hex(rd8(at + i), 2);
+      fault(Outcome::InvalidOpcode, "invalid opcode" + bytes + " " + where(now));
+    } else if (e != UC_ERR_OK) {
+      fault(Outcome::CpuException, std::string("CPU stopped: ") + uc_strerror(e) + " " + where(now));
+    } else if (at > 0 && rd8(at - 1) == 0xF4) {
+      fault(Outcome::Unsupported, "HLT with no interrupt to wake the processor " + where(now));
+    } else {
+      fault(Outcome::RunnerError, "the CPU emulator stopped unexpectedly " + where(now));
+    }
+  }
+  result_.instructions = executed_;
+  out_.flush();
+  if (opt_.screen) printScreen();
+  out_.flush();
+  if (opt_.count) {
+    std::string line = "instructions: " + std::to_string(executed_) + "\n";
+    err_.write(line.data(), line.size());
+  }
+  err_.flush();
+  return result_;
+}
+
+void Machine::onBlock(std::uint64_t address, std::uint32_t size) {
+  std::uint32_t a = std::uint32_t(address);
+  unsigned n = 0;
+  if (a < kMemSize) {
+    std::uint32_t& slot = blockCounts_.get()[a];
+    if ((slot >> 16) == size && size != 0) {
+      n = slot & 0xFFFF;
+    } else {
+      std::uint32_t avail = std::min<std::uint32_t>(size, kMemSize - a);
+      n = instructionsInBlock(mem_.get() + a, avail);
+      if (size < 0x10000) slot = (size << 16) | (n & 0xFFFF);
+    }
+  }
+  executed_ += n;
+  if ((++blocks_ & 0x3FFFF) == 0) syncTicks();
+  if (opt_.maxInstructions && executed_ > opt_.maxInstructions) {
+    Regs r = readRegs();
+    std::uint16_t ip = std::uint16_t(a - (r.cs << 4));
+    fault(Outcome::Budget, "instruction budget of " + std::to_string(opt_.maxInstructions) +
+                               " exceeded at " + hex(r.cs, 4) + ":" + hex(ip, 4) +
+                               " (raise it with --max-instructions)");
+  }
+}
+
+void Machine::onPort(bool out, std::uint32_t port) {
+  Regs r = readRegs();
+  fault(Outcome::Unsupported, std::string("unsupported port ") + (out ? "output" : "input") + " to port " +
+                                  hex(port, 4) + "h near " + hex(r.cs, 4) + ":" + hex(r.ip(), 4));
+}
+
+namespace {
+// Whether the instruction at p (after prefixes) is DIV or IDIV: a divide
+// error leaves IP on it, a software INT leaves IP after itself.
+bool isDivide(const std::uint8_t* p, std::size_t avail) {
+  std::size_t i = 0;
+  while (i < avail && i < 15 &&
+         (p[i] == 0x66 || p[i] == 0x67 || p[i] == 0x26 || p[i] == 0x2E || p[i] == 0x36 ||
+          p[i] == 0x3E || p[i] == 0x64 || p[i] == 0x65 || p[i] == 0xF0 || p[i] == 0xF2 || p[i] == 0xF3))
+    ++i;
+  if (i + 1 >= avail) return false;
+  unsigned reg = (p[i + 1] >> 3) & 7;
+  return (p[i] == 0xF6 || p[i] == 0xF7) && (reg == 6 || reg == 7);
+}
+}  // namespace
+
+void Machine::onInterrupt(std::uint32_t intno) {
+  if (finished_) return;
+  Regs r = readRegs();
+  std::uint32_t at = lin(std::uint16_t(r.cs), r.ip());
+  std::uint8_t n = std::uint8_t(intno);
+  bool software;
+  if (intno == 0) {
+    software = !(at < kMemSize && isDivide(mem_.get() + at, kMemSize - at));
+  } else {
+    software = at >= 2 && ((rd8(at - 2) == 0xCD && rd8(at - 1) == n) ||
+                           (n == 3 && rd8(at - 1) == 0xCC) || (n == 4 && rd8(at - 1) == 0xCE));
+  }
+  if (!software && intno != 0) {
+    fault(Outcome::CpuException, "processor exception " + hex(n, 2) + "h " + where(r));
+    return;
+  }
+  std::uint16_t vecOff = rd16(n * 4u), vecSeg = rd16(n * 4u + 2);
+  bool native = r.cs == kStubSeg || (vecSeg == kStubSeg && vecOff == stubOff(n));
+  if (!native) {
+    // The program installed its own handler: deliver the interrupt to it.
+    auto push = [&](std::uint16_t v) {
+      r.sp(std::uint16_t(r.sp() - 2));
+      wr16(lin(std::uint16_t(r.ss), r.sp()), v);
+    };
+    push(std::uint16_t(r.eflags));
+    push(std::uint16_t(r.cs));
+    push(r.ip());
+    r.flag(0x0200, false);  // IF
+    r.flag(0x0100, false);  // TF
+    r.cs = vecSeg;
+    r.eip = vecOff;
+    writeRegs(r);
+    return;
+  }
+  syncTicks();
+  nativeInterrupt(n, r);
+  if (!finished_) writeRegs(r);
+}
+
+void Machine::nativeInterrupt(std::uint8_t n, Regs& r) {
+  switch (n) {
+    case 0x00: divideOverflow(); return;
+    case 0x10: video(r); return;
+    case 0x11: r.ax(rd16(0x410)); return;
+    case 0x12: r.ax(rd16(0x413)); return;
+    case 0x16: keyboard(r); return;
+    case 0x1A: timeOfDay(r); return;
+    case 0x20: terminate(0); return;
+    case 0x21: dos(r); return;
+    default: break;
+  }
+  fault(Outcome::Unsupported, "unsupported interrupt " + hex(n, 2) + "h (AX=" + hex(r.ax(), 4) + ") " +
+                                  where(r));
+}
+
+void Machine::divideOverflow() {
+  // DOS's own handler prints this on the console and ends the program the
+  // way Ctrl-C does, with return code 0.
+  static const char msg[] = "Divide overflow\r\n";
+  stderrWrite(reinterpret_cast<const std::uint8_t*>(msg), sizeof msg - 1);
+  finished_ = true;
+  result_.outcome = Outcome::DivideOverflow;
+  result_.exitCode = 0;
+  uc_emu_stop(uc_);
+}
+
+// ---------------------------------------------------------------- memory arena
+
+int Machine::mcbAlloc(std::uint16_t paras, std::uint16_t owner, std::uint16_t& seg, std::uint16_t& largest) {
+  largest = 0;
+  std::uint32_t m = firstMcb_;
+  for (;;) {
+    std::uint32_t a = m * 16;
+    std::uint8_t sig = rd8(a);
+    if (sig != 'M' && sig != 'Z') return doserr::McbDestroyed;
+    std::uint16_t size = rd16(a + 3);
+    if (rd16(a + 1) == 0) {
+      // Free neighbours merge as the walk meets them, as in DOS.
+      while (sig == 'M') {
+        std::uint32_t na = (m + 1 + size) * 16;
+        std::uint8_t nsig = rd8(na);
+        if (nsig != 'M' && nsig != 'Z') return doserr::McbDestroyed;
+        if (rd16(na + 1) != 0) break;
+        size = std::uint16_t(size + 1 + rd16(na + 3));
+        sig = nsig;
+        wr8(a, sig);
+        wr16(a + 3, size);
+      }
+      if (size >= paras) {
+        if (size > paras) {
+          std::uint32_t na = (m + 1 + paras) * 16;
+          wr8(na, sig);
+          wr16(na + 1, 0);
+          wr16(na + 3, std::uint16_t(size - paras - 1));
+          std::memset(mem_.get() + na + 5, 0, 11);
+          wr8(a, 'M');
+          wr16(a + 3, paras);
+        }
+        wr16(a + 1, owner);
+        std::memset(mem_.get() + a + 8, 0, 8);
+        seg = std::uint16_t(m + 1);
+        fill((m + 1) * 16, paras * 16u);
+        return 0;
+      }
+      largest = std::max(largest, size);
+    }
+    if (sig == 'Z') return doserr::NoMemory;
+    m += 1u + size;
+    if (m >= kMemTop) return doserr::McbDestroyed;
+  }
+}
+
+int Machine::mcbFree(std::uint16_t seg) {
+  if (seg <= firstMcb_ || seg > kMemTop) return doserr::BadBlock;
+  std::uint32_t a = (seg - 1u) * 16;
+  if (rd8(a) != 'M' && rd8(a) != 'Z') return doserr::BadBlock;
+  wr16(a + 1, 0);
+  return 0;
+}
+
+int Machine::mcbResize(std::uint16_t seg, std::uint16_t paras, std::uint16_t& largest) {
+  largest = 0;
+  if (seg <= firstMcb_ || seg > kMemTop) return doserr::BadBlock;
+  std::uint32_t m = seg - 1u, a = m * 16;
+  std::uint8_t sig = rd8(a);
+  if (sig != 'M' && sig != 'Z') return doserr::BadBlock;
+  std::uint16_t size = rd16(a + 3);
+  std::uint16_t old = size;
+  // Take in the free blocks that follow.
+  while (sig == 'M') {
+    std::uint32_t na = (m + 1 + size) * 16;
+    std::uint8_t nsig = rd8(na);
+    if (nsig != 'M' && nsig != 'Z') return doserr::McbDestroyed;
+    if (rd16(na + 1) != 0) break;
+    size = std::uint16_t(size + 1 + rd16(na + 3));
+    sig = nsig;
+  }
+  if (paras > size) {
+    if (size != old) {  // keep the merged free space as one free block
+      std::uint32_t na = (m + 1 + old) * 16;
+      wr8(na, sig);
+      wr16(na + 1, 0);
+      wr16(na + 3, std::uint16_t(size - old - 1));
+      wr8(a, 'M');
+    }
+    largest = size;
+    return doserr::NoMemory;
+  }
+  if (size > paras) {
+    std::uint32_t na = (m + 1 + paras) * 16;
+    wr8(na, sig);
+    wr16(na + 1, 0);
+    wr16(na + 3, std::uint16_t(size - paras - 1));
+    std::memset(mem_.get() + na + 5, 0, 11);
+    sig = 'M';
+  }
+  wr8(a, sig);
+  wr16(a + 3, paras);
+  if (paras > old) fill((m + 1 + old) * 16, (paras - old) * 16u);
+  return 0;
+}
+
+void Machine::syncTicks() {
+  std::time_t t = std::time(nullptr);
+  std::tm lt{};
+  localtime_r(&t, &lt);
+  std::uint32_t secs = std::uint32_t(lt.tm_hour * 3600 + lt.tm_min * 60 + lt.tm_sec);
+  std::uint32_t ticks = std::uint32_t(std::uint64_t(secs) * 1573040 / 86400);
+  wr16(0x46C, std::uint16_t(ticks));
+  wr16(0x46E, std::uint16_t(ticks >> 16));
+}
+
+}  // namespace dosrun

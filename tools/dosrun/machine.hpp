@@ -1,0 +1,197 @@
+// A DOS machine: 1 MiB of real-mode memory on Unicorn's x86 CPU, with the
+// DOS and BIOS services that TARN's programs use.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hostio.hpp"
+#include "sandbox.hpp"
+
+struct uc_struct;
+
+namespace dosrun {
+
+constexpr std::uint64_t kDefaultBudget = 500'000'000;
+
+struct Options {
+  std::string program;                // host path of the MZ executable
+  std::vector<std::string> args;      // joined into the command tail
+  std::filesystem::path root = ".";   // the DOS drive C:
+  bool zeroFill = false;              // uninitialised memory as zeros
+  bool screen = false;                // print the text screen at exit
+  bool count = false;                 // print the instruction count at exit
+  std::uint64_t maxInstructions = kDefaultBudget;  // 0: no limit
+};
+
+enum class Outcome {
+  Exit,            // the program ended through 4Ch, 00h or INT 20h
+  DivideOverflow,  // DOS's default divide handler ended it
+  Unsupported,     // interrupt, function or port I/O the runner lacks
+  InvalidOpcode,
+  CpuException,    // any other processor exception
+  Budget,          // instruction budget exceeded
+  RunnerError,     // could not load or run the program at all
+};
+
+struct Result {
+  Outcome outcome = Outcome::RunnerError;
+  int exitCode = 0;                // the program's return code for Exit
+  std::uint64_t instructions = 0;  // executed instructions
+};
+
+// Process exit status for a result: the program's code, or one of the
+// statuses reserved for the runner.
+int exitStatus(const Result& r);
+// One word naming the result, for --status-file.
+std::string statusWord(const Result& r);
+
+// Runs the program to completion; faults are reported on standard error.
+Result runProgram(const Options& opt);
+
+// Register file as the services see it.
+struct Regs {
+  std::uint32_t eax, ebx, ecx, edx, esi, edi, ebp, esp, eip, eflags;
+  std::uint32_t cs, ds, es, ss;
+
+  static std::uint16_t w(std::uint32_t r) { return static_cast<std::uint16_t>(r); }
+  static void setw(std::uint32_t& r, std::uint16_t v) { r = (r & 0xFFFF0000u) | v; }
+  std::uint16_t ax() const { return w(eax); }
+  std::uint16_t bx() const { return w(ebx); }
+  std::uint16_t cx() const { return w(ecx); }
+  std::uint16_t dx() const { return w(edx); }
+  std::uint16_t si() const { return w(esi); }
+  std::uint16_t di() const { return w(edi); }
+  std::uint16_t sp() const { return w(esp); }
+  std::uint16_t ip() const { return w(eip); }
+  std::uint8_t al() const { return static_cast<std::uint8_t>(eax); }
+  std::uint8_t ah() const { return static_cast<std::uint8_t>(eax >> 8); }
+  std::uint8_t bl() const { return static_cast<std::uint8_t>(ebx); }
+  std::uint8_t bh() const { return static_cast<std::uint8_t>(ebx >> 8); }
+  std::uint8_t cl() const { return static_cast<std::uint8_t>(ecx); }
+  std::uint8_t ch() const { return static_cast<std::uint8_t>(ecx >> 8); }
+  std::uint8_t dl() const { return static_cast<std::uint8_t>(edx); }
+  std::uint8_t dh() const { return static_cast<std::uint8_t>(edx >> 8); }
+  void ax(std::uint16_t v) { setw(eax, v); }
+  void bx(std::uint16_t v) { setw(ebx, v); }
+  void cx(std::uint16_t v) { setw(ecx, v); }
+  void dx(std::uint16_t v) { setw(edx, v); }
+  void sp(std::uint16_t v) { setw(esp, v); }
+  void ip(std::uint16_t v) { setw(eip, v); }
+  void al(std::uint8_t v) { eax = (eax & ~0xFFu) | v; }
+  void ah(std::uint8_t v) { eax = (eax & ~0xFF00u) | (unsigned(v) << 8); }
+  void bh(std::uint8_t v) { ebx = (ebx & ~0xFF00u) | (unsigned(v) << 8); }
+  void bl(std::uint8_t v) { ebx = (ebx & ~0xFFu) | v; }
+  void cl(std::uint8_t v) { ecx = (ecx & ~0xFFu) | v; }
+  void ch(std::uint8_t v) { ecx = (ecx & ~0xFF00u) | (unsigned(v) << 8); }
+  void dl(std::uint8_t v) { edx = (edx & ~0xFFu) | v; }
+  void dh(std::uint8_t v) { edx = (edx & ~0xFF00u) | (unsigned(v) << 8); }
+  void flag(std::uint32_t bit, bool on) { eflags = on ? (eflags | bit) : (eflags & ~bit); }
+  void carry(bool on) { flag(0x0001, on); }
+  void zero(bool on) { flag(0x0040, on); }
+};
+
+class Machine {
+ public:
+  explicit Machine(const Options& opt);
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+  Result run();
+
+  // Linear memory, for the services and the hooks.
+  static constexpr std::uint32_t kMemSize = 0x110000;  // 1 MiB plus the HMA
+  std::uint8_t* mem() { return mem_.get(); }
+
+  // Unicorn callbacks.
+  void onInterrupt(std::uint32_t intno);
+  void onBlock(std::uint64_t address, std::uint32_t size);
+  void onPort(bool out, std::uint32_t port);
+
+ private:
+  struct OpenFile {
+    enum Kind { Stdin, Stdout, Stderr, Con, Nul, File } kind = Nul;
+    int fd = -1;
+    bool canRead = false, canWrite = false, written = false;
+  };
+  static constexpr int kHandles = 20;
+
+  // Loading.
+  bool load();
+  void setupLowMemory();
+  std::uint16_t buildEnvironment();
+  void buildPsp(std::uint16_t envSeg, std::uint16_t memTop);
+
+  // Faults and ending.
+  void fault(Outcome kind, const std::string& what);
+  void terminate(int code);
+  std::string where(const Regs& r) const;
+
+  // Registers.
+  Regs readRegs();
+  void writeRegs(const Regs& r);
+
+  // Interrupt services.
+  void nativeInterrupt(std::uint8_t n, Regs& r);
+  void dos(Regs& r);
+  void dosFile(Regs& r);
+  void dosMemory(Regs& r);
+  void video(Regs& r);
+  void keyboard(Regs& r);
+  void timeOfDay(Regs& r);
+  void divideOverflow();
+
+  // DOS memory arena: memory control blocks in emulated memory.
+  int mcbAlloc(std::uint16_t paras, std::uint16_t owner, std::uint16_t& seg, std::uint16_t& largest);
+  int mcbFree(std::uint16_t seg);
+  int mcbResize(std::uint16_t seg, std::uint16_t paras, std::uint16_t& largest);
+  void fill(std::uint32_t lin, std::uint32_t n);
+
+  // Console and screen.
+  void stdoutWrite(const std::uint8_t* p, std::size_t n);
+  void stderrWrite(const std::uint8_t* p, std::size_t n);
+  int readConsole();  // next byte of standard input or -1
+  void teletype(std::uint8_t c);
+  void scroll(bool up, int lines, int top, int left, int bottom, int right, std::uint8_t attr);
+  void printScreen();
+  void keyFromInput(int c, std::uint16_t& key);
+  void syncTicks();
+
+  // Memory access.
+  std::uint32_t lin(std::uint16_t seg, std::uint16_t off) const { return (std::uint32_t(seg) << 4) + off; }
+  std::uint8_t rd8(std::uint32_t a) const { return mem_[a]; }
+  std::uint16_t rd16(std::uint32_t a) const { return std::uint16_t(mem_[a] | (mem_[a + 1] << 8)); }
+  void wr8(std::uint32_t a, std::uint8_t v) { mem_[a] = v; }
+  void wr16(std::uint32_t a, std::uint16_t v) { mem_[a] = std::uint8_t(v); mem_[a + 1] = std::uint8_t(v >> 8); }
+  bool range(std::uint32_t a, std::uint32_t n) const { return a <= kMemSize && n <= kMemSize - a; }
+  std::optional<std::string> asciiz(std::uint16_t seg, std::uint16_t off) const;
+
+  Options opt_;
+  std::unique_ptr<std::uint8_t[], void (*)(void*)> mem_;
+  std::unique_ptr<std::uint32_t[], void (*)(void*)> blockCounts_;  // size<<16 | count, by address
+  uc_struct* uc_ = nullptr;
+  std::optional<Sandbox> sandbox_;
+  HostOut out_;
+  HostOut err_;
+  HostIn in_;
+  std::array<std::optional<OpenFile>, kHandles> files_;
+
+  std::uint16_t psp_ = 0;
+  std::uint16_t firstMcb_ = 0;
+  std::uint32_t dta_ = 0;
+  std::uint8_t fillByte_ = 0xCC;
+  bool breakFlag_ = false;
+  bool lastKeyCr_ = false;
+  std::uint32_t startCs_ = 0, startIp_ = 0, startSs_ = 0, startSp_ = 0;
+
+  bool finished_ = false;
+  Result result_;
+  std::uint64_t executed_ = 0;
+  std::uint64_t blocks_ = 0;
+};
+
+}  // namespace dosrun

@@ -1,0 +1,77 @@
+// dosrun: runs a DOS MZ executable headless; see docs/dosrun.md.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "machine.hpp"
+
+namespace {
+
+const char kUsage[] =
+    "usage: dosrun [options] PROGRAM.EXE [ARGUMENTS...]\n"
+    "  --root DIR             directory that is drive C: (default: the current one)\n"
+    "  --zero-fill            uninitialised memory reads as zero, not CCh\n"
+    "  --screen               print the 80x25 text screen after the program's output\n"
+    "  --count                print \"instructions: N\" on standard error at exit\n"
+    "  --max-instructions N   stop after N instructions (0: no limit; default %llu)\n"
+    "  --status-file FILE     write how the run ended to FILE, one line\n"
+    "exit status: the program's return code; 125 unsupported or invalid\n"
+    "operation, 126 instruction budget exceeded, 127 runner failure\n";
+
+int usage(const char* why) {
+  if (why) std::fprintf(stderr, "dosrun: %s\n", why);
+  std::fprintf(stderr, kUsage, static_cast<unsigned long long>(dosrun::kDefaultBudget));
+  return 127;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  dosrun::Options opt;
+  std::string statusFile;
+  int i = 1;
+  for (; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--") {
+      ++i;
+      break;
+    }
+    if (a.size() < 2 || a.compare(0, 2, "--") != 0) break;
+    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    if (a == "--zero-fill") opt.zeroFill = true;
+    else if (a == "--screen") opt.screen = true;
+    else if (a == "--count") opt.count = true;
+    else if (a == "--help") {
+      std::printf(kUsage, static_cast<unsigned long long>(dosrun::kDefaultBudget));
+      return 0;
+    } else if (a == "--root" || a == "--status-file" || a == "--max-instructions") {
+      const char* v = value();
+      if (!v) return usage((a + " needs a value").c_str());
+      if (a == "--root") opt.root = v;
+      else if (a == "--status-file") statusFile = v;
+      else {
+        char* end = nullptr;
+        unsigned long long n = std::strtoull(v, &end, 10);
+        if (!*v || *end || v[0] == '-') return usage("--max-instructions takes a count");
+        opt.maxInstructions = n;
+      }
+    } else {
+      return usage(("unknown option " + a).c_str());
+    }
+  }
+  if (i >= argc) return usage("no program given");
+  opt.program = argv[i++];
+  for (; i < argc; ++i) opt.args.push_back(argv[i]);
+
+  dosrun::Result r = dosrun::runProgram(opt);
+  if (!statusFile.empty()) {
+    std::ofstream f(statusFile);
+    f << dosrun::statusWord(r) << "\n";
+    if (!f) {
+      std::fprintf(stderr, "dosrun: cannot write %s\n", statusFile.c_str());
+      return 127;
+    }
+  }
+  return dosrun::exitStatus(r);
+}
