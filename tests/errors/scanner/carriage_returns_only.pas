@@ -1,0 +1,1 @@
+program cr;var i: integer;begin  i := missing + 1end.

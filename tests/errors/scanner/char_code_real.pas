@@ -1,0 +1,5 @@
+program code;
+var c: char;
+begin
+  c := #1.5
+end.

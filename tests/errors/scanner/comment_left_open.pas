@@ -1,0 +1,5 @@
+program comment;
+begin
+  { this comment is never closed
+  writeln(1)
+end.

@@ -1,0 +1,5 @@
+program directive;
+{$
+I other.inc}
+begin
+end.

@@ -1,0 +1,6 @@
+program expo;
+var r: real;
+begin
+  r := 2.5E+
+    3
+end.

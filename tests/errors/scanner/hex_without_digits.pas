@@ -1,0 +1,5 @@
+program hex;
+var i: integer;
+begin
+  i := $ 1F
+end.

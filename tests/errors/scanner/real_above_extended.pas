@@ -1,0 +1,5 @@
+program big;
+var r: real;
+begin
+  r := 1E5000
+end.

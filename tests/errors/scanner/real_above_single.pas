@@ -1,0 +1,4 @@
+program big;
+const huge = 1E40; small = 1.0;
+begin
+end.

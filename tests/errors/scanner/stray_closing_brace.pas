@@ -1,0 +1,4 @@
+program brace;
+begin
+  { a } }
+end.

@@ -1,0 +1,4 @@
+program unterminated;
+var s: string;
+begin
+  s := 'no closing quote
