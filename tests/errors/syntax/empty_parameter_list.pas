@@ -1,0 +1,4 @@
+program params;
+procedure q(); begin end;
+begin
+end.

@@ -1,0 +1,6 @@
+program statements;
+var i: integer;
+begin
+  i := 1
+  i := 2
+end.

@@ -1,0 +1,7 @@
+program routine;
+procedure q;
+begin
+end
+begin
+  q
+end.
