@@ -1,0 +1,4 @@
+program missing;
+begin
+{$I ..\lib\nosuch.inc}
+end.

@@ -1,0 +1,5 @@
+program tail;
+var i: integer;
+begin
+  i := {$I tail.inc}
+end.

@@ -1,0 +1,4 @@
+program deep;
+{$I level2.inc}
+begin
+end.
