@@ -1,0 +1,4 @@
+program dup;
+var writeint: integer;
+begin
+end.

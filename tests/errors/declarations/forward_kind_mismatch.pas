@@ -1,0 +1,5 @@
+program dup;
+function f: integer; forward;
+procedure f; begin end;
+begin
+end.

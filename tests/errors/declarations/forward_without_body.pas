@@ -1,0 +1,5 @@
+program forward;
+procedure later; forward;
+begin
+  later
+end.

@@ -1,0 +1,4 @@
+program param;
+procedure show(s: string); begin end;
+begin
+end.

@@ -1,0 +1,6 @@
+program result;
+function name: string;
+begin
+end;
+begin
+end.

@@ -1,0 +1,5 @@
+program long;
+begin
+  writeln(averyveryverylongname
+  )
+end.
