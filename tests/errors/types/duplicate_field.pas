@@ -1,0 +1,7 @@
+program field;
+type pair = record
+  a: integer;
+  a: char
+end;
+begin
+end.

@@ -1,0 +1,4 @@
+program bounds;
+type flag = false..true;
+begin
+end.

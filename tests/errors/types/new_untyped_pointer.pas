@@ -1,0 +1,5 @@
+program heap;
+var p: pointer;
+begin
+  new(p)
+end.

@@ -1,0 +1,5 @@
+program link;
+var count: integer;
+type p = ^count; q = integer;
+begin
+end.

@@ -1,0 +1,4 @@
+program index;
+var a: array [real] of char;
+begin
+end.

@@ -1,0 +1,4 @@
+program link;
+type link = ^node;
+begin
+end.
