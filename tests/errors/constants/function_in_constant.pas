@@ -1,0 +1,4 @@
+program consts;
+const c = chr(65);
+begin
+end.

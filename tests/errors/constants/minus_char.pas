@@ -1,0 +1,4 @@
+program consts;
+const c = -'A'; d = 1;
+begin
+end.

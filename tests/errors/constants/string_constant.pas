@@ -1,0 +1,5 @@
+program consts;
+const greeting = 'AB'
+  ;
+begin
+end.
