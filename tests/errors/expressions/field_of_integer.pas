@@ -1,0 +1,5 @@
+program expr;
+var i: integer;
+begin
+  i.x := 0
+end.

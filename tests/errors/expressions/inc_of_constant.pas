@@ -1,0 +1,5 @@
+program expr;
+const limit = 10;
+begin
+  inc(limit)
+end.

@@ -1,0 +1,5 @@
+program expr;
+var i: integer;
+begin
+  i := (1 + ) * 2
+end.

@@ -1,0 +1,5 @@
+program expr;
+var r: real; b: boolean;
+begin
+  b := not r;
+end.
