@@ -1,0 +1,6 @@
+program stmt;
+var i: integer;
+begin
+  i := 1;
+  integer
+end.
