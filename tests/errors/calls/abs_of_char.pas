@@ -1,0 +1,5 @@
+program calls;
+var i: integer;
+begin
+  i := abs('A')
+end.

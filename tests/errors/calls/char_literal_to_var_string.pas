@@ -1,0 +1,5 @@
+program calls;
+procedure fill(var s: string); begin end;
+begin
+  fill('A')
+end.

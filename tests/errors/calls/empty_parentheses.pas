@@ -1,0 +1,5 @@
+program calls;
+procedure tick; begin end;
+begin
+  tick()
+end.

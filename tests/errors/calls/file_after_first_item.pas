@@ -1,0 +1,5 @@
+program calls;
+var f: text; i: integer;
+begin
+  write(i, f)
+end.

@@ -1,0 +1,6 @@
+program calls;
+var i: integer;
+procedure scale(var r: real); begin end;
+begin
+  scale(i)
+end.

@@ -1,0 +1,5 @@
+program calls;
+var i: integer; r: real;
+begin
+  i := ord(r)
+end.
