@@ -1,0 +1,5 @@
+{ The smallest complete program: it writes one line. }
+program Hello;
+begin
+  writeln('Hello, world!')
+end.
