@@ -252,7 +252,6 @@ void NewDispose(uint8_t proc, int64_t size) {
     EmitBytes({0xCD, 0x21});
     // DOS refused (carry set): leave through the heap-overflow exit instead
     // of storing its error code as a segment.
-    HeapCheckNeeded = true;
     EmitBytes({0x73, 0x03});
     if (EmissionActive() && Pass == 2) HeapFailJumps.push_back(CodeSize);
     Placeholder();

@@ -8,7 +8,6 @@
 #include "symbols/predefined.h"
 #include "symbols/types.h"
 
-bool HeapCheckNeeded = false;
 extern std::vector<int32_t> HeapFailJumps;
 
 namespace {
@@ -158,18 +157,19 @@ void ProgramPrologue() {
 
 void ProgramEpilogue() {
   Halt(0);
-  if (HeapCheckNeeded) {
-    // Where every NEW goes when DOS has no memory left: one line on the
-    // standard error handle and exit code 203.
+  if (!HeapFailJumps.empty()) {
+    // Where a NEW goes when DOS has no memory left: one line on the standard
+    // error handle and exit code 203. The message sits in the code segment,
+    // so that only programs that reach a NEW carry it.
     static const char Message[] = "Runtime error 203: Heap overflow\r\n";
     const int32_t length = sizeof Message - 1;
-    int32_t offset = PlaceData(Message, length);
     int32_t stub = CodeSize;
-    EmitBytes({0xB4, 0x40, 0xBB, 0x02, 0x00, 0xB9});
+    EmitBytes({0x0E, 0x1F, 0xB4, 0x40, 0xBB, 0x02, 0x00, 0xB9});  // push cs; pop ds; mov ah,40h; mov bx,2
     EmitWord(static_cast<uint16_t>(length));
     EmitByte(0xBA);
-    EmitWord(static_cast<uint16_t>(offset));
+    EmitWord(static_cast<uint16_t>(stub + 20));
     EmitBytes({0xCD, 0x21, 0xB8, 0xCB, 0x4C, 0xCD, 0x21});
+    EmitBytes(reinterpret_cast<const uint8_t*>(Message), length);
     for (int32_t pos : HeapFailJumps) PatchJump(pos, stub);
   }
   AddRelocation(1, 0);

@@ -74,6 +74,3 @@ void ForwardPlaceholder();
 void ResolveForward(const IdentEntry* routine);
 void ProgramPrologue();
 void ProgramEpilogue();
-
-// A NEW anywhere in pass 1 makes the program carry the heap-overflow exit.
-extern bool HeapCheckNeeded;
