@@ -18,6 +18,8 @@ bool PassedByReference(const ParamEntry* p) {
   return p->PassMethod == VarPassing || (p->PassMethod == ConstPassing && IsStructuredType(p->DataType));
 }
 
+}  // namespace
+
 // Pushes the address of a one-character string for a character literal,
 // storing its character first when it was written as a code.
 void PushCharAsString() {
@@ -29,6 +31,8 @@ void PushCharAsString() {
   PushVarPtr(address, GlobalScope, 0);
   NextToken();
 }
+
+namespace {
 
 void CheckCompatible(uint8_t type, uint8_t with) { CompatibleType(type, with); }
 

@@ -75,6 +75,19 @@ void Fold(uint8_t op, ConstValue& left, const ConstValue& right) {
   left.Value = static_cast<int32_t>(r);
 }
 
+// IEEE comparison for singles (unordered: only "<>" holds), signed for the rest.
+template <class T>
+bool Holds(uint8_t op, T a, T b) {
+  switch (op) {
+    case TokLess: return a < b;
+    case TokLessEq: return a <= b;
+    case TokNotEq: return a != b;
+    case TokEq: return a == b;
+    case TokGreater: return a > b;
+    default: return a >= b;
+  }
+}
+
 void ParseConstSimpleExpression(ConstValue& c);
 
 // ConstFactor = Ident | Number | CharLiteral | "(" ConstExpression ")" | NOT ConstFactor
@@ -122,9 +135,7 @@ void ParseConstTerm(ConstValue& c) {
   ParseConstFactor(c);
   for (;;) {
     uint8_t op = CurrentToken.Kind;
-    if (op != TokMul && op != TokDivide && op != TokAnd && op != TokDiv && op != TokMod &&
-        op != TokShl && op != TokShr)
-      return;
+    if (!IsMulOperator(op)) return;
     NextToken();
     ConstValue right;
     ParseConstFactor(right);
@@ -147,7 +158,7 @@ void ParseConstSimpleExpression(ConstValue& c) {
   }
   for (;;) {
     uint8_t op = CurrentToken.Kind;
-    if (op != TokPlus && op != TokMinus && op != TokOr && op != TokXor) return;
+    if (!IsAddOperator(op)) return;
     NextToken();
     ConstValue right;
     ParseConstTerm(right);
@@ -162,33 +173,12 @@ void ParseConstSimpleExpression(ConstValue& c) {
 void ParseConstExpression(ConstValue& c) {
   ParseConstSimpleExpression(c);
   uint8_t op = CurrentToken.Kind;
-  if (op < TokLess || op > TokGreaterEq) return;
+  if (!IsRelationOperator(op)) return;
   NextToken();
   ConstValue right;
   ParseConstSimpleExpression(right);
   PrepareOperands(op, c, right, false);
-  bool r;
-  if (IsRealValue(c)) {
-    float a = AsReal(c), b = AsReal(right);
-    switch (op) {
-      case TokLess: r = a < b; break;
-      case TokLessEq: r = a <= b; break;
-      case TokNotEq: r = a != b; break;
-      case TokEq: r = a == b; break;
-      case TokGreater: r = a > b; break;
-      default: r = a >= b; break;
-    }
-  } else {
-    int32_t a = c.Value, b = right.Value;
-    switch (op) {
-      case TokLess: r = a < b; break;
-      case TokLessEq: r = a <= b; break;
-      case TokNotEq: r = a != b; break;
-      case TokEq: r = a == b; break;
-      case TokGreater: r = a > b; break;
-      default: r = a >= b; break;
-    }
-  }
+  bool r = IsRealValue(c) ? Holds(op, AsReal(c), AsReal(right)) : Holds(op, c.Value, right.Value);
   c.Value = r ? -1 : 0;
   c.DataType = BooleanType;
 }

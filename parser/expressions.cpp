@@ -13,8 +13,6 @@
 
 namespace {
 
-bool IsRelation(uint8_t op) { return op >= TokLess && op <= TokGreaterEq; }
-
 // Promotion and checks after the right operand has been compiled; the
 // result type (for a relation only tested).
 uint8_t PromoteOperands(uint8_t op, uint8_t& left, uint8_t& right) {
@@ -32,7 +30,7 @@ uint8_t PromoteOperands(uint8_t op, uint8_t& left, uint8_t& right) {
     left = right = RealType;
   }
   uint8_t result = CompatibleType(left, right);
-  CheckOperator(op, IsRelation(op) ? left : result);
+  CheckOperator(op, IsRelationOperator(op) ? left : result);
   return result;
 }
 
@@ -48,9 +46,7 @@ void CompileTerm(uint8_t& type) {
   CompileFactor(type);
   for (;;) {
     uint8_t op = CurrentToken.Kind;
-    if (op != TokMul && op != TokDivide && op != TokAnd && op != TokDiv && op != TokMod &&
-        op != TokShl && op != TokShr)
-      return;
+    if (!IsMulOperator(op)) return;
     NextToken();
     uint8_t right;
     CompileFactor(right);
@@ -71,7 +67,7 @@ void CompileSimpleExpression(uint8_t& type) {
   }
   for (;;) {
     uint8_t op = CurrentToken.Kind;
-    if (op != TokPlus && op != TokMinus && op != TokOr && op != TokXor) return;
+    if (!IsAddOperator(op)) return;
     NextToken();
     uint8_t right;
     CompileTerm(right);
@@ -176,7 +172,7 @@ void CompileFactor(uint8_t& type) {
 void CompileExpression(uint8_t& type) {
   CompileSimpleExpression(type);
   uint8_t op = CurrentToken.Kind;
-  if (!IsRelation(op)) return;
+  if (!IsRelationOperator(op)) return;
   NextToken();
   uint8_t right;
   CompileSimpleExpression(right);

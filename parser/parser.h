@@ -18,6 +18,8 @@ void CompileExpression(uint8_t& type);
 void CompileDesignator(uint8_t& type);
 
 void CompileActualParameters(const IdentEntry* routine);
+// A character literal where a STRING is wanted: the address of its one-character string.
+void PushCharAsString();
 void EmitCall(const IdentEntry* routine);
 void CompilePredefinedProcedure(uint8_t num);
 void CompilePredefinedFunction(uint8_t num, uint8_t& type);

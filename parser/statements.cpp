@@ -34,14 +34,8 @@ void CompileAssignment(IdentEntry* e) {
   EatToken(TokAssign);
   uint8_t source;
   if (CurrentToken.Kind == TokCharLiteral && dest == StringType) {
-    int32_t address = CurrentToken.StrAddress;
-    if (CurrentToken.FromCode) {
-      char c = static_cast<char>(CurrentToken.IntValue);
-      address = PlaceData(&c, 1);
-    }
-    PushVarPtr(address, GlobalScope, 0);
+    PushCharAsString();
     source = StringType;
-    NextToken();
   } else {
     CompileExpression(source);
   }

@@ -45,6 +45,14 @@ struct Token {
 
 extern Token CurrentToken;
 
+// The operator classes of the expression levels.
+inline bool IsMulOperator(uint8_t k) {
+  return k == TokMul || k == TokDivide || k == TokAnd || k == TokDiv || k == TokMod || k == TokShl ||
+         k == TokShr;
+}
+inline bool IsAddOperator(uint8_t k) { return k == TokPlus || k == TokMinus || k == TokOr || k == TokXor; }
+inline bool IsRelationOperator(uint8_t k) { return k >= TokLess && k <= TokGreaterEq; }
+
 // The kind of a reserved word, or 0; s is the whole scanned word.
 uint8_t FindKeyword(const char* s, size_t len);
 inline uint8_t FindKeyword(const std::string& s) { return FindKeyword(s.data(), s.size()); }

@@ -184,7 +184,9 @@ TEST_F(SymbolsTest, OperatorTable) {
   for (const auto& c : cases) {
     std::string e = ErrorOf([&] { CheckOperator(c.op, c.type); });
     EXPECT_EQ(e.empty(), c.ok) << TokenName(c.op) << " on type " << int(c.type);
-    if (!c.ok) EXPECT_EQ(e, "t.pas(0): Operator is not applicable");
+    if (!c.ok) {
+      EXPECT_EQ(e, "t.pas(0): Operator is not applicable");
+    }
   }
 }
 
