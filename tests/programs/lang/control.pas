@@ -93,6 +93,8 @@ begin
 
   begin end;
   begin ; ; end;
+  write;
+  read;
   k := 7;
   b := false;
   if b then else k := 5;

@@ -24,6 +24,34 @@ begin
   writeln(' after ', n)
 end;
 
+procedure LocalKinds(ps: shortint);
+var
+  ls: shortint;
+  lw: smallint;
+  lc: char;
+  lb: boolean;
+  lu: Upper;
+  k: integer;
+begin
+  k := 0;
+  for ls := -128 to 127 do k := k + 1;
+  write('local-kinds ', k, ' ', ls);
+  k := 0;
+  for lw := 32767 downto -32768 do k := k + 1;
+  write(' ', k, ' ', lw);
+  k := 0;
+  for lc := #250 to #255 do k := k + ord(lc);
+  write(' ', k, ' ', ord(lc));
+  k := 0;
+  for lb := true to false do k := k + 1;
+  write(' ', k, ' ', ord(lb));
+  for lu := 'X' to 'Z' do write(' ', lu);
+  write(' ', ord(lu));
+  k := 0;
+  for ps := ps to 127 do k := k + 1;
+  writeln(' ', k, ' ', ps)
+end;
+
 begin
   sum := 0;
   for i := 1 to 3 do sum := sum + i;
@@ -107,5 +135,6 @@ begin
   for c := chr(ord('a') + 1) to succ('c') do write(c);
   writeln;
 
-  Local(3)
+  Local(3);
+  LocalKinds(120)
 end.

@@ -83,6 +83,12 @@ begin
   r.a := 127; r.b := 5; inc(r.a); write(' ', r.a, ' ', r.b);
   r.b := -128; dec(r.b); writeln(' ', r.a, ' ', r.b);
 
+  i := -2147483648; j := 10; k := 32;
+  s := 5; w := -6; x := 30000;
+  writeln('edges ', i mod j, ' ', i div j, ' ', 7 shl k, ' ', 7 shr k, ' ', not s, ' ', not w, ' ',
+    x * x, ' ', i - 1, ' ', -i);
+  t := boolean(5); f := t;
+  writeln('bool-bytes ', ord(f), ' ', f = t, ' ', f <> false, ' ', t = f);
   writeln('const ', C1, ' ', C2, ' ', C3, ' ', C4, ' ', C5, ' ', C6, ' ',
     C7, ' ', C8, ' ', C9, ' ', C10, ' ', C11, ' ', C12);
   writeln('hex ', $7FFFFFFF, ' ', $FFFFFFFF, ' ', $80000000, ' ', $ff, ' ', $1F)

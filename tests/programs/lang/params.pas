@@ -140,6 +140,14 @@ begin
   b := a
 end;
 
+procedure Many(a: integer; b: shortint; c: char; d: boolean; e: smallint; f: real;
+  var g: integer; const h: string; i: Digit; j: char; var k: Pair; l: integer);
+begin
+  write(' ', a, ' ', b, ' ', c, ' ', d, ' ', e, ' ', round(f * 2), ' ', g, ' ', h, ' ', i, ' ', j,
+    ' ', k.a, ' ', l);
+  g := l; k.a := a
+end;
+
 begin
   i := 1; ch := 'a'; bo := true; re := 1.5; sh := -128; new(p); p^ := 3;
   write('value');
@@ -200,5 +208,9 @@ begin
   i := 40; sh := -2;
   write('mix');
   Mix(sh, i, 3, 'str', 'c');
-  writeln(' ', i)
+  writeln(' ', i);
+  j := 8; pr.a := 9;
+  write('many');
+  Many(1, -2, #200, false, -300, 2.5, j, 'eight', 7, 'j', pr, 12);
+  writeln(' ', j, ' ', pr.a)
 end.

@@ -11,6 +11,13 @@ type
   Big = array [1..1000] of integer;
   PBig = ^Big;
   Pt = record x, y: integer end;
+  Bytes17 = array [1..17] of char;
+  Bytes16 = array [1..16] of char;
+  PB17 = ^Bytes17;
+  PB16 = ^Bytes16;
+  PChar = ^char;
+  PReal = ^real;
+  PShort = ^shortint;
   PPt = ^Pt;
 var
   head, p, q, prev: PNode;
@@ -22,6 +29,12 @@ var
   up: pointer;
   blk: PBig;
   rp: PPt;
+  b17: array [1..4] of PB17;
+  b16: array [1..4] of PB16;
+  pc: PChar;
+  pr: PReal;
+  ps: PShort;
+  j, bad: integer;
 
 procedure Push(var list: PNode; v: integer);
 var n: PNode;
@@ -155,6 +168,26 @@ begin
   for i := 1 to 1000 do sum := sum + blk^[i];
   writeln('heap-array ', sum, ' ', blk^[1000], ' ', sizeof(blk^));
   dispose(blk);
+
+  for i := 1 to 4 do
+  begin
+    new(b17[i]); new(b16[i]);
+    for j := 1 to 17 do b17[i]^[j] := chr(i * 20 + j);
+    for j := 1 to 16 do b16[i]^[j] := chr(i * 30 + j)
+  end;
+  bad := 0;
+  for i := 1 to 4 do
+  begin
+    for j := 1 to 17 do if b17[i]^[j] <> chr(i * 20 + j) then bad := bad + 1;
+    for j := 1 to 16 do if b16[i]^[j] <> chr(i * 30 + j) then bad := bad + 1;
+    dispose(b17[i]); dispose(b16[i])
+  end;
+  new(pc); new(pr); new(ps);
+  pc^ := #233; pr^ := 2.5; ps^ := -7;
+  pr^ := pr^ * ps^;
+  inc(ps^);
+  writeln('blocks ', bad, ' ', ord(pc^), ' ', pc^ > 'z', ' ', round(pr^ * 10), ' ', ps^);
+  dispose(pc); dispose(pr); dispose(ps);
 
   sum := 0;
   for i := 1 to 200 do Push(head, i);

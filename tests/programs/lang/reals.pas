@@ -91,6 +91,16 @@ begin
   s := -12; i := -7;
   writeln(' sqr ', sqr(i), ' ', sqr(k), ' ', sqr(s), ' ', round(sqr(r) * 4), ' ', round(sqr(1.5) * 4));
 
+  x := -2.5; y := -1.5; z := 0; r := -z;
+  writeln('negative ', x < y, ' ', y > x, ' ', x <= y, ' ', -x > -y, ' ', r = z, ' ',
+    trunc(-0.5), ' ', round(x - y), ' ', x * y < 0);
+  i := 2147483647; r := i; k := -2147483648; x := k;
+  w := -3;
+  writeln('limits ', trunc(r), ' ', trunc(x), ' ', round(2147483520.0), ' ', round(w + 0.5), ' ',
+    round(w * 0.5), ' ', round(-2147483648.0));
+  writeln('calls ', round(Halve(1) + Halve(2) * Halve(3)), ' ', round(Halve(Halve(3) * 4) * 10), ' ',
+    round((Halve(7) - Halve(1)) * (Halve(8) + 1)), ' ', Tenfold(Halve(3)) + Tenfold(1));
+
   sum := 0;
   for i := 1 to 150 do sum := sum + exp(0);
   k := 0;

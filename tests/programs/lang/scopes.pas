@@ -70,6 +70,21 @@ begin
   writeln('own-write ', 7, ' ', 25)
 end;
 
+procedure OuterType;
+type
+  PCell = ^Cell;
+  Cell = record first, second: char end;
+var
+  pc: PCell;
+  mine: Cell;
+begin
+  new(pc);
+  pc^.v := 41;
+  pc^.v := pc^.v + 1;
+  mine.second := 's';
+  writeln('outer-type ', pc^.v, ' ', sizeof(pc^), ' ', sizeof(Cell), ' ', mine.second)
+end;
+
 function Twice(v: integer): integer;
 begin
   Twice := v * 2
@@ -85,5 +100,6 @@ begin
   inc(x);
   writeln('builtin-inc ', x);
   OwnWrite;
+  OuterType;
   writeln('plain-write ', Twice(7))
 end.

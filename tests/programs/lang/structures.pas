@@ -36,6 +36,8 @@ var
   ht: PTrio;
   s1, s2: string;
   c: char;
+  twinA, twinB: array [1..3] of integer;
+  pairc: record a, b: char; end;
 
 procedure ShowR5(const r: R5);
 begin
@@ -61,6 +63,19 @@ begin
   lr := hp^;                         { heap to local }
   write('copy-heap'); ShowR5(hp^); ShowR5(lr);
   writeln(' ', guard1, ' ', guard2)
+end;
+
+procedure LocalChars;
+var
+  counts: array [#120..#255] of integer;
+  k: char;
+  total: integer;
+begin
+  for k := #120 to #255 do counts[k] := 0;
+  counts[#255] := 5; counts[#128] := 3; counts[#120] := 1;
+  total := 0;
+  for k := #255 downto #120 do total := total + counts[k] * ord(k);
+  writeln('local-chars ', counts[chr(255)], ' ', counts[#128], ' ', counts[succ(#127)], ' ', total)
 end;
 
 begin
@@ -124,6 +139,9 @@ begin
   b3 := a3;
   a3[2] := '!';
   writeln('copy-array ', b3[1], b3[2], b3[3], ' ', a3[2], ' ', pre3, ' ', post3);
+  post3 := $41424344;
+  writeln('write-chars [', b3, '] [', a3, ']');
+  LocalChars;
 
   new(ht);
   for i := 1 to 3 do
@@ -138,6 +156,13 @@ begin
   write('copy-elem');
   ShowR5(ht^[1]); ShowR5(ht^[2]); ShowR5(ht^[3]); ShowR5(gr);
   writeln(' ', before, ' ', after);
+
+  twinB[1] := 4; twinB[2] := 5; twinB[3] := 6;
+  twinA := twinB;
+  twinB[2] := 0;
+  pairc.a := 'p'; pairc.b := 'q';
+  writeln('one-type ', twinA[1], twinA[2], twinA[3], ' ', twinB[2], ' ', sizeof(pairc), ' ',
+    pairc.a, pairc.b, ' ', (integer(@pairc.b) and $FFFF) - (integer(@pairc) and $FFFF));
 
   s1 := 'first';
   s2 := s1;
