@@ -83,6 +83,8 @@ begin
   write('explog ', round(exp(0)), ' ', round(exp(1) * 1000), ' ', round(exp(-1) * 10000));
   writeln(' ', round(ln(1)), ' ', round(ln(10) * 1000), ' ', round(ln(exp(3)) * 1000), ' ', round(exp(ln(7)) * 1000));
 
+  writeln('extremes ', round(exp(-100)), ' ', exp(100) > 1e30, ' ', round(ln(1e30)), ' ',
+    round(exp(-1e30)), ' ', round(sqrt(1e30) / 1e13), ' ', arctan(1e30) * 2 > 3.14);
   i := 3;
   writeln('sqrt ', round(sqrt(16)), ' ', round(sqrt(2) * 1000), ' ', round(sqrt(0.25) * 100), ' ', round(sqrt(i * 3)));
 
