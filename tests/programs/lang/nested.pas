@@ -2,6 +2,8 @@ program Nested;
 { Nested routines reaching outer locals and parameters through static
   links one to three levels deep, recursion (also of nested routines and
   through FORWARD), and function results set through the name and RESULT. }
+type
+  Digit = 0..9;
 var
   total: integer;
 
@@ -84,6 +86,39 @@ begin
   Add(n)
 end;
 
+procedure Tree(depth: integer);
+var total: integer;
+  procedure Walk(d: integer);
+  var here: integer;
+    procedure Visit;
+    begin
+      total := total + here;
+      if d > 0 then
+      begin
+        Walk(d - 1);
+        Walk(d - 1)
+      end;
+      total := total + here * 100
+    end;
+  begin
+    here := d + 1;
+    Visit
+  end;
+begin
+  total := 0;
+  Walk(depth);
+  writeln('tree ', total)
+end;
+
+function Down(n: integer): integer;
+  function Helper(k: integer): integer;
+  begin
+    if k <= 0 then Helper := 0 else Helper := Down(k - 1) + 1
+  end;
+begin
+  Down := Helper(n) * 2
+end;
+
 function IsOdd(n: integer): boolean; forward;
 
 function IsEven(n: integer): boolean;
@@ -158,6 +193,16 @@ begin
   if x < 0 then Sign := -1 else if x = 0 then Sign := 0 else Sign := 1
 end;
 
+function Small(x: integer): smallint;
+begin
+  Small := x
+end;
+
+function InRange(x: integer): Digit;
+begin
+  InRange := x mod 10
+end;
+
 function High: char;
 begin
   High := #200
@@ -183,10 +228,13 @@ begin
   Accumulate(total, 100);
   writeln('accumulate ', total);
   writeln('forward ', IsEven(10), ' ', IsOdd(7), ' ', IsEven(7), ' ', IsOdd(0));
+  Tree(3);
+  writeln('down ', Down(3), ' ', Down(0));
   Hanoi(6, total);
   writeln('hanoi ', total);
   writeln('result ', Five, ' ', Last(42), ' ', Counter, ' ', Five + Five * 2);
   writeln('recursion ', Fact(10), ' ', Fact(13), ' ', Fib(20), ' ', Ack(2, 3), ' ', Ack(3, 3));
   writeln('types ', Sign(-5), ' ', Sign(0), ' ', Sign(9), ' ', ord(High), ' ', High > 'A', ' ',
-    Positive(2), ' ', Positive(-0.5), ' ', round(Third(10) * 300))
+    Positive(2), ' ', Positive(-0.5), ' ', round(Third(10) * 300), ' ', Small(-30000), ' ',
+    Small(40000), ' ', InRange(47), ' ', char(InRange(5) + 60))
 end.

@@ -19,6 +19,8 @@ var
   re: real;
   p, q: PInt;
   d: Digit;
+  w: smallint;
+  pp: ^Pair;
 
 procedure Values(x: integer; c: char; b: boolean; r: real; s: shortint; p: PInt);
 begin
@@ -140,6 +142,22 @@ begin
   b := a
 end;
 
+procedure IncAll(var a: shortint; var b: smallint; var c: integer; var e: char);
+begin
+  inc(a); inc(b); dec(c); e := succ(e)
+end;
+
+function Copied(const t: string; var q: Pair; const src: Pair): char;
+var loc: string; lp: Pair;
+begin
+  loc := t;
+  loc[0] := '*';
+  lp := src;
+  lp.b := lp.b + 1;
+  q := lp;
+  Copied := loc[1]
+end;
+
 procedure Many(a: integer; b: shortint; c: char; d: boolean; e: smallint; f: real;
   var g: integer; const h: string; i: Digit; j: char; var k: Pair; l: integer);
 begin
@@ -212,5 +230,12 @@ begin
   j := 8; pr.a := 9;
   write('many');
   Many(1, -2, #200, false, -300, 2.5, j, 'eight', 7, 'j', pr, 12);
-  writeln(' ', j, ' ', pr.a)
+  writeln(' ', j, ' ', pr.a);
+  sh := 127; w := 32767; j := -2147483648; ch := #255;
+  IncAll(sh, w, j, ch);
+  write('inc-ref ', sh, ' ', w, ' ', j, ' ', ord(ch));
+  s := 'text';
+  pr.a := 1; pr.b := 2;
+  new(pp); pp^.a := 30; pp^.b := 40;
+  writeln(' ', Copied(s, pr, pp^), ' ', s, ' ', pr.a, ' ', pr.b, ' ', pp^.b)
 end.
