@@ -71,6 +71,12 @@ begin
   n := 3; count := 0;
   for i := 1 to n do begin n := n + 1; count := count + 1 end;
   writeln('once ', count, ' ', n, ' ', i);
+  count := 0;
+  for i := 1 to 10 do begin i := i + 1; count := count + 1 end;
+  write('changed ', count, ' ', i);
+  count := 0;
+  for i := 1 to 5 do begin i := 10; count := count + 1 end;
+  writeln(' ', count, ' ', i);
 
   count := 0;
   for i := 2147483645 to 2147483647 do count := count + 1;
