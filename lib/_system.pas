@@ -325,40 +325,43 @@ BEGIN
   _SHUT(P, INTEGER(F))
 END;
 
-{ A := A * BASE^N + ADD, with ADD below 32768 unless A is 0. }
+{ Binary numbers for READREAL: A := A * BASE^N + ADD, ADD below 32768
+  unless A is 0. }
 PROCEDURE _BNMUL(VAR A: _BIG; BASE, N, ADD: INTEGER);
 VAR I, T, CH, CY, LAST: INTEGER;
 BEGIN
   REPEAT
     { As many factors at once as keep a limb product below 2^31. }
     CH := 1;
-    WHILE (N > 0) AND (CH * BASE <= 32768) DO BEGIN CH := CH * BASE; N := N - 1 END;
-    CY := ADD; ADD := 0; LAST := A[0];
+    WHILE (N > 0) AND (CH * BASE <= 32768) DO BEGIN CH := CH * BASE; DEC(N) END;
+    CY := 0;
+    IF N = 0 THEN CY := ADD;
+    LAST := A[0];
     FOR I := 1 TO LAST DO BEGIN
       T := A[I] * CH + CY;
       A[I] := T AND $FFFF; CY := T SHR 16
     END;
     WHILE CY <> 0 DO BEGIN
-      A[0] := A[0] + 1; A[A[0]] := CY AND $FFFF; CY := CY SHR 16
+      INC(A[0]); A[A[0]] := CY AND $FFFF; CY := CY SHR 16
     END
   UNTIL N = 0
 END;
 
-{ A := A + K * B for -9 <= K <= 10; the result must not be negative. }
+{ A := A + K * B for -8192 <= K <= 10; the result must not be negative. }
 PROCEDURE _BNADD(VAR A: _BIG; K: INTEGER; CONST B: _BIG);
 VAR I, T, CY, N: INTEGER;
 BEGIN
   N := B[0];
-  WHILE A[0] < N DO BEGIN A[0] := A[0] + 1; A[A[0]] := 0 END;
+  WHILE A[0] < N DO BEGIN INC(A[0]); A[A[0]] := 0 END;
   N := A[0]; CY := 0;
   FOR I := 1 TO N DO BEGIN
     { The offset keeps T positive, so that SHR works as a floor. }
-    T := A[I] + CY + $100000;
+    T := A[I] + CY + 536936448;
     IF I <= B[0] THEN T := T + K * B[I];
-    A[I] := T AND $FFFF; CY := (T SHR 16) - 16
+    A[I] := T AND $FFFF; CY := (T SHR 16) - 8193
   END;
-  IF CY > 0 THEN BEGIN A[0] := A[0] + 1; A[A[0]] := CY END;
-  WHILE (A[A[0]] = 0) AND (A[0] > 0) DO A[0] := A[0] - 1
+  IF CY > 0 THEN BEGIN INC(A[0]); A[A[0]] := CY END;
+  WHILE (A[A[0]] = 0) AND (A[0] > 0) DO DEC(A[0])
 END;
 
 { The sign of A + K * B - L * C, for -2 <= K <= 2 and 0 <= L <= 10. }
@@ -381,20 +384,102 @@ BEGIN
   ELSE _BNCMP := 0
 END;
 
+{ R := R mod S, giving R div S, for R < 4096 * S: a quotient guessed from
+  the top limbs, one too small at worst, then made exact. }
+FUNCTION _BNDIV(VAR R: _BIG; CONST S: _BIG): INTEGER;
+VAR I, N, D: INTEGER; RR, SS: REAL;
+BEGIN
+  N := S[0]; RR := 0; SS := 0;
+  FOR I := N + 1 DOWNTO N - 2 DO BEGIN
+    RR := RR * 65536.0; SS := SS * 65536.0;
+    IF (I >= 1) AND (I <= R[0]) THEN RR := RR + R[I];
+    IF (I >= 1) AND (I <= N) THEN SS := SS + S[I]
+  END;
+  D := TRUNC(RR / SS) - 1;
+  IF D < 0 THEN D := 0;
+  IF D > 0 THEN _BNADD(R, -D, S);
+  WHILE _BNCMP(R, 0, R, 1, S) >= 0 DO BEGIN _BNADD(R, -1, S); INC(D) END;
+  _BNDIV := D
+END;
+
+{ Decimal numbers for WRITEREAL, in limbs of four digits: A := INIT * C^N. }
+PROCEDURE _DMUL(VAR A: _BIG; C, N, INIT: INTEGER);
+VAR I, T, CH, CY, LAST: INTEGER;
+BEGIN
+  A[0] := 0; CY := INIT;
+  REPEAT
+    WHILE CY <> 0 DO BEGIN
+      INC(A[0]); A[A[0]] := CY MOD 10000; CY := CY DIV 10000
+    END;
+    CH := 1;
+    WHILE (N > 0) AND (CH * C <= 131072) DO BEGIN CH := CH * C; DEC(N) END;
+    LAST := A[0];
+    FOR I := 1 TO LAST DO BEGIN
+      T := A[I] * CH + CY;
+      A[I] := T MOD 10000; CY := T DIV 10000
+    END
+  UNTIL (N = 0) AND (CY = 0)
+END;
+
+{ A := KX * X + KY * Y for -99 <= KX, KY <= 8192; A may be X or Y; the
+  result must not be negative. }
+PROCEDURE _DLIN(VAR A: _BIG; CONST X: _BIG; KX: INTEGER; CONST Y: _BIG; KY: INTEGER);
+VAR I, N, T, CY: INTEGER;
+BEGIN
+  N := X[0];
+  IF Y[0] > N THEN N := Y[0];
+  CY := 0;
+  FOR I := 1 TO N DO BEGIN
+    T := CY + 1000000;
+    IF I <= X[0] THEN T := T + KX * X[I];
+    IF I <= Y[0] THEN T := T + KY * Y[I];
+    A[I] := T MOD 10000; CY := T DIV 10000 - 100
+  END;
+  WHILE CY > 0 DO BEGIN INC(N); A[N] := CY MOD 10000; CY := CY DIV 10000 END;
+  A[0] := N;
+  WHILE (A[A[0]] = 0) AND (A[0] > 0) DO DEC(A[0])
+END;
+
+{ Digit J of X, counted from 0 at the units. }
+FUNCTION _DDIG(CONST X: _BIG; J: INTEGER): INTEGER;
+VAR D: INTEGER;
+BEGIN
+  D := 0;
+  IF J DIV 4 < X[0] THEN BEGIN
+    D := X[J DIV 4 + 1]; J := J MOD 4;
+    WHILE J > 0 DO BEGIN D := D DIV 10; DEC(J) END;
+    D := D MOD 10
+  END;
+  _DDIG := D
+END;
+
+{ The place of the lowest non-zero digit of X, which must not be 0. }
+FUNCTION _DLOW(CONST X: _BIG): INTEGER;
+VAR I, D, J: INTEGER;
+BEGIN
+  I := 1;
+  WHILE X[I] = 0 DO INC(I);
+  D := X[I]; J := I * 4 - 4;
+  WHILE D MOD 10 = 0 DO BEGIN D := D DIV 10; INC(J) END;
+  _DLOW := J
+END;
+
 { The shortest digit string that reads back as X, the one nearest to X
-  among those (ties to an even last digit).  With the exact value
-  V = R / S * 10^K and the neighbours' halfway points V - FM * U / S * 10^K
-  and V + 2 * U / S * 10^K, digits are taken until the digit string, or the
-  same string with its last digit raised, lies between the halfway points
-  (on them too when X's mantissa is even, since they then round to X). }
+  among those (ties to an even last digit), in fixed notation for decimal
+  exponents -5 to 6, else in scientific notation.  X = 4M * 2^-N lies
+  between its neighbours' halfway points (4M - FM) * 2^-N and
+  (4M + 2) * 2^-N, which round to X too when M is even.  Times 10^N (when
+  N > 0) all three are integers V, MM and PP, whose decimal digits give the
+  answer: the fewest leading digits that some number between the halfway
+  points has. }
 PROCEDURE WRITEREAL(F, ZERO: INTEGER; X: REAL);
 VAR
   PX: _PINT;
-  BITS, EXPF, M, E2, E, K, VR, FM, ND, LO, HI, MID, J, P, Q, SH: INTEGER;
-  INCL, LOW, HIGH: BOOLEAN;
-  R, S, U: _BIG;
+  BITS, EXPF, M, N, FM, J, A, B, LOWB, HIB, VR, D, K, ND, E, LM, LP, LV, P, Q, SH, LO, HI: INTEGER;
+  INCL, UP: BOOLEAN;
+  U, T, V, MM, PP: _BIG;
   DG: ARRAY [0..11] OF SHORTINT;
-  B: ARRAY [0..23] OF CHAR;
+  CH: ARRAY [0..23] OF CHAR;
 BEGIN
   PX := @X; BITS := PX^;
   EXPF := (BITS SHR 23) AND 255;
@@ -409,55 +494,45 @@ BEGIN
     IF (EXPF <> 0) OR (M <> 0) THEN BEGIN
       FM := 2;
       IF (M = 0) AND (EXPF > 1) THEN FM := 1;  { the gap below is half as wide }
-      IF EXPF = 0 THEN E2 := -151
-      ELSE BEGIN M := M + $800000; E2 := EXPF - 152 END;
+      IF EXPF = 0 THEN N := 151
+      ELSE BEGIN M := M + $800000; N := 152 - EXPF END;
       INCL := (M AND 1) = 0;
-      R[0] := 0; _BNMUL(R, 1, 0, 4 * M);
-      S[0] := 0; _BNMUL(S, 1, 0, 1);
-      U[0] := 0; _BNMUL(U, 1, 0, 1);
-      IF E2 >= 0 THEN BEGIN _BNMUL(R, 2, E2, 0); _BNMUL(U, 2, E2, 0) END
-      ELSE _BNMUL(S, 2, -E2, 0);
-      { Scale by a guess of the decimal exponent, then make it exact:
-        10^E <= V + 2U < 10^(E+1). }
-      E := TRUNC(LN(M) * 0.4342945 + (E2 + 2) * 0.30103);
-      IF E >= 0 THEN _BNMUL(S, 10, E, 0)
-      ELSE BEGIN _BNMUL(R, 10, -E, 0); _BNMUL(U, 10, -E, 0) END;
-      WHILE _BNCMP(R, 2, U, 10, S) >= 0 DO BEGIN _BNMUL(S, 10, 1, 0); E := E + 1 END;
-      WHILE _BNCMP(R, 2, U, 1, S) < 0 DO BEGIN
-        _BNMUL(R, 10, 1, 0); _BNMUL(U, 10, 1, 0); E := E - 1
-      END;
-      K := E;
+      { U is the unit 2^-N, times 10^N }
+      IF N > 0 THEN _DMUL(U, 5, N, 1) ELSE BEGIN _DMUL(U, 2, -N, 1); N := 0 END;
+      _DLIN(T, U, (4 * M) DIV 8192, U, 0);
+      _DLIN(V, T, 8192, U, (4 * M) MOD 8192);
+      _DLIN(MM, V, 1, U, -FM);
+      _DLIN(PP, V, 1, U, 2);
+      LM := _DLOW(MM); LP := _DLOW(PP); LV := _DLOW(V);
+      J := PP[0] * 4; D := PP[PP[0]];
+      WHILE D < 1000 DO BEGIN D := D * 10; DEC(J) END;
+      { The leading digits of MM, PP and V down to place J are A, B, VR;
+        LOWB..HIB are the numbers of as many digits between the halfway
+        points. }
+      A := 0; B := 0;
       REPEAT
-        LO := 0; HI := 9;
-        WHILE LO < HI DO BEGIN
-          MID := (LO + HI + 1) DIV 2;
-          IF _BNCMP(R, 0, R, MID, S) >= 0 THEN LO := MID ELSE HI := MID - 1
-        END;
-        IF LO > 0 THEN _BNADD(R, -LO, S);
-        VR := VR * 10 + LO;
-        J := _BNCMP(R, -FM, U, 0, U);
-        LOW := J < 0;
-        IF INCL THEN LOW := J <= 0;
-        J := _BNCMP(R, 2, U, 1, S);
-        HIGH := J > 0;
-        IF INCL THEN HIGH := J >= 0;
-        IF NOT (LOW OR HIGH) THEN BEGIN
-          _BNMUL(R, 10, 1, 0); _BNMUL(U, 10, 1, 0); K := K - 1
-        END
-      UNTIL LOW OR HIGH;
-      IF LOW AND HIGH THEN BEGIN
-        J := _BNCMP(R, 1, R, 1, S);
-        IF (J > 0) OR ((J = 0) AND ((VR AND 1) = 1)) THEN VR := VR + 1
-      END
-      ELSE IF HIGH THEN VR := VR + 1;
-      WHILE VR MOD 10 = 0 DO BEGIN VR := VR DIV 10; K := K + 1 END
+        DEC(J);
+        A := A * 10 + _DDIG(MM, J); B := B * 10 + _DDIG(PP, J); VR := VR * 10 + _DDIG(V, J);
+        LOWB := A + 1; HIB := B;
+        IF INCL THEN BEGIN IF LM >= J THEN LOWB := A END
+        ELSE IF LP >= J THEN HIB := B - 1
+      UNTIL LOWB <= HIB;
+      { VR rounded to nearest, ties to even, then into the interval }
+      D := 0;
+      IF J > 0 THEN D := _DDIG(V, J - 1);
+      UP := D > 5;
+      IF D = 5 THEN UP := (LV < J - 1) OR ((VR AND 1) = 1);
+      IF UP THEN INC(VR);
+      IF VR < LOWB THEN INC(VR);
+      K := J - N;
+      WHILE VR MOD 10 = 0 DO BEGIN VR := VR DIV 10; INC(K) END
     END;
     { DG[0] is the last digit, its place value 10^K; E is the first's. }
     ND := 0;
-    REPEAT DG[ND] := VR MOD 10; VR := VR DIV 10; ND := ND + 1 UNTIL VR = 0;
+    REPEAT DG[ND] := VR MOD 10; VR := VR DIV 10; INC(ND) UNTIL VR = 0;
     E := K + ND - 1;
     J := 0;
-    IF BITS < 0 THEN BEGIN B[0] := '-'; J := 1 END;
+    IF BITS < 0 THEN BEGIN CH[0] := '-'; J := 1 END;
     SH := E;
     IF (E >= -5) AND (E < 7) THEN SH := 0;
     { Places P = HI..LO of the digits shifted by 10^-SH, with at least one
@@ -466,17 +541,17 @@ BEGIN
     LO := K - SH; IF LO > -1 THEN LO := -1;
     FOR P := HI DOWNTO LO DO BEGIN
       Q := P + SH - K;
-      IF (Q >= 0) AND (Q < ND) THEN B[J] := CHR(48 + DG[Q]) ELSE B[J] := '0';
-      J := J + 1;
-      IF P = 0 THEN BEGIN B[J] := '.'; J := J + 1 END
+      IF (Q >= 0) AND (Q < ND) THEN CH[J] := CHR(48 + DG[Q]) ELSE CH[J] := '0';
+      INC(J);
+      IF P = 0 THEN BEGIN CH[J] := '.'; INC(J) END
     END;
     IF SH <> 0 THEN BEGIN
-      B[J] := 'E';
-      IF E < 0 THEN BEGIN B[J + 1] := '-'; E := -E END ELSE B[J + 1] := '+';
-      B[J + 2] := CHR(48 + E DIV 10); B[J + 3] := CHR(48 + E MOD 10);
+      CH[J] := 'E';
+      IF E < 0 THEN BEGIN CH[J + 1] := '-'; E := -E END ELSE CH[J + 1] := '+';
+      CH[J + 2] := CHR(48 + E DIV 10); CH[J + 3] := CHR(48 + E MOD 10);
       J := J + 4
     END;
-    _WR(F, @B, J)
+    _WR(F, @CH, J)
   END
 END;
 
@@ -504,9 +579,9 @@ BEGIN
   WHILE (C >= 48) AND (C <= 57) DO BEGIN
     D := C - 48;
     IF (K > 0) OR (D > 0) THEN BEGIN
-      IF K < 120 THEN BEGIN DG[K] := D; K := K + 1 END
+      IF K < 120 THEN BEGIN DG[K] := D; INC(K) END
       ELSE IF D > 0 THEN STICKY := TRUE;
-      P10 := P10 + 1
+      INC(P10)
     END;
     C := _RD(F, 3)
   END;
@@ -514,8 +589,8 @@ BEGIN
     C := _RD(F, 3);
     WHILE (C >= 48) AND (C <= 57) DO BEGIN
       D := C - 48;
-      IF (K = 0) AND (D = 0) THEN P10 := P10 - 1
-      ELSE IF K < 120 THEN BEGIN DG[K] := D; K := K + 1 END
+      IF (K = 0) AND (D = 0) THEN DEC(P10)
+      ELSE IF K < 120 THEN BEGIN DG[K] := D; INC(K) END
       ELSE IF D > 0 THEN STICKY := TRUE;
       C := _RD(F, 3)
     END
@@ -539,12 +614,12 @@ BEGIN
   IF K > 0 THEN BEGIN
     IF P10 > 39 THEN _NUMERR;          { at least 1E39 }
     IF P10 > -46 THEN BEGIN            { else below 1E-46: zero }
-      IF STICKY THEN BEGIN DG[K] := 1; K := K + 1 END;
+      IF STICKY THEN BEGIN DG[K] := 1; INC(K) END;
       R[0] := 0; I := 0;
       WHILE I < K DO BEGIN
         G := 0; GN := 0;
         WHILE (GN < 4) AND (I < K) DO BEGIN
-          G := G * 10 + DG[I]; GN := GN + 1; I := I + 1
+          G := G * 10 + DG[I]; INC(GN); INC(I)
         END;
         _BNMUL(R, 10, GN, G)
       END;
@@ -557,22 +632,27 @@ BEGIN
       IF K > 1 THEN LEAD := LEAD + DG[1] * 0.1;
       EV := TRUNC((P10 - 1) * 3.3219281 + LN(LEAD) * 1.442695);
       IF EV >= 0 THEN _BNMUL(S, 2, EV, 0) ELSE _BNMUL(R, 2, -EV, 0);
-      WHILE _BNCMP(R, 0, R, 2, S) >= 0 DO BEGIN _BNMUL(S, 2, 1, 0); EV := EV + 1 END;
-      WHILE _BNCMP(R, 0, R, 1, S) < 0 DO BEGIN _BNMUL(R, 2, 1, 0); EV := EV - 1 END;
+      WHILE _BNCMP(R, 0, R, 2, S) >= 0 DO BEGIN _BNMUL(S, 2, 1, 0); INC(EV) END;
+      WHILE _BNCMP(R, 0, R, 1, S) < 0 DO BEGIN _BNMUL(R, 2, 1, 0); DEC(EV) END;
       IF EV > 127 THEN _NUMERR;
       NB := 24;                        { mantissa bits; fewer for subnormals }
       IF EV < -126 THEN NB := EV + 150;
       IF NB >= 0 THEN BEGIN
+        { Q := the NB leading bits of R / S, in at most two steps of 12 }
         Q := 0;
-        IF NB = 0 THEN _BNMUL(S, 2, 1, 0);
-        FOR I := 1 TO NB DO BEGIN
-          IF I > 1 THEN _BNMUL(R, 2, 1, 0);
-          Q := Q + Q;
-          IF _BNCMP(R, 0, R, 1, S) >= 0 THEN BEGIN _BNADD(R, -1, S); Q := Q + 1 END
+        IF NB = 0 THEN _BNMUL(S, 2, 1, 0)
+        ELSE BEGIN
+          IF NB > 12 THEN BEGIN
+            _BNMUL(R, 2, NB - 13, 0);
+            Q := _BNDIV(R, S) * 4096;
+            _BNMUL(R, 2, 12, 0)
+          END
+          ELSE _BNMUL(R, 2, NB - 1, 0);
+          Q := Q + _BNDIV(R, S)
         END;
         { R / S is now the fraction below the last bit. }
         J := _BNCMP(R, 1, R, 1, S);
-        IF (J > 0) OR ((J = 0) AND ((Q AND 1) = 1)) THEN Q := Q + 1;
+        IF (J > 0) OR ((J = 0) AND ((Q AND 1) = 1)) THEN INC(Q);
         { A carry out of the mantissa lands in the exponent, as it should. }
         IF NB = 24 THEN BITS := (EV + 126) * $800000 + Q ELSE BITS := Q;
         IF BITS >= $7F800000 THEN _NUMERR
