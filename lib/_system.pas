@@ -18,7 +18,7 @@ TYPE
   _TFILE = RECORD
     MAGIC: INTEGER;                  { own address XOR _FILETAG once assigned }
     HANDLE: INTEGER;
-    MODE: INTEGER;                   { 0 closed, 1 input, 2 output }
+    MODE: INTEGER;                   { 1 input, 2 output, 4 closed }
     POS, LEN: INTEGER;               { unread part of BUF is POS..LEN-1 }
     NAME: STRING;
     BUF: ARRAY [0..511] OF CHAR
@@ -45,8 +45,7 @@ BEGIN
   DS := DX SHR 16;
   FL := $0202;                       { interrupts stay enabled afterwards }
   INTR($21, @AX);
-  RESULT := AX AND $FFFF;
-  IF (FL AND 1) <> 0 THEN RESULT := -RESULT
+  _DOS := (AX AND $FFFF) * (1 - 2 * (FL AND 1))   { carry: bit 0 }
 END;
 
 { Ends the program with exit code N after one line on standard error; MSG
@@ -65,21 +64,20 @@ END;
 PROCEDURE _NUMERR;
 BEGIN _RTERR(106, '106: Invalid numeric format') END;
 
-{ The record of file value F, which must have been assigned.  WANT 1 or 2
-  also requires it open for input or output, 3 open at all.  An
-  unassigned TEXT variable holds whatever its memory held, so the record
-  must carry the tag (for 0, the first interrupt vector is read, which
-  never holds it). }
+{ The record of file value F, which must have been assigned, in one of the
+  modes of mask WANT: 1 input, 2 output, 3 either, 7 any.  An unassigned
+  TEXT variable holds whatever its memory held, so the record must carry
+  the tag (for 0, the first interrupt vector is read, which never holds
+  it). }
 FUNCTION _FILEOF(F, WANT: INTEGER): _PFILE;
 VAR P: _PFILE;
 BEGIN
   P := _PFILE(F);
   IF P^.MAGIC <> (F XOR _FILETAG) THEN _RTERR(102, '102: File not assigned');
-  IF WANT <> 0 THEN
-    IF (P^.MODE AND WANT) = 0 THEN
-      IF P^.MODE = 0 THEN _RTERR(103, '103: File not open')
-      ELSE IF WANT = 1 THEN _RTERR(104, '104: File not open for input')
-      ELSE _RTERR(105, '105: File not open for output');
+  IF (P^.MODE AND WANT) = 0 THEN
+    IF P^.MODE = 4 THEN _RTERR(103, '103: File not open')
+    ELSE IF WANT = 1 THEN _RTERR(104, '104: File not open for input')
+    ELSE _RTERR(105, '105: File not open for output');
   _FILEOF := P
 END;
 
@@ -258,9 +256,9 @@ BEGIN OUTPUT := TEXT(0) END;
 PROCEDURE _SHUT(P: _PFILE; F: INTEGER);
 VAR N: INTEGER;
 BEGIN
-  IF P^.MODE <> 0 THEN BEGIN
+  IF P^.MODE <> 4 THEN BEGIN
     N := _DOS(0, 0, 0, F, 0, 0, P^.HANDLE, $3E00);
-    P^.MODE := 0
+    P^.MODE := 4
   END
 END;
 
@@ -272,7 +270,7 @@ BEGIN
   IF P^.MAGIC = (INTEGER(F) XOR _FILETAG) THEN _SHUT(P, INTEGER(F))
   ELSE BEGIN
     NEW(P);
-    P^.MAGIC := INTEGER(P) XOR _FILETAG; P^.MODE := 0
+    P^.MAGIC := INTEGER(P) XOR _FILETAG; P^.MODE := 4
   END;
   I := 0;
   WHILE (I < 80) AND (NAME[I] <> #0) DO BEGIN
@@ -287,7 +285,7 @@ PROCEDURE _OPEN(VAR F: TEXT; HOW: INTEGER);
 VAR P: _PFILE; FV, H, N: INTEGER;
 BEGIN
   FV := INTEGER(F);
-  P := _FILEOF(FV, 0);
+  P := _FILEOF(FV, 7);
   _SHUT(P, FV);
   IF HOW = 2 THEN H := _DOS(0, 0, 0, FV, INTEGER(@P^.NAME), 0, 0, $3C00)
   ELSE H := _DOS(0, 0, 0, FV, INTEGER(@P^.NAME), 0, 0, $3D00 + HOW - 1);  { read only, or both }
