@@ -14,7 +14,6 @@
   leaves EDI as it was for every TEXT value, the console's included. }
 
 TYPE
-  _TREGS = RECORD AX, BX, CX, DX, DI, SI, DS, FL: INTEGER END;
   _TFILE = RECORD
     MAGIC: INTEGER;                  { own address XOR _FILETAG once assigned }
     HANDLE: INTEGER;
@@ -28,9 +27,10 @@ TYPE
   _PINT = ^INTEGER;
   _PSMALL = ^SMALLINT;
   _PSHORT = ^SHORTINT;
-  { Multi-precision natural number: cell 0 holds the count n of 16-bit
-    limbs, cells 1..n the limbs, lowest first, top limb non-zero.  600 bits
-    cover the largest value READREAL builds. }
+  { Multi-precision natural number: cell 0 holds the count n of limbs,
+    cells 1..n the limbs, lowest first, top limb non-zero.  The limbs are
+    16-bit for READREAL (600 bits cover the largest value it builds) and
+    of four decimal digits for WRITEREAL. }
   _BIG = ARRAY [0..40] OF INTEGER;
 
 CONST
@@ -167,14 +167,17 @@ BEGIN
   ELSE _INREC := _FILEOF(F, 1)
 END;
 
-{ The next byte of input F, or 26 at its end (a CHR(26) in the input ends
-  it too, as DOS text files do).  HOW: 0 looks at it, 1 takes it, 2 first
-  skips codes up to the blank (tabs and line ends among them), 3 steps over
-  the current byte and looks at the one after it. }
-FUNCTION _RD(F, HOW: INTEGER): INTEGER;
-VAR P: _PFILE; C, N: INTEGER; AGAIN: BOOLEAN;
+FUNCTION _INP(F: INTEGER): _PFILE;
+BEGIN _INP := _INREC(F, 'TARN') END;
+
+{ The next byte of input P (file value F), or 26 at its end (a CHR(26) in
+  the input ends it too, as DOS text files do).  HOW: 0 looks at it, 1
+  takes it, 2 first skips codes up to the blank (tabs and line ends among
+  them), 3 steps over the byte just looked at and looks at the next. }
+FUNCTION _RD(P: _PFILE; F, HOW: INTEGER): INTEGER;
+VAR C, N: INTEGER; AGAIN: BOOLEAN;
 BEGIN
-  P := _INREC(F, 'TARN');
+  IF HOW = 3 THEN INC(P^.POS);
   REPEAT
     IF P^.POS >= P^.LEN THEN BEGIN
       N := _DOS(0, 0, 0, F, INTEGER(@P^.BUF), 512, P^.HANDLE, $3F00);
@@ -184,27 +187,27 @@ BEGIN
     C := 26;
     IF P^.POS < P^.LEN THEN C := ORD(P^.BUF[P^.POS]) AND 255;
     AGAIN := FALSE;
-    IF C <> 26 THEN BEGIN
-      IF HOW = 1 THEN INC(P^.POS);
-      IF HOW = 3 THEN BEGIN INC(P^.POS); HOW := 0; AGAIN := TRUE END;
-      IF HOW = 2 THEN
-        IF C <= 32 THEN BEGIN INC(P^.POS); AGAIN := TRUE END
-    END
+    IF HOW = 2 THEN
+      IF C <= 32 THEN
+        IF C <> 26 THEN BEGIN INC(P^.POS); AGAIN := TRUE END
   UNTIL NOT AGAIN;
+  IF HOW = 1 THEN
+    IF C <> 26 THEN INC(P^.POS);
   _RD := C
 END;
 
 PROCEDURE READINT(F, SIZE: INTEGER; VAR X: INTEGER);
-VAR C, V: INTEGER; NEG: BOOLEAN; PS: _PSHORT; PW: _PSMALL;
+VAR P: _PFILE; C, V: INTEGER; NEG: BOOLEAN; PS: _PSHORT; PW: _PSMALL;
 BEGIN
-  C := _RD(F, 2);
+  P := _INP(F);
+  C := _RD(P, F, 2);
   NEG := C = 45;
-  IF (C = 45) OR (C = 43) THEN C := _RD(F, 3);
+  IF (C = 45) OR (C = 43) THEN C := _RD(P, F, 3);
   IF (C < 48) OR (C > 57) THEN _NUMERR;
   V := 0;
   WHILE (C >= 48) AND (C <= 57) DO BEGIN
     V := V * 10 + C - 48;
-    C := _RD(F, 3)
+    C := _RD(P, F, 3)
   END;
   IF NEG THEN V := -V;
   IF SIZE = 1 THEN BEGIN PS := @X; PS^ := V END
@@ -215,35 +218,37 @@ END;
 PROCEDURE READCH(F, SIZE: INTEGER; VAR C: INTEGER);
 VAR V: INTEGER; PS: _PSHORT;
 BEGIN
-  V := _RD(F, 1);
+  V := _RD(_INP(F), F, 1);
   IF SIZE = 1 THEN BEGIN PS := @C; PS^ := V END ELSE C := V
 END;
 
 PROCEDURE READSTRING(F, SIZE: INTEGER; VAR S: STRING);
-VAR C, I: INTEGER;
+VAR P: _PFILE; C, I: INTEGER;
 BEGIN
+  P := _INP(F);
   I := 0;
-  C := _RD(F, 0);
+  C := _RD(P, F, 0);
   WHILE (C <> 13) AND (C <> 10) AND (C <> 26) AND (I < SIZE - 1) DO BEGIN
     S[I] := CHR(C); INC(I);
-    C := _RD(F, 3)
+    C := _RD(P, F, 3)
   END;
   IF SIZE > 0 THEN S[I] := #0
 END;
 
 PROCEDURE READNEWLINE(F, ZERO: INTEGER);
-VAR C: INTEGER;
+VAR P: _PFILE; C: INTEGER;
 BEGIN
-  REPEAT C := _RD(F, 1) UNTIL (C = 10) OR (C = 26)
+  P := _INP(F);
+  REPEAT C := _RD(P, F, 1) UNTIL (C = 10) OR (C = 26)
 END;
 
 FUNCTION EOF(F: TEXT): BOOLEAN;
-BEGIN EOF := _RD(INTEGER(F), 0) = 26 END;
+BEGIN EOF := _RD(_INP(INTEGER(F)), INTEGER(F), 0) = 26 END;
 
 FUNCTION EOLN(F: TEXT): BOOLEAN;
 VAR C: INTEGER;
 BEGIN
-  C := _RD(INTEGER(F), 0);
+  C := _RD(_INP(INTEGER(F)), INTEGER(F), 0);
   EOLN := (C = 13) OR (C = 10) OR (C = 26)
 END;
 
@@ -566,11 +571,13 @@ VAR
   DG: ARRAY [0..120] OF SHORTINT;
   R, S: _BIG;
   PX: _PINT;
+  IP: _PFILE;
   LEAD: REAL;
 BEGIN
-  C := _RD(F, 2);
+  IP := _INP(F);
+  C := _RD(IP, F, 2);
   NEG := C = 45;
-  IF (C = 45) OR (C = 43) THEN C := _RD(F, 3);
+  IF (C = 45) OR (C = 43) THEN C := _RD(IP, F, 3);
   IF (C < 48) OR (C > 57) THEN _NUMERR;
   { The value is 0.DG[0]DG[1]... * 10^P10, DG[0] non-zero. }
   K := 0; P10 := 0; STICKY := FALSE;
@@ -581,30 +588,30 @@ BEGIN
       ELSE IF D > 0 THEN STICKY := TRUE;
       INC(P10)
     END;
-    C := _RD(F, 3)
+    C := _RD(IP, F, 3)
   END;
   IF C = 46 THEN BEGIN
-    C := _RD(F, 3);
+    C := _RD(IP, F, 3);
     WHILE (C >= 48) AND (C <= 57) DO BEGIN
       D := C - 48;
       IF (K = 0) AND (D = 0) THEN DEC(P10)
       ELSE IF K < 120 THEN BEGIN DG[K] := D; INC(K) END
       ELSE IF D > 0 THEN STICKY := TRUE;
-      C := _RD(F, 3)
+      C := _RD(IP, F, 3)
     END
   END;
   IF (C = 69) OR (C = 101) THEN BEGIN
-    C := _RD(F, 3);
+    C := _RD(IP, F, 3);
     ES := 1;
     IF (C = 45) OR (C = 43) THEN BEGIN
       IF C = 45 THEN ES := -1;
-      C := _RD(F, 3)
+      C := _RD(IP, F, 3)
     END;
     IF (C < 48) OR (C > 57) THEN _NUMERR;
     EX := 0;
     WHILE (C >= 48) AND (C <= 57) DO BEGIN
       IF EX < 100000 THEN EX := EX * 10 + C - 48;
-      C := _RD(F, 3)
+      C := _RD(IP, F, 3)
     END;
     P10 := P10 + ES * EX
   END;
