@@ -1,6 +1,7 @@
 { A text file written with REWRITE and WRITELN, extended with APPEND, read
-  back with RESET, EOF and EOLN; two files open at once; RESET of an open
-  file starts it again; INPUT and OUTPUT name the console. }
+  back with RESET, EOF and EOLN; two files open at once, one tested inside
+  a WRITE to the other; RESET of an open file starts it again; APPEND
+  overwrites an end mark CHR(26); INPUT and OUTPUT name the console. }
 program text_files;
 var
   f, g: text;
@@ -30,10 +31,12 @@ begin
   end;
   writeln(eof(f), ' ', eoln(f));
 
-  { again from the start, into a second file }
+  { again from the start, into a second file; EOF(f) has to read f's
+    first bytes in the middle of the WRITELN to g }
   reset(f);
   assign(g, 'SUMS.TXT');
   rewrite(g);
+  writeln(g, 'eof ', eof(f), ' ', 0);
   sum := 0;
   for i := 1 to 3 do begin read(f, n); sum := sum + n; read(f, n); writeln(g, sum, ' ', n) end;
   readln(f);
@@ -46,6 +49,14 @@ begin
   assign(f, 'SUMS.TXT');
   reset(f);
   while not eof(f) do begin readln(f, s); writeln(output, s) end;
+  close(f);
+
+  { a file that ends in an end mark, as DOS editors leave them }
+  rewrite(f); writeln(f, 'marked'); write(f, #26); close(f);
+  reset(f); readln(f, s); writeln(s, ' ', eof(f)); close(f);
+  append(f); writeln(f, 'after the mark'); close(f);
+  reset(f);
+  while not eof(f) do begin readln(f, s); writeln(s) end;
   close(f);
   writeln(output, eof(input))
 end.
