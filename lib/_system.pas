@@ -11,7 +11,7 @@
   file's record, so its offset word is always 0.  READ and WRITE keep the
   file value in EDI between items, and INTR loads DI from the register
   record: _DOS therefore puts the low word of the file value there, which
-  leaves EDI as it was for every TEXT value, the console's included. }
+  leaves EDI as it was whenever it holds a TEXT value. }
 
 TYPE
   _TFILE = RECORD
@@ -51,14 +51,14 @@ END;
 { Ends the program with exit code N after one line on standard error; MSG
   starts with the code's digits. }
 PROCEDURE _RTERR(N: INTEGER; CONST MSG: STRING);
-VAR B: STRING; I, J: INTEGER; PW: _PSMALL;
+VAR B: STRING; I: INTEGER; PW: _PSMALL;
 BEGIN
   B := 'Runtime error ';
-  I := 14; J := 0;
-  REPEAT B[I] := MSG[J]; INC(I); INC(J) UNTIL MSG[J] = #0;
+  I := 14;
+  REPEAT B[I] := MSG[I - 14]; INC(I) UNTIL MSG[I - 14] = #0;
   PW := @B[I]; PW^ := $0A0D;         { CR, LF in memory order }
-  J := _DOS(0, 0, 0, 0, INTEGER(@B), I + 2, 2, $4000);
-  J := _DOS(0, 0, 0, 0, 0, 0, 0, $4C00 + N)
+  I := _DOS(0, 0, 0, 0, INTEGER(@B), I + 2, 2, $4000);
+  I := _DOS(0, 0, 0, 0, 0, 0, 0, $4C00 + N)
 END;
 
 PROCEDURE _NUMERR;
