@@ -185,7 +185,7 @@ BEGIN
       P^.LEN := N; P^.POS := 0
     END;
     C := 26;
-    IF P^.POS < P^.LEN THEN C := ORD(P^.BUF[P^.POS]) AND 255;
+    IF P^.POS < P^.LEN THEN C := ORD(P^.BUF[P^.POS]);
     AGAIN := FALSE;
     IF HOW = 2 THEN
       IF C <= 32 THEN

@@ -1,6 +1,7 @@
 { READ stores exactly the item's size: 1 byte for SHORTINT and CHAR, 2 for
   SMALLINT, 4 for INTEGER and subranges; the fields around each item keep
-  their values, and out-of-range numbers keep their low bytes. }
+  their values, and out-of-range numbers keep their low bytes; a byte
+  above 127 reads as its code. }
 program read_sizes;
 type
   items = record
