@@ -18,7 +18,7 @@ TYPE
     MAGIC: INTEGER;                  { own address XOR _FILETAG once assigned }
     HANDLE: INTEGER;
     MODE: INTEGER;                   { 1 input, 2 output, 4 closed }
-    POS, LEN: INTEGER;               { unread part of BUF is POS..LEN-1 }
+    POS, LEN: INTEGER;               { BUF[POS..LEN-1] is still unread }
     NAME: STRING;
     BUF: ARRAY [0..511] OF CHAR
   END;
@@ -123,7 +123,7 @@ BEGIN
   U := X;
   IF X < 0 THEN U := -X;
   I := 11;
-  { U is taken as unsigned, so that -2147483648 needs no special case. }
+  { U is taken as unsigned, so that -2147483648 needs no case of its own. }
   REPEAT
     Q := (U SHR 1) DIV 5;
     B[I] := CHR(48 + U - Q * 10);

@@ -1,5 +1,5 @@
 { Every WRITE format: integers, booleans, characters, strings, pointers,
-  reals (fixed and scientific notation, their boundaries, special values). }
+  reals (fixed and scientific notation, their boundaries, NaN, infinities). }
 program write_formats;
 type
   bytes5 = array [1..5] of char;
