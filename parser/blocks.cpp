@@ -1,6 +1,7 @@
 // Blocks: the program body and every routine body, with the declarations in
 // front of them, their frames and their clean-up.
 #include <bit>
+#include <memory>
 
 #include "codegen/ops.h"
 #include "driver/driver.h"
@@ -74,19 +75,12 @@ void CompileTypeSection() {
 // VarSection = VAR { NameList ":" Type ";" }
 void CompileVarSection() {
   do {
-    NameList* list = new NameList;
+    auto list = std::make_unique<NameList>();
     GatherNames(*list);
     EatToken(TokColon);
-    uint8_t t;
-    try {
-      t = CompileType();
-      for (int i = 0; i < list->Count; ++i)
-        DeclareIdent(list->Names[i], VariableIdent, 0, t, ValuePassing, 0, 0, 0);
-    } catch (...) {
-      delete list;
-      throw;
-    }
-    delete list;
+    uint8_t t = CompileType();
+    for (int i = 0; i < list->Count; ++i)
+      DeclareIdent(list->Names[i], VariableIdent, 0, t, ValuePassing, 0, 0, 0);
     EatToken(TokSemicolon);
   } while (CurrentToken.Kind == TokIdent);
   CheckForwardTypes();
@@ -99,29 +93,23 @@ void CompileFormalParameters(IdentEntry* r) {
     uint8_t method = ValuePassing;
     if (AcceptToken(TokConst)) method = ConstPassing;
     else if (AcceptToken(TokVar)) method = VarPassing;
-    NameList* list = new NameList;
-    try {
-      GatherNames(*list);
-      EatToken(TokColon);
-      uint8_t t = TypeName();
-      if (method == ValuePassing && IsStructuredType(t))
-        CompileError("Structured parameters cannot be passed by value");
-      for (int i = 0; i < list->Count; ++i) {
-        if (++r->NumParams > MaxParams) {
-          --r->NumParams;
-          CompileError("Too many formal parameters in " + r->Name.Str());
-        }
-        ParamEntry* p = new ParamEntry;
-        p->Name = list->Names[i];
-        p->DataType = t;
-        p->PassMethod = method;
-        r->Params[r->NumParams] = p;
+    auto list = std::make_unique<NameList>();
+    GatherNames(*list);
+    EatToken(TokColon);
+    uint8_t t = TypeName();
+    if (method == ValuePassing && IsStructuredType(t))
+      CompileError("Structured parameters cannot be passed by value");
+    for (int i = 0; i < list->Count; ++i) {
+      if (++r->NumParams > MaxParams) {
+        --r->NumParams;
+        CompileError("Too many formal parameters in " + r->Name.Str());
       }
-    } catch (...) {
-      delete list;
-      throw;
+      ParamEntry* p = new ParamEntry;
+      p->Name = list->Names[i];
+      p->DataType = t;
+      p->PassMethod = method;
+      r->Params[r->NumParams] = p;
     }
-    delete list;
     if (CurrentToken.Kind != TokSemicolon) break;
     NextToken();
   }
