@@ -323,6 +323,22 @@ bool Machine::load() {
   fill(lin(firstMcb_ + 1, 0), (kMemTop - firstMcb_ - 1) * 16u);
   std::uint16_t envSeg = buildEnvironment();
   std::uint16_t seg = 0, largest = 0;
+  // Unicorn's CPU sends stores through its check for self-modifying code,
+  // and a store to a 4 KiB page that holds translated code costs the most.
+  // DOS may load a program at any segment, so pick one that starts the data
+  // segment on a page boundary, keeping the globals out of the code's
+  // pages; a small block owned by DOS fills the gap.  The data segment is
+  // the highest segment that a relocation names inside the load module
+  // (TARN's one code and one data segment: the data follows the code).
+  std::uint32_t dataPara = 0;
+  for (std::uint16_t i = 0; i < nrel; ++i) {
+    std::uint32_t at = std::uint32_t(h(relOff + i * 4u + 2)) * 16 + h(relOff + i * 4u);
+    if (at + 2 > image) continue;
+    std::uint16_t v = std::uint16_t(file[hdr + at] | (file[hdr + at + 1] << 8));
+    if (v <= imageParas) dataPara = std::max<std::uint32_t>(dataPara, v);
+  }
+  std::uint32_t gapParas = (0x100 - (envSeg + rd16(lin(envSeg - 1, 3)) + 1u + 0x10 + dataPara) % 0x100) % 0x100;
+  if (gapParas > 0) mcbAlloc(std::uint16_t(gapParas - 1), kLoaderOwner, seg, largest);
   mcbAlloc(0xFFFF, kLoaderOwner, seg, largest);
   std::uint32_t need = 0x10 + imageParas + minAlloc;
   // Both zero asks DOS to load high with all memory; a low load with all of

@@ -16,7 +16,9 @@ struct uc_struct;
 
 namespace dosrun {
 
-constexpr std::uint64_t kDefaultBudget = 500'000'000;
+// Stops a runaway loop of TARN's stack-heavy code within seconds (about
+// 10 M instructions a second), ten times the largest program of the table.
+constexpr std::uint64_t kDefaultBudget = 50'000'000;
 
 struct Options {
   std::string program;                // host path of the MZ executable
