@@ -457,26 +457,37 @@ Result Machine::run() {
 
 void Machine::onBlock(std::uint64_t address, std::uint32_t size) {
   std::uint32_t a = std::uint32_t(address);
-  unsigned n = 0;
-  if (a < kMemSize) {
-    std::uint32_t& slot = blockCounts_.get()[a];
-    if ((slot >> 16) == size && size != 0) {
-      n = slot & 0xFFFF;
-    } else {
-      std::uint32_t avail = std::min<std::uint32_t>(size, kMemSize - a);
-      n = instructionsInBlock(mem_.get() + a, avail);
-      if (size < 0x10000) slot = (size << 16) | (n & 0xFFFF);
-    }
+  std::uint32_t slot = a < kMemSize ? blockCounts_[a] : 0;
+  if ((slot >> 16) == size && size != 0) executed_ += slot & 0xFFFF;
+  else executed_ += countBlock(a, size);
+  if (executed_ >= nextCheck_) checkpoint(a);
+}
+
+unsigned Machine::countBlock(std::uint32_t a, std::uint32_t size) {
+  if (a >= kMemSize) return 0;
+  unsigned n = instructionsInBlock(mem_.get() + a, std::min<std::uint32_t>(size, kMemSize - a));
+  if (size < 0x10000) blockCounts_[a] = (size << 16) | (n & 0xFFFF);
+  return n;
+}
+
+void Machine::checkpoint(std::uint32_t a) {
+  // The tick count in the BIOS data area follows the host clock.
+  constexpr std::uint64_t kTickEvery = 1 << 22;
+  if (executed_ >= nextTick_) {
+    syncTicks();
+    nextTick_ = executed_ + kTickEvery;
   }
-  executed_ += n;
-  if ((++blocks_ & 0x3FFFF) == 0) syncTicks();
-  if (opt_.maxInstructions && executed_ > opt_.maxInstructions) {
+  std::uint64_t budget = opt_.maxInstructions ? opt_.maxInstructions : ~std::uint64_t(0);
+  if (executed_ > budget) {
     Regs r = readRegs();
     std::uint16_t ip = std::uint16_t(a - (r.cs << 4));
     fault(Outcome::Budget, "instruction budget of " + std::to_string(opt_.maxInstructions) +
                                " exceeded at " + hex(r.cs, 4) + ":" + hex(ip, 4) +
                                " (raise it with --max-instructions)");
+    nextCheck_ = ~std::uint64_t(0);
+    return;
   }
+  nextCheck_ = std::min(nextTick_, budget == ~std::uint64_t(0) ? budget : budget + 1);
 }
 
 void Machine::onPort(bool out, std::uint32_t port) {

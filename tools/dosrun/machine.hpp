@@ -162,6 +162,8 @@ class Machine {
   void printScreen();
   void keyFromInput(int c, std::uint16_t& key);
   void syncTicks();
+  unsigned countBlock(std::uint32_t address, std::uint32_t size);
+  void checkpoint(std::uint32_t address);
 
   // Memory access.
   std::uint32_t lin(std::uint16_t seg, std::uint16_t off) const { return (std::uint32_t(seg) << 4) + off; }
@@ -193,7 +195,8 @@ class Machine {
   bool finished_ = false;
   Result result_;
   std::uint64_t executed_ = 0;
-  std::uint64_t blocks_ = 0;
+  std::uint64_t nextCheck_ = 0;  // next executed_ at which checkpoint() runs
+  std::uint64_t nextTick_ = 0;
 };
 
 }  // namespace dosrun
