@@ -323,19 +323,23 @@ struct FaultCase {
   std::vector<std::string> options;
   int status;
   std::string errHas, status_word, out;
+  std::string at = "";  // offset of the faulting instruction in the code segment
 };
 
 TEST(Faults, EachEndsTheRunWithItsOwnStatus) {
   const FaultCase cases[] = {
-      {"unsupported DOS function", [](Asm& a) { a.dos(0xEE); }, {}, 125, "unsupported DOS function 21h AH=EEh",
-       "unsupported", ""},
+      // Offsets: 2 bytes of dsFromCs, then "mov ah" 2, print 12 (mov dx,
+      // mov ah, int, jmp, "x$").
+      {"unsupported DOS function", [](Asm& a) { a.dos(0xEE); }, {}, 125,
+       "unsupported DOS function 21h AH=EEh (AX=EE00)", "unsupported", "", "0004"},
       {"unsupported interrupt", [](Asm& a) { a.intr(0x60); }, {}, 125, "unsupported interrupt 60h",
-       "unsupported", ""},
+       "unsupported", "", "0002"},
       {"port I/O", [](Asm& a) { a.op({0xE4, 0x60}); }, {}, 125, "unsupported port input", "unsupported", ""},
       {"invalid opcode", [](Asm& a) { a.print("x").op({0x0F, 0x0B}); }, {}, 125, "invalid opcode 0F 0B",
-       "invalid-opcode", "x"},
+       "invalid-opcode", "x", "000E"},
+      {"halt", [](Asm& a) { a.op({0xF4}); }, {}, 125, "HLT", "unsupported", "", "0002"},
       {"instruction budget", [](Asm& a) { a.label("l").jmp("l"); }, {"--max-instructions", "10000"}, 126,
-       "instruction budget of 10000 exceeded", "budget", ""},
+       "instruction budget of 10000 exceeded", "budget", "", "0002"},
       {"divide error", [](Asm& a) { a.print("before").op({0x31, 0xDB}).mov(AX, 5).op({0xF7, 0xF3}).exit(9); }, {},
        0, "Divide overflow\r\n", "divide-overflow", "before"},
       {"normal exit", [](Asm& a) { a.exit(7); }, {}, 7, "", "exit 7", ""},
@@ -348,8 +352,14 @@ TEST(Faults, EachEndsTheRunWithItsOwnStatus) {
     RunResult r = s.run(program(c.body), options);
     EXPECT_EQ(r.status, c.status) << c.name;
     EXPECT_EQ(r.out, c.out) << c.name;
-    if (c.errHas.empty()) EXPECT_EQ(r.err, "") << c.name;
-    else EXPECT_NE(r.err.find(c.errHas), std::string::npos) << c.name << ": " << r.err;
+    if (c.errHas.empty()) {
+      EXPECT_EQ(r.err, "") << c.name;
+    } else {
+      EXPECT_NE(r.err.find(c.errHas), std::string::npos) << c.name << ": " << r.err;
+    }
+    if (!c.at.empty()) {
+      EXPECT_NE(r.err.find(":" + c.at), std::string::npos) << c.name << ": " << r.err;
+    }
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), c.errHas.empty() ? 0 : 1) << c.name;
     std::ifstream f(s.dir() / "status");
     std::string word;

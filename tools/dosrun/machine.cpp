@@ -116,7 +116,8 @@ void Machine::terminate(int code) {
 }
 
 std::string Machine::where(const Regs& r) const {
-  return "at " + hex(r.cs, 4) + ":" + hex(r.ip(), 4);
+  // Inside a service, name the INT instruction rather than the one after it.
+  return "at " + hex(r.cs, 4) + ":" + hex(serviceIp_ ? *serviceIp_ : r.ip(), 4);
 }
 
 Regs Machine::readRegs() {
@@ -438,6 +439,7 @@ Result Machine::run() {
     } else if (e != UC_ERR_OK) {
       fault(Outcome::CpuException, std::string("CPU stopped: ") + uc_strerror(e) + " " + where(now));
     } else if (at > 0 && rd8(at - 1) == 0xF4) {
+      now.ip(std::uint16_t(now.ip() - 1));
       fault(Outcome::Unsupported, "HLT with no interrupt to wake the processor " + where(now));
     } else {
       fault(Outcome::RunnerError, "the CPU emulator stopped unexpectedly " + where(now));
@@ -546,7 +548,10 @@ void Machine::onInterrupt(std::uint32_t intno) {
     return;
   }
   syncTicks();
+  unsigned length = !software ? 0 : (at >= 2 && rd8(at - 2) == 0xCD && rd8(at - 1) == n) ? 2 : 1;
+  serviceIp_ = std::uint16_t(r.ip() - length);
   nativeInterrupt(n, r);
+  serviceIp_.reset();
   if (!finished_) writeRegs(r);
 }
 

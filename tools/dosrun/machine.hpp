@@ -192,6 +192,7 @@ class Machine {
   bool lastKeyCr_ = false;
   std::uint32_t startCs_ = 0, startIp_ = 0, startSs_ = 0, startSp_ = 0;
 
+  std::optional<std::uint16_t> serviceIp_;  // IP of the INT being served
   bool finished_ = false;
   Result result_;
   std::uint64_t executed_ = 0;
