@@ -60,6 +60,18 @@ TEST(DosboxReferee, AgreesWithDosrunOnTheSamePrograms) {
          a.mov(BX, 1).mov(DX, "@end").dos(0x40).exit(200);
        },
        "typed\r\nlines\r\n", 200},
+      {"getchar",
+       [](Asm& a) {
+         for (int i = 0; i < 2; ++i) a.dos(0x01).op({0x88, 0xC2}).op({0xFE, 0xC2}).dos(0x02);  // dl = al + 1
+         a.exit(0);
+       },
+       "ab", 0},
+      {"getline",
+       [](Asm& a) {
+         a.mov(DX, "buf").dos(0x0A).mov(BX, 1).mov(CX, 8).mov(DX, "buf").dos(0x40).exit(0);
+         a.label("buf").raw({6}).text(std::string(7, '\0'));
+       },
+       "hi\r\nrest", 0},
       {"memory",
        [](Asm& a) {
          a.mov(BX, 0x100).dos(0x48).printCarry().mov(BX, 0xFFFF).dos(0x48).printResult();
@@ -111,7 +123,7 @@ TEST(DosboxReferee, AgreesWithDosrunOnTheSamePrograms) {
     EXPECT_NE(out.find("PASS group/" + std::string(c.name) + "\n"), std::string::npos) << c.name << "\n" << out;
   EXPECT_NE(out.find("FAIL group/wrong: output differs"), std::string::npos) << out;
   EXPECT_NE(out.find("FAIL group/xloop: no exit"), std::string::npos) << out;
-  EXPECT_NE(out.find("\n5 passed, 2 failed\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n7 passed, 2 failed\n"), std::string::npos) << out;
   EXPECT_EQ(status, 1);
 }
 

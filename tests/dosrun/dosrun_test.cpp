@@ -88,14 +88,14 @@ TEST(Runner, StandardInput) {
          a.op({0x89, 0xC1}).mov(BX, 1).mov(DX, "@end").dos(0x40).exit(0);  // mov cx, ax
        },
        "ab\r\ncd\n\x1A", "ab\r\ncd\n\x1A"},
-      {"01h echoes and returns the character",
+      {"01h returns the character, redirected input is not echoed",
        [](Asm& a) {
          for (int i = 0; i < 2; ++i) a.dos(0x01).op({0x88, 0xC2}).op({0xFE, 0xC2}).dos(0x02);  // dl = al + 1
          a.exit(0);
        },
-       "ab", "abbc"},
+       "ab", "bc"},
       {"01h at end of input reads ^Z",
-       [](Asm& a) { a.dos(0x01).op({0x88, 0xC2}).op({0xFE, 0xC2}).dos(0x02).exit(0); }, "", "\x1A\x1B"},
+       [](Asm& a) { a.dos(0x01).op({0x88, 0xC2}).op({0xFE, 0xC2}).dos(0x02).exit(0); }, "", "\x1B"},
       {"0Ah reads a line, echoes it with CR", echoLine(6), "hi\r\nrest",
        std::string("hi\r\x06\x02hi\r\0\0", 11)},
       {"0Ah keeps what fits and ends at LF", echoLine(3), "abcd\nx", std::string("ab\r\x03\x02" "ab\r\0\0\0", 11)},

@@ -66,10 +66,12 @@ int Machine::readConsole() {
 void Machine::dos(Regs& r) {
   switch (r.ah()) {
     case 0x00: terminate(0); return;
-    case 0x01: {  // read with echo; ^Z stands for the end of redirected input
+    case 0x01: {
+      // The echo comes from the console device, so redirected input is not
+      // echoed (DOSBox agrees); ^Z stands for the end of redirected input.
       int c = readConsole();
       std::uint8_t ch = c < 0 ? 0x1A : std::uint8_t(c);
-      stdoutWrite(&ch, 1);
+      if (in_.interactive()) stdoutWrite(&ch, 1);
       r.al(ch);
       return;
     }
