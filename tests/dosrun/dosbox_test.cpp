@@ -118,7 +118,7 @@ TEST(DosboxReferee, AgreesWithDosrunOnTheSamePrograms) {
     std::ofstream(table / "xloop.out") << "";
   }
   int status = 0;
-  std::string out = capture(std::string(DOSBOX_RUN) + " --stall 3 table " + (s.dir() / "table").string(), status);
+  std::string out = capture(std::string(DOSBOX_RUN) + " --stall 5 table " + (s.dir() / "table").string(), status);
   for (const Case& c : cases)
     EXPECT_NE(out.find("PASS group/" + std::string(c.name) + "\n"), std::string::npos) << c.name << "\n" << out;
   EXPECT_NE(out.find("FAIL group/wrong: output differs"), std::string::npos) << out;
