@@ -1,5 +1,7 @@
 #include "driver/driver.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "codegen/buffers.h"
@@ -39,6 +41,18 @@ void PrintUsage(const char* argv0) {
   std::printf("\n");
   std::printf("Usage:\n");
   std::printf("\t%s file.pas\n", ExtractFileName(argv0 ? argv0 : "tarn").c_str());
+}
+
+// The directory of the running executable, with its separator. A command
+// found through PATH arrives as a bare name in argument 0, so the system
+// then reports the file itself.
+std::string OwnDirectory(const char* argv0) {
+  std::string dir = ExtractFilePath(argv0 ? argv0 : "");
+  if (!dir.empty()) return dir;
+  char buf[4096];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return dir;
+  return ExtractFilePath(std::string(buf, static_cast<size_t>(n)));
 }
 
 }  // namespace
@@ -112,7 +126,7 @@ int RunCompiler(int argc, char** argv) {
   }
   std::string source = argv[1];
   try {
-    CompilerDir = ExtractFilePath(argv[0]);
+    CompilerDir = OwnDirectory(argv[0]);
     for (bool& r : BlockIsReachable) r = false;
     for (auto& row : CallMatrix) row.reset();
     GlobalDataBase = 0;

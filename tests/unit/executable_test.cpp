@@ -155,6 +155,15 @@ TEST_F(CompilerProcess, SystemUnitFromTheCurrentDirectoryFirst) {
   EXPECT_EQ(r.Output, "_system.pas(1): Hexadecimal constant is not found\n");
 }
 
+TEST_F(CompilerProcess, SystemUnitBesideTheCompilerFoundThroughPath) {
+  // Started by a bare name, the compiler still finds the unit beside itself.
+  std::string dir = fs::path(TARN_BINARY).parent_path().string();
+  dir_.Write("p.pas", "program p; begin writeln(1) end.");
+  RunResult r = RunCommand("PATH=\"" + dir + ":$PATH\" tarn p.pas 2>&1");
+  EXPECT_EQ(r.Status, 0) << r.Output;
+  EXPECT_EQ(r.Output.rfind("Write p.exe: ", 0), 0u) << r.Output;
+}
+
 TEST_F(CompilerProcess, GlobalsFollowThePaddedLiterals) {
   // 40 bytes of literals in all (the system unit's included) would put the
   // globals at 48; the address shows in the code that stores into g.
