@@ -111,3 +111,30 @@ std::string ErrorOf(F f) {
 inline std::vector<uint8_t> CodeBytes(int32_t from, int32_t to) {
   return std::vector<uint8_t>(CodeBuffer + from, CodeBuffer + to);
 }
+
+// Compiles source as NAME.pas in dir with the built compiler and runs it under
+// the DOS runner; the output's lines (CR LF read as LF), or the compiler's
+// message as the only line when it refuses the program.
+inline std::vector<std::string> CompileAndRunLines(const ScratchDir& dir, const std::string& name,
+                                                   const std::string& source, int* status = nullptr) {
+  std::vector<std::string> lines;
+  dir.Write(name + ".pas", source);
+  RunResult c = RunCommand(std::string("\"") + TARN_BINARY + "\" " + name + ".pas 2>&1");
+  if (c.Status != 0) return {c.Output};
+#ifdef DOSRUN_BINARY
+  RunResult r = RunCommand(std::string("\"") + DOSRUN_BINARY + "\" " + name + ".exe < /dev/null");
+  if (status) *status = r.Status;
+  std::string line;
+  for (char ch : r.Output) {
+    if (ch == '\r') continue;
+    if (ch == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += ch;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+#endif
+  return lines;
+}
