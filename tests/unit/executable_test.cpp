@@ -98,6 +98,14 @@ TEST_F(CompilerProcess, LastByteIsTheFinalPeriod) {
   EXPECT_EQ(r.Status, 0) << r.Output;
 }
 
+TEST_F(CompilerProcess, TextRightAfterTheHeading) {
+  // The character after the heading's ";" is read again after the system unit.
+  RunResult r = Compile("h.pas", "program h;var x: integer;\nbegin x := 1 end.");
+  EXPECT_EQ(r.Status, 0) << r.Output;
+  r = Compile("l.pas", "program l;\n\n\nbegin\n  x := 1\nend.");
+  EXPECT_EQ(r.Output, "l.pas(5): Unknown identifier: X\n");
+}
+
 TEST_F(CompilerProcess, ErrorsWriteNoExecutable) {
   dir_.Write("bad.exe", "old");
   RunResult r = Compile("bad.pas", "program bad;\nbegin\n  x := 1\nend.");
