@@ -1,6 +1,7 @@
 #include "source/source.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,8 +31,20 @@ char PendingChar = 0;
 
 int32_t Position() { return BufferStart + BufferIndex; }
 
-bool OpenAt(const std::string& path, int32_t pos) {
+// Opens a file of bytes for reading; a directory does not count as one.
+int OpenFile(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool OpenAt(const std::string& path, int32_t pos) {
+  int fd = OpenFile(path);
   if (fd < 0) return false;
   if (pos > 0 && ::lseek(fd, pos, SEEK_SET) < 0) {
     ::close(fd);
@@ -73,7 +86,7 @@ std::string FindInclude(const std::string& name) {
   std::string bare = ExtractFileName(name);
   const std::string tries[3] = {name, bare, CompilerDir + bare};
   for (const std::string& t : tries) {
-    int fd = ::open(t.c_str(), O_RDONLY);
+    int fd = OpenFile(t);
     if (fd >= 0) {
       ::close(fd);
       return t;
@@ -149,8 +162,6 @@ void IncludeSource(const std::string& name) {
   SourceStack[SourceDepth].FileName = n;
   SourceStack[SourceDepth].OpenedPath = path;
   CurrentLine = 1;
-  // Input goes on in the new file even when the including one had ended.
-  EndOfSource = false;
 }
 
 void ReadChar(char& c) {

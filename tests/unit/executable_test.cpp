@@ -78,6 +78,22 @@ TEST_F(CompilerProcess, MissingSourceIsReportedWithLineZero) {
   EXPECT_EQ(r.Output, "nosuch/missing.pas(0): Could not read missing.pas\n");
 }
 
+TEST_F(CompilerProcess, DirectoriesAreNoSourceFiles) {
+  fs::create_directory(dir_.Path() / "d.pas");
+  RunResult r = Tarn("d.pas");
+  EXPECT_EQ(r.Output, "d.pas(0): Could not read d.pas\n");
+  fs::create_directory(dir_.Path() / "sub");
+  dir_.Write("sub.inc", "");
+  r = Compile("i.pas", "program i;\n\n{$I sub}\nbegin end.");
+  EXPECT_EQ(r.Output, "i.pas(3): Unable to open source file sub\n");
+}
+
+TEST_F(CompilerProcess, NothingIsReadAfterTheMainFileEnds) {
+  // The system unit is opened, but the end of all input has been reached.
+  RunResult r = Compile("head.pas", "program head;");
+  EXPECT_EQ(r.Output, "_system.pas(1): Unexpected end of program\n");
+}
+
 TEST_F(CompilerProcess, ReportAndOutputName) {
   RunResult r = Compile("src/prog.pas", "program p; begin end.");
   EXPECT_EQ(r.Status, 0);
