@@ -248,7 +248,10 @@ void NewDispose(uint8_t proc, int64_t size) {
   EmitBytes({0x5E, 0x07});
   if (proc == PredefNew) {
     EmitBytes({0xB4, 0x48});
-    EmitMovRegImm(BX, true, static_cast<int32_t>((size - 1) / 16 + 1));
+    // Offsets are 16-bit, so no object needs more than 64 KiB; a larger type
+    // must not wrap into a tiny request that the program then overruns.
+    int64_t paragraphs = (size - 1) / 16 + 1;
+    EmitMovRegImm(BX, true, static_cast<int32_t>(paragraphs > 0x1000 ? 0x1000 : paragraphs));
     EmitBytes({0xCD, 0x21});
     // DOS refused (carry set): leave through the heap-overflow exit instead
     // of storing its error code as a segment.
