@@ -5,11 +5,14 @@
 #   NAME.out   expected standard output
 #   NAME.in    standard input (optional)
 #   NAME.exit  expected exit code (optional, default 0)
+#   NAME.err   expected standard error (optional)
+# The expectations sit beside the program, or in the directory given fourth.
 set -u
 tarn=$1; dosrun=$2; src=$3
 dir=$(dirname "$src"); name=$(basename "$src" .pas)
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 cp "$dir"/* "$work"/ 2>/dev/null
+[ $# -ge 4 ] && cp "$4/$name".* "$work"/
 cd "$work" || exit 2
 if ! "$tarn" "$name.pas" > compile.txt; then
   echo "compile failed:"; cat compile.txt; exit 1
