@@ -86,6 +86,7 @@ void ResetPass() {
   DataSize = 0;
   RelocationCount = 0;
   GlobalDataSize = 0;
+  ExpressionNesting = StatementNesting = 0;
 }
 
 void SetCalled(uint8_t caller, uint8_t callee) { CallMatrix[caller].set(callee); }

@@ -92,6 +92,7 @@ void ParseConstSimpleExpression(ConstValue& c);
 
 // ConstFactor = Ident | Number | CharLiteral | "(" ConstExpression ")" | NOT ConstFactor
 void ParseConstFactor(ConstValue& c) {
+  NestingGuard guard(ExpressionNesting, "Expression nested too deeply");
   switch (CurrentToken.Kind) {
     case TokIdent: {
       IdentEntry* e = GetIdent(CurrentToken.Name);

@@ -11,6 +11,11 @@
 
 #include <bit>
 
+int ExpressionNesting = 0;
+int StatementNesting = 0;
+
+void NestingGuard::Fail(const char* message) { CompileError(message); }
+
 namespace {
 
 // Promotion and checks after the right operand has been compiled; the
@@ -80,6 +85,7 @@ void CompileSimpleExpression(uint8_t& type) {
 //        | CharLiteral | StringLiteral | FunctionCall | Designator | Constant
 //        | TypeIdent "(" Expression ")"
 void CompileFactor(uint8_t& type) {
+  NestingGuard guard(ExpressionNesting, "Expression nested too deeply");
   switch (CurrentToken.Kind) {
     case TokLParen:
       NextToken();

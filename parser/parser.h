@@ -36,3 +36,25 @@ void CompileBlock(IdentEntry* routine);
 
 // Capacity of one VAR declaration's or parameter group's name list.
 constexpr int MaxNameList = 256;
+
+// Nesting of expressions and of statements, each bounded so that a
+// pathological source is refused with a message instead of exhausting the
+// compiler's own stack.
+constexpr int MaxParseNesting = 1000;
+
+class NestingGuard {
+ public:
+  NestingGuard(int& depth, const char* message) : depth_(depth) {
+    if (++depth_ > MaxParseNesting) Fail(message);
+  }
+  ~NestingGuard() { --depth_; }
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
+
+ private:
+  [[noreturn]] static void Fail(const char* message);
+  int& depth_;
+};
+
+extern int ExpressionNesting;
+extern int StatementNesting;

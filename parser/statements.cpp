@@ -172,6 +172,7 @@ void CompileFor() {
 // Statement = [ Assignment | ProcedureCall | CompoundStatement | IfStatement
 //             | CaseStatement | WhileStatement | RepeatStatement | ForStatement ]
 void CompileStatement() {
+  NestingGuard guard(StatementNesting, "Statements nested too deeply");
   switch (CurrentToken.Kind) {
     case TokIdent: {
       IdentEntry* e = GetIdent(CurrentToken.Name);
