@@ -40,7 +40,7 @@ constexpr int MaxNameList = 256;
 // Nesting of expressions and of statements, each bounded so that a
 // pathological source is refused with a message instead of exhausting the
 // compiler's own stack.
-constexpr int MaxParseNesting = 1000;
+constexpr int MaxParseNesting = 1100;
 
 class NestingGuard {
  public:
