@@ -46,13 +46,12 @@ void Directive() {
 
 void Identifier() {
   WorkText text;
-  int whole = 0;  // characters beyond 80 still count against the reserved words
   do {
     text.Add(CurrentChar);
-    ++whole;
     Next();
   } while (IsDigit(CurrentChar) || IsLetter(CurrentChar));
-  uint8_t kw = whole <= 80 ? FindKeyword(text.Chars, text.Len) : 0;
+  // A word cut to 80 characters is still far longer than any reserved word.
+  uint8_t kw = FindKeyword(text.Chars, text.Len);
   if (kw != 0) {
     CurrentToken.Kind = kw;
   } else {
@@ -95,9 +94,9 @@ void DecimalNumber() {
     return;
   }
   // The fraction is built digit by digit in single precision.
-  volatile float f = 0;
+  float f = 0;
   if (CurrentChar == '.') {
-    volatile float s = 0.1f;
+    float s = 0.1f;
     Next();
     while (IsDigit(CurrentChar)) {
       // The sum is formed in extended precision and rounded once to single.
