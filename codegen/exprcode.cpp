@@ -10,8 +10,6 @@
 
 #include <vector>
 
-// Positions of the jumps that NEW takes when DOS refuses the memory; they
-// land on the exit routine that ProgramEpilogue emits.
 std::vector<int32_t> HeapFailJumps;
 
 namespace {

@@ -8,7 +8,6 @@
 #include "symbols/predefined.h"
 #include "symbols/types.h"
 
-extern std::vector<int32_t> HeapFailJumps;
 
 namespace {
 

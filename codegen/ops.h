@@ -3,6 +3,7 @@
 // with one 32-bit slot per value.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 struct IdentEntry;
 
@@ -74,3 +75,7 @@ void ForwardPlaceholder();
 void ResolveForward(const IdentEntry* routine);
 void ProgramPrologue();
 void ProgramEpilogue();
+
+// Pass 2 positions of the jumps that NEW takes when DOS refuses the memory;
+// ProgramEpilogue lands them on the heap-overflow exit.
+extern std::vector<int32_t> HeapFailJumps;

@@ -32,12 +32,6 @@ void PushCharAsString() {
   NextToken();
 }
 
-namespace {
-
-void CheckCompatible(uint8_t type, uint8_t with) { CompatibleType(type, with); }
-
-}  // namespace
-
 // ActualParameters = [ "(" Actual { "," Actual } ")" ]
 void CompileActualParameters(const IdentEntry* routine) {
   int n = routine->NumParams, c = 0;
@@ -160,7 +154,7 @@ void CompilePredefinedProcedure(uint8_t num) {
       EatToken(TokLParen);
       CheckIdent();
       CompileDesignator(type);
-      CheckCompatible(type, IntegerType);
+      CompatibleType(type, IntegerType);
       IncDec(num, static_cast<int>(TypeSize(type)));
       EatToken(TokRParen);
       break;
@@ -171,11 +165,11 @@ void CompilePredefinedProcedure(uint8_t num) {
     case PredefInp: case PredefOutp: {
       EatToken(TokLParen);
       CompileExpression(type);
-      CheckCompatible(type, IntegerType);
+      CompatibleType(type, IntegerType);
       EatToken(TokComma);
       if (num == PredefInp) CompileDesignator(type);
       else CompileExpression(type);
-      CheckCompatible(type, ShortIntType);
+      CompatibleType(type, ShortIntType);
       PortIO(num, static_cast<int>(TypeSize(type)));
       EatToken(TokRParen);
       break;
@@ -184,7 +178,7 @@ void CompilePredefinedProcedure(uint8_t num) {
       EatToken(TokLParen);
       CheckIdent();
       CompileDesignator(type);
-      CheckCompatible(type, PointerType);
+      CompatibleType(type, PointerType);
       NewDispose(num, TypeSize(TypeTable[type].BaseType));
       EatToken(TokRParen);
       break;
@@ -193,7 +187,7 @@ void CompilePredefinedProcedure(uint8_t num) {
       if (AcceptToken(TokLParen)) {
         ConstValue c;
         ParseConstExpression(c);
-        CheckCompatible(c.DataType, IntegerType);
+        CompatibleType(c.DataType, IntegerType);
         EatToken(TokRParen);
         code = static_cast<uint8_t>(c.Value);
       }
@@ -204,10 +198,10 @@ void CompilePredefinedProcedure(uint8_t num) {
       EatToken(TokLParen);
       ConstValue c;
       ParseConstExpression(c);
-      CheckCompatible(c.DataType, IntegerType);
+      CompatibleType(c.DataType, IntegerType);
       EatToken(TokComma);
       CompileExpression(type);
-      CheckCompatible(type, PointerType);
+      CompatibleType(type, PointerType);
       Intr(static_cast<uint8_t>(c.Value));
       EatToken(TokRParen);
       break;
@@ -245,7 +239,7 @@ void CompilePredefinedFunction(uint8_t num, uint8_t& type) {
       break;
     case PredefChr:
       CompileExpression(type);
-      CheckCompatible(type, IntegerType);
+      CompatibleType(type, IntegerType);
       type = CharType;
       break;
     case PredefPred: case PredefSucc:
@@ -260,7 +254,7 @@ void CompilePredefinedFunction(uint8_t num, uint8_t& type) {
         IntToReal(0);
         type = RealType;
       }
-      CheckCompatible(type, RealType);
+      CompatibleType(type, RealType);
       RealToInt(num == PredefTrunc);
       type = IntegerType;
       break;
@@ -275,7 +269,7 @@ void CompilePredefinedFunction(uint8_t num, uint8_t& type) {
         IntToReal(0);
         type = RealType;
       }
-      CheckCompatible(type, RealType);
+      CompatibleType(type, RealType);
       MathFunc(num, RealType);
       type = RealType;
       break;
