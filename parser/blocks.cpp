@@ -57,21 +57,6 @@ void CompileConstSection() {
   } while (CurrentToken.Kind == TokIdent);
 }
 
-// TypeSection = TYPE { Ident "=" Type ";" }
-void CompileTypeSection() {
-  do {
-    CheckIdent();
-    ShortName name = CurrentToken.Name;
-    NextToken();
-    EatToken(TokEq);
-    uint8_t t = CompileType();
-    DeclareIdent(name, TypeIdent, 0, t, ValuePassing, 0, 0, 0);
-    ResolveForwardTypes(name, t);
-    EatToken(TokSemicolon);
-  } while (CurrentToken.Kind == TokIdent);
-  CheckForwardTypes();
-}
-
 // VarSection = VAR { NameList ":" Type ";" }
 void CompileVarSection() {
   do {
@@ -160,6 +145,21 @@ void CompileRoutineDeclaration() {
 }
 
 }  // namespace
+
+// TypeSection = TYPE { Ident "=" Type ";" }
+void CompileTypeSection() {
+  do {
+    CheckIdent();
+    ShortName name = CurrentToken.Name;
+    NextToken();
+    EatToken(TokEq);
+    uint8_t t = CompileType();
+    DeclareIdent(name, TypeIdent, 0, t, ValuePassing, 0, 0, 0);
+    ResolveForwardTypes(name, t);
+    EatToken(TokSemicolon);
+  } while (CurrentToken.Kind == TokIdent);
+  CheckForwardTypes();
+}
 
 // Block = { ConstSection | TypeSection | VarSection | RoutineDeclaration } CompoundStatement
 void CompileBlock(IdentEntry* routine) {

@@ -32,6 +32,8 @@ uint8_t CompileType();
 void ResolveForwardTypes(const struct ShortName& name, uint8_t type);
 void CheckForwardTypes();
 
+// The declarations after TYPE, up to the first token that is no identifier.
+void CompileTypeSection();
 void CompileBlock(IdentEntry* routine);
 
 // Capacity of one VAR declaration's or parameter group's name list.

@@ -18,16 +18,7 @@ class TypeDeclTest : public ::testing::Test {
   void Section(const std::string& text) {
     OpenText(dir_, text + " BEGIN");
     NextToken();
-    while (CurrentToken.Kind == TokIdent) {
-      ShortName name = CurrentToken.Name;
-      NextToken();
-      EatToken(TokEq);
-      uint8_t t = CompileType();
-      DeclareIdent(name, TypeIdent, 0, t, ValuePassing, 0, 0, 0);
-      ResolveForwardTypes(name, t);
-      EatToken(TokSemicolon);
-    }
-    CheckForwardTypes();
+    CompileTypeSection();
   }
   uint8_t Type(const char* name) { return GetIdent(name)->DataType; }
   std::string SectionError(const std::string& text) {
