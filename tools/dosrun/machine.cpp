@@ -584,6 +584,26 @@ void Machine::divideOverflow() {
 
 // ---------------------------------------------------------------- memory arena
 
+bool Machine::takeFreeFollowers(std::uint32_t m, std::uint16_t& size, std::uint8_t& sig) {
+  while (sig == 'M') {
+    std::uint32_t na = (m + 1 + size) * 16;
+    std::uint8_t nsig = rd8(na);
+    if (nsig != 'M' && nsig != 'Z') return false;
+    if (rd16(na + 1) != 0) break;
+    size = std::uint16_t(size + 1 + rd16(na + 3));
+    sig = nsig;
+  }
+  return true;
+}
+
+void Machine::splitFree(std::uint32_t m, std::uint16_t paras, std::uint16_t size, std::uint8_t sig) {
+  std::uint32_t na = (m + 1 + paras) * 16;
+  wr8(na, sig);
+  wr16(na + 1, 0);
+  wr16(na + 3, std::uint16_t(size - paras - 1));
+  std::memset(mem_.get() + na + 5, 0, 11);
+}
+
 int Machine::mcbAlloc(std::uint16_t paras, std::uint16_t owner, std::uint16_t& seg, std::uint16_t& largest) {
   largest = 0;
   std::uint32_t m = firstMcb_;
@@ -594,23 +614,15 @@ int Machine::mcbAlloc(std::uint16_t paras, std::uint16_t owner, std::uint16_t& s
     std::uint16_t size = rd16(a + 3);
     if (rd16(a + 1) == 0) {
       // Free neighbours merge as the walk meets them, as in DOS.
-      while (sig == 'M') {
-        std::uint32_t na = (m + 1 + size) * 16;
-        std::uint8_t nsig = rd8(na);
-        if (nsig != 'M' && nsig != 'Z') return doserr::McbDestroyed;
-        if (rd16(na + 1) != 0) break;
-        size = std::uint16_t(size + 1 + rd16(na + 3));
-        sig = nsig;
+      std::uint16_t own = size;
+      if (!takeFreeFollowers(m, size, sig)) return doserr::McbDestroyed;
+      if (size != own) {
         wr8(a, sig);
         wr16(a + 3, size);
       }
       if (size >= paras) {
         if (size > paras) {
-          std::uint32_t na = (m + 1 + paras) * 16;
-          wr8(na, sig);
-          wr16(na + 1, 0);
-          wr16(na + 3, std::uint16_t(size - paras - 1));
-          std::memset(mem_.get() + na + 5, 0, 11);
+          splitFree(m, paras, size, sig);
           wr8(a, 'M');
           wr16(a + 3, paras);
         }
@@ -645,31 +657,17 @@ int Machine::mcbResize(std::uint16_t seg, std::uint16_t paras, std::uint16_t& la
   std::uint16_t size = rd16(a + 3);
   std::uint16_t old = size;
   // Take in the free blocks that follow.
-  while (sig == 'M') {
-    std::uint32_t na = (m + 1 + size) * 16;
-    std::uint8_t nsig = rd8(na);
-    if (nsig != 'M' && nsig != 'Z') return doserr::McbDestroyed;
-    if (rd16(na + 1) != 0) break;
-    size = std::uint16_t(size + 1 + rd16(na + 3));
-    sig = nsig;
-  }
+  if (!takeFreeFollowers(m, size, sig)) return doserr::McbDestroyed;
   if (paras > size) {
     if (size != old) {  // keep the merged free space as one free block
-      std::uint32_t na = (m + 1 + old) * 16;
-      wr8(na, sig);
-      wr16(na + 1, 0);
-      wr16(na + 3, std::uint16_t(size - old - 1));
+      splitFree(m, old, size, sig);
       wr8(a, 'M');
     }
     largest = size;
     return doserr::NoMemory;
   }
   if (size > paras) {
-    std::uint32_t na = (m + 1 + paras) * 16;
-    wr8(na, sig);
-    wr16(na + 1, 0);
-    wr16(na + 3, std::uint16_t(size - paras - 1));
-    std::memset(mem_.get() + na + 5, 0, 11);
+    splitFree(m, paras, size, sig);
     sig = 'M';
   }
   wr8(a, sig);

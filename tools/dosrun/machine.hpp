@@ -148,6 +148,12 @@ class Machine {
   void divideOverflow();
 
   // DOS memory arena: memory control blocks in emulated memory.
+  // Extends block m (size paragraphs, signature sig) over the free blocks
+  // that follow it; false when the chain is broken.
+  bool takeFreeFollowers(std::uint32_t m, std::uint16_t& size, std::uint8_t& sig);
+  // Makes the paragraphs after the first `paras` of a size-paragraph block
+  // at m a free block with signature sig.
+  void splitFree(std::uint32_t m, std::uint16_t paras, std::uint16_t size, std::uint8_t sig);
   int mcbAlloc(std::uint16_t paras, std::uint16_t owner, std::uint16_t& seg, std::uint16_t& largest);
   int mcbFree(std::uint16_t seg);
   int mcbResize(std::uint16_t seg, std::uint16_t paras, std::uint16_t& largest);
