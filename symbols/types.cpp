@@ -16,8 +16,6 @@ uint8_t NewType(uint8_t kind) {
   return static_cast<uint8_t>(NumTypes);
 }
 
-uint8_t KindOf(uint8_t type) { return TypeTable[type].Kind; }
-
 int64_t TypeSize(uint8_t type) {
   const TypeEntry& t = TypeTable[type];
   switch (t.Kind) {

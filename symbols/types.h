@@ -52,7 +52,6 @@ int GetField(uint8_t recordType, const ShortName& name);
 void ReleaseBlockTypes(uint8_t block);
 
 // Kind tests shared by the parser.
-uint8_t KindOf(uint8_t type);
 bool IsIntegerType(uint8_t type);     // integer kinds and their subranges
 bool IsOrdinalType(uint8_t type);
 bool IsStructuredType(uint8_t type);
