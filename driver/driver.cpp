@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "codegen/buffers.h"
 #include "output/executable.h"
@@ -21,6 +22,8 @@ std::bitset<MaxBlocks + 1> CallMatrix[MaxBlocks + 1];
 bool BlockIsReachable[MaxBlocks + 1];
 int32_t GlobalDataBase = 0;
 std::string CompilerDir;
+bool OptimizeCode = false;
+bool RuntimeChecks = false;
 
 const char* const TarnVersion = "0.7.14";
 
@@ -121,11 +124,19 @@ void CompileProgram() {
 }
 
 int RunCompiler(int argc, char** argv) {
-  if (argc != 2) {
+  OptimizeCode = RuntimeChecks = false;
+  std::vector<std::string> names;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "-O") OptimizeCode = true;
+    else if (a == "-C") RuntimeChecks = true;
+    else names.push_back(a);
+  }
+  if (names.size() != 1) {
     PrintUsage(argc > 0 ? argv[0] : nullptr);
     return 1;
   }
-  std::string source = argv[1];
+  std::string source = names[0];
   try {
     CompilerDir = OwnDirectory(argv[0]);
     for (bool& r : BlockIsReachable) r = false;

@@ -13,6 +13,9 @@ extern std::bitset<MaxBlocks + 1> CallMatrix[MaxBlocks + 1];
 extern bool BlockIsReachable[MaxBlocks + 1];
 extern int32_t GlobalDataBase;
 extern std::string CompilerDir;
+// -O: the optimising code generator; -C: run-time checks in the generated code.
+extern bool OptimizeCode;
+extern bool RuntimeChecks;
 
 extern const char* const TarnVersion;
 

@@ -7,6 +7,7 @@
 #   NAME.exit  expected exit code (optional, default 0)
 #   NAME.err   expected standard error (optional)
 # The expectations sit beside the program, or in the directory given fourth.
+# TARN_FLAGS holds compiler options for the run (for example -O).
 set -u
 tarn=$1; dosrun=$2; src=$3
 dir=$(dirname "$src"); name=$(basename "$src" .pas)
@@ -14,7 +15,8 @@ work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 cp "$dir"/* "$work"/ 2>/dev/null
 [ $# -ge 4 ] && cp "$4/$name".* "$work"/
 cd "$work" || exit 2
-if ! "$tarn" "$name.pas" > compile.txt; then
+# shellcheck disable=SC2086
+if ! "$tarn" ${TARN_FLAGS:-} "$name.pas" > compile.txt; then
   echo "compile failed:"; cat compile.txt; exit 1
 fi
 input=/dev/null; [ -f "$name.in" ] && input="$name.in"
