@@ -213,6 +213,7 @@ void Machine::dos(Regs& r) {
     case 0x4D: r.ax(0); return;  // no child has run
     case 0x51:
     case 0x62: r.bx(psp_); return;
+    case 0x71: fail(r, 0x7100); return;  // no long file names, as DOS 6 answers
     default: break;
   }
   fault(Outcome::Unsupported, "unsupported DOS function 21h AH=" + hex2(r.ah()) + "h (AX=" + hex2(r.ah()) +
