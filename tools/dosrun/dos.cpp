@@ -50,12 +50,17 @@ int errnoToDos(int e) {
 
 }  // namespace
 
-void Machine::stdoutWrite(const std::uint8_t* p, std::size_t n) { out_.write(p, n); }
+// Both standard streams are the console, which a person sees on the screen.
+void Machine::stdoutWrite(const std::uint8_t* p, std::size_t n) {
+  out_.write(p, n);
+  screen_.console(p, n);
+}
 
 void Machine::stderrWrite(const std::uint8_t* p, std::size_t n) {
   out_.flush();  // keep the order of the two streams on a shared terminal
   err_.write(p, n);
   err_.flush();
+  screen_.console(p, n);
 }
 
 int Machine::readConsole() {
