@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "driver/driver.h"
+#include "paths/paths.h"
 #include "scanner/scanner.h"
 #include "source/diagnostics.h"
 
@@ -127,7 +127,7 @@ void OpenMainSource(const std::string& name) {
   HasPending = false;
   EndOfSource = false;
   SourceDepth = 1;
-  SourceStack[1].FileName = name.substr(0, 80);
+  SourceStack[1].FileName = name;
   SourceStack[1].OpenedPath = name;
   if (!OpenAt(name, 0)) CompileError("Could not read " + ExtractFileName(name));
   CurrentLine = 1;
