@@ -179,6 +179,9 @@ void IncludeSource(const std::string& name) {
   cur.ResumeLine = CurrentLine;
   CloseFile();
   if (!OpenAt(path, 0)) CompileError("Unable to open source file " + ExtractFileName(n));
+  // A main file that ended right after its heading ends again after the
+  // included file, which is read all the same.
+  EndOfSource = false;
   ++SourceDepth;
   SourceStack[SourceDepth].FileName = n;
   SourceStack[SourceDepth].OpenedPath = path;

@@ -88,10 +88,12 @@ TEST_F(CompilerProcess, DirectoriesAreNoSourceFiles) {
   EXPECT_EQ(r.Output, "i.pas(3): Unable to open source file sub\n");
 }
 
-TEST_F(CompilerProcess, NothingIsReadAfterTheMainFileEnds) {
-  // The system unit is opened, but the end of all input has been reached.
+TEST_F(CompilerProcess, AMainFileThatEndsAfterItsHeading) {
+  // The system unit is read all the same; the end is the main file's.
   RunResult r = Compile("head.pas", "program head;");
-  EXPECT_EQ(r.Output, "_system.pas(1): Unexpected end of program\n");
+  EXPECT_EQ(r.Output, "head.pas(1): Unexpected end of program\n");
+  r = Compile("line.pas", "program line;\n");
+  EXPECT_EQ(r.Output, "line.pas(2): Unexpected end of program\n");
 }
 
 TEST_F(CompilerProcess, ReportAndOutputName) {
