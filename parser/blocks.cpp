@@ -212,7 +212,7 @@ void CompileBlock(IdentEntry* routine) {
   }
   ResolveJump();
   if (routine) RoutinePrologue(static_cast<int32_t>(LocalDataSize));
-  CompileCompoundStatement();
+  CompileBody();
   if (routine && routine->Kind == FunctionIdent) {
     PushVarPtr(GetIdent("RESULT")->Value, LocalScope, 0);
     DerefPtr(routine->DataType);

@@ -144,6 +144,29 @@ void CompileReadWrite(bool reading, bool newline) {
   }
 }
 
+void CompileIntegerArgument() {
+  uint8_t type;
+  CompileExpression(type);
+  CompatibleType(type, IntegerType);
+}
+
+// Whether the expression that begins here is to be folded: HALT keeps a
+// fixed exit code for a constant, as it always had. One that starts like a
+// constant must be one.
+bool StartsConstant() {
+  switch (CurrentToken.Kind) {
+    case TokIntNumber: case TokRealNumber: case TokCharLiteral: case TokStringLiteral:
+    case TokLParen: case TokPlus: case TokMinus: case TokNot:
+      return true;
+    case TokIdent: {
+      const IdentEntry* e = FindIdent(CurrentToken.Name);
+      return e && e->Kind == ConstantIdent;
+    }
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 void CompilePredefinedProcedure(uint8_t num) {
@@ -182,18 +205,22 @@ void CompilePredefinedProcedure(uint8_t num) {
       NewDispose(num, TypeSize(TypeTable[type].BaseType));
       EatToken(TokRParen);
       break;
-    case PredefHalt: {
-      uint8_t code = 0;
-      if (AcceptToken(TokLParen)) {
+    case PredefHalt:
+      if (!AcceptToken(TokLParen)) {
+        Halt(0);
+      } else if (StartsConstant()) {
         ConstValue c;
         ParseConstExpression(c);
         CompatibleType(c.DataType, IntegerType);
+        Halt(static_cast<uint8_t>(c.Value));
         EatToken(TokRParen);
-        code = static_cast<uint8_t>(c.Value);
+      } else {
+        CompileExpression(type);
+        CompatibleType(type, IntegerType);
+        HaltWithValue();
+        EatToken(TokRParen);
       }
-      Halt(code);
       break;
-    }
     case PredefIntr: {
       EatToken(TokLParen);
       ConstValue c;
@@ -206,6 +233,32 @@ void CompilePredefinedProcedure(uint8_t num) {
       EatToken(TokRParen);
       break;
     }
+    case PredefExit: CompileExit(); break;
+    case PredefBreak: case PredefContinue: CompileLoopJump(num); break;
+    case PredefFillchar:
+      EatToken(TokLParen);
+      CheckIdent();
+      CompileDesignator(type);
+      EatToken(TokComma);
+      CompileIntegerArgument();
+      EatToken(TokComma);
+      CompileExpression(type);
+      if (!IsOrdinalType(type)) CompileError("Ordinal type expected");
+      FillMemory();
+      EatToken(TokRParen);
+      break;
+    case PredefMove:
+      EatToken(TokLParen);
+      CheckIdent();
+      CompileDesignator(type);
+      EatToken(TokComma);
+      CheckIdent();
+      CompileDesignator(type);
+      EatToken(TokComma);
+      CompileIntegerArgument();
+      MoveMemory();
+      EatToken(TokRParen);
+      break;
     default:
       break;
   }
@@ -262,6 +315,13 @@ void CompilePredefinedFunction(uint8_t num, uint8_t& type) {
       CompileExpression(type);
       if (!IsIntegerType(type) && TypeTable[type].Kind != RealKind) CompileError("Numeric type expected");
       MathFunc(num, type);
+      break;
+    case PredefPtr:
+      CompileIntegerArgument();
+      EatToken(TokComma);
+      CompileIntegerArgument();
+      MakePointer();
+      type = PointerType;
       break;
     default:  // SIN, COS, ARCTAN, EXP, LN, SQRT
       CompileExpression(type);

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "driver/driver.h"
+#include "paths/paths.h"
 #include "scanner/scanner.h"
 #include "source/diagnostics.h"
 
@@ -151,7 +151,7 @@ void OpenMainSource(const std::string& name) {
   HasPending = false;
   EndOfSource = false;
   SourceDepth = 1;
-  SourceStack[1].FileName = name.substr(0, 80);
+  SourceStack[1].FileName = name;
   SourceStack[1].OpenedPath = name;
   SourceStack[1].Tokens = 0;
   SourceStack[1].Library = false;

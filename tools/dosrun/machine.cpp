@@ -58,6 +58,7 @@ int exitStatus(const Result& r) {
     case Outcome::InvalidOpcode:
     case Outcome::CpuException: return 125;
     case Outcome::Budget: return 126;
+    case Outcome::KeysUsedUp: return 124;
     case Outcome::RunnerError: return 127;
   }
   return 127;
@@ -71,6 +72,7 @@ std::string statusWord(const Result& r) {
     case Outcome::InvalidOpcode: return "invalid-opcode";
     case Outcome::CpuException: return "cpu-exception";
     case Outcome::Budget: return "budget";
+    case Outcome::KeysUsedUp: return "keys-used-up";
     case Outcome::RunnerError: return "runner-error";
   }
   return "runner-error";
@@ -85,6 +87,7 @@ Machine::Machine(const Options& opt)
     : opt_(opt),
       mem_(static_cast<std::uint8_t*>(std::aligned_alloc(4096, kMemSize)), std::free),
       blockCounts_(static_cast<std::uint32_t*>(zeroedPages(kMemSize * sizeof(std::uint32_t))), std::free),
+      screen_(mem_.get()),
       out_(1, 1 << 16),
       err_(2, 0),
       in_(0) {
@@ -188,16 +191,12 @@ void Machine::setupLowMemory() {
   wr8(0x449, 3);
   wr16(0x44A, 80);
   wr16(0x44C, 4096);
-  wr16(0x460, 0x0607);
   wr16(0x463, 0x3D4);
   wr8(0x484, 24);
   // Machine model byte and BIOS date, which some start-up code looks at.
   std::memcpy(m + 0xFFFF5, "01/01/92", 8);
   wr8(0xFFFFE, 0xFC);
-  for (std::uint32_t a = 0xB8000; a < 0xC0000; a += 2) {
-    m[a] = ' ';
-    m[a + 1] = 0x07;
-  }
+  screen_.reset();
   syncTicks();
 }
 
@@ -447,7 +446,10 @@ Result Machine::run() {
   }
   result_.instructions = executed_;
   out_.flush();
-  if (opt_.screen) printScreen();
+  if (opt_.screen) {
+    std::string text = screen_.text(opt_.screenUtf8);
+    out_.write(text.data(), text.size());
+  }
   out_.flush();
   if (opt_.count) {
     std::string line = "instructions: " + std::to_string(executed_) + "\n";
