@@ -32,6 +32,9 @@ TYPE
     16-bit for READREAL (600 bits cover the largest value it builds) and
     of four decimal digits for WRITEREAL. }
   _BIG = ARRAY [0..40] OF INTEGER;
+  { The register record of INTR, for the library modules.  DI set to 0
+    leaves EDI as it is whenever it holds a TEXT value (see above). }
+  _REGS = RECORD AX, BX, CX, DX, DI, SI, DS, FL: INTEGER END;
 
 CONST
   _FILETAG = $2A7E5CB1;
