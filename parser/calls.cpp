@@ -1,5 +1,7 @@
 // Calls of declared routines with their actual parameters, and the built-in
 // procedures and functions.
+#include <cstring>
+
 #include "codegen/buffers.h"
 #include "codegen/ops.h"
 #include "driver/driver.h"
@@ -75,11 +77,28 @@ void EmitCall(const IdentEntry* routine) {
 
 namespace {
 
+void CompileIntegerArgument() {
+  uint8_t type;
+  CompileExpression(type);
+  CompatibleType(type, IntegerType);
+}
+
+// The system unit's routine for a WRITE item with a field width.
+const char* WidthRoutine(const char* plain) {
+  static const char* const Names[][2] = {
+      {"WRITEINT", "_WRITEINTW"},     {"WRITEBOOLEAN", "_WRITEBOOLW"}, {"WRITECH", "_WRITECHW"},
+      {"WRITEREAL", "_WRITEREALW"},   {"WRITEPOINTER", "_WRITEPTRW"},  {"WRITESTRING", "_WRITESTRW"}};
+  for (const auto& n : Names)
+    if (std::strcmp(n[0], plain) == 0) return n[1];
+  return plain;
+}
+
 // Calls the system unit's routine for one READ or WRITE item.
 void CallSystemRoutine(const char* name) { EmitCall(GetIdent(name)); }
 
-// ReadWrite = [ "(" Item { "," Item } ")" ]; each item becomes one call of
-// the system unit with the file slot, a size slot and the item.
+// ReadWrite = [ "(" Item { "," Item } ")" ];  Item = Expression [ ":" Width [ ":" Decimals ] ]
+// Each item becomes one call of the system unit with the file slot, a size
+// slot and the item, then the width and the decimals if given.
 void CompileReadWrite(bool reading, bool newline) {
   bool fileGiven = false;
   auto pushFileSlot = [&] {
@@ -124,6 +143,19 @@ void CompileReadWrite(bool reading, bool newline) {
           sized = true;
         }
         if (!routine) CompileError("Incompatible types");
+        // A field width, and for a REAL the decimals after it: their own
+        // routines write the same text behind blanks.
+        if (!reading && AcceptToken(TokColon)) {
+          CompileIntegerArgument();
+          routine = WidthRoutine(routine);
+          if (AcceptToken(TokColon)) {
+            // An integer item is written as the REAL it converts to.
+            if (IsIntegerType(type)) IntToReal(4);
+            else if (kind != RealKind) CompileError("Decimal places apply to numbers only");
+            CompileIntegerArgument();
+            routine = "_WRITEREALF";
+          }
+        }
         // The routines that store or scan the item learn its size, so that
         // they never touch the bytes after it.
         if (sized) {
@@ -142,12 +174,6 @@ void CompileReadWrite(bool reading, bool newline) {
     PushConst(0);
     EmitCall(e);
   }
-}
-
-void CompileIntegerArgument() {
-  uint8_t type;
-  CompileExpression(type);
-  CompatibleType(type, IntegerType);
 }
 
 // Whether the expression that begins here is to be folded: HALT keeps a
