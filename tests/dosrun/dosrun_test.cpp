@@ -340,6 +340,8 @@ TEST(Faults, EachEndsTheRunWithItsOwnStatus) {
       {"halt", [](Asm& a) { a.op({0xF4}); }, {}, 125, "HLT", "unsupported", "", "0002"},
       {"instruction budget", [](Asm& a) { a.label("l").jmp("l"); }, {"--max-instructions", "10000"}, 126,
        "instruction budget of 10000 exceeded", "budget", "", "0002"},
+      {"time limit", [](Asm& a) { a.label("l").jmp("l"); }, {"--max-instructions", "0", "--max-seconds", "1"}, 126,
+       "time limit of 1 s exceeded", "time-limit", "", "0002"},
       {"divide error", [](Asm& a) { a.print("before").op({0x31, 0xDB}).mov(AX, 5).op({0xF7, 0xF3}).exit(9); }, {},
        0, "Divide overflow\r\n", "divide-overflow", "before"},
       {"normal exit", [](Asm& a) { a.exit(7); }, {}, 7, "", "exit 7", ""},

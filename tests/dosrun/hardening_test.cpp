@@ -3,11 +3,16 @@
 // run safely, code that rewrites itself.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 
 #include "run_support.hpp"
 
 using namespace mz;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -104,6 +109,28 @@ TEST(GuestMemory, DamagedChainGivesErrorSeven) {
     EXPECT_EQ(r.out, "C0007 C0007 ") << c.name;
     EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
   }
+}
+
+// ---------------------------------------------------------------- the loader
+
+TEST(Loader, ReadsOnlyWhatTheHeaderSaysFromARegularFile) {
+  Scratch s;
+  ASSERT_EQ(mkfifo((s.dir() / "root" / "FIFO.EXE").c_str(), 0644), 0);
+  fs::create_directory(s.dir() / "root" / "DIR.EXE");
+  for (const char* exe : {"FIFO.EXE", "DIR.EXE", "/dev/zero"}) {
+    RunResult r = s.runFile(exe);
+    EXPECT_EQ(r.status, 127) << exe;
+    EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << exe << ": " << r.err;
+  }
+  // A small program at the start of a 1 GB file (sparse, so cheap to make).
+  std::vector<std::uint8_t> b = program([](Asm& a) { a.print("small").exit(0); }).bytes();
+  s.write("BIG.EXE", std::string(b.begin(), b.end()));
+  s.write("SMALL.EXE", std::string(b.begin(), b.end()));
+  ASSERT_EQ(truncate((s.dir() / "root" / "BIG.EXE").c_str(), off_t(1) << 30), 0);
+  RunResult small = s.runFile("SMALL.EXE"), big = s.runFile("BIG.EXE");
+  EXPECT_EQ(big.out, "small");
+  EXPECT_EQ(big.status, 0) << big.err;
+  EXPECT_LT(big.maxRssKb, small.maxRssKb + 64 * 1024);
 }
 
 // ---------------------------------------------------------------- the emulator
