@@ -501,7 +501,7 @@ Result Machine::run() {
     fault(Outcome::RunnerError, "root " + opt_.root.string() + " is not a directory");
     return result_;
   }
-  sandbox_.emplace(opt_.root);
+  sandbox_.emplace(opt_.root, opt_.maxDiskMb << 20);
   if (!mem_ || !blockCounts_) {
     fault(Outcome::RunnerError, "out of host memory");
     return result_;
