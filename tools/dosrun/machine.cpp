@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -38,12 +37,11 @@ void hookInterrupt(uc_engine*, std::uint32_t intno, void* m) {
 void hookBlock(uc_engine*, std::uint64_t address, std::uint32_t size, void* m) {
   static_cast<Machine*>(m)->onBlock(address, size);
 }
-std::uint32_t hookIn(uc_engine*, std::uint32_t port, int, void* m) {
-  static_cast<Machine*>(m)->onPort(false, port);
-  return 0xFFFFFFFFu;
+std::uint32_t hookIn(uc_engine*, std::uint32_t port, int size, void* m) {
+  return static_cast<Machine*>(m)->onPort(false, port, size, 0);
 }
-void hookOut(uc_engine*, std::uint32_t port, int, std::uint32_t, void* m) {
-  static_cast<Machine*>(m)->onPort(true, port);
+void hookOut(uc_engine*, std::uint32_t port, int size, std::uint32_t value, void* m) {
+  static_cast<Machine*>(m)->onPort(true, port, size, value);
 }
 
 void* zeroedPages(std::size_t n) { return std::calloc(n, 1); }
@@ -392,7 +390,7 @@ Result Machine::run() {
   files_[2] = OpenFile{OpenFile::Stderr, 2, true, true, false};
   files_[3] = OpenFile{OpenFile::Nul, -1, true, true, false};  // AUX
   files_[4] = OpenFile{OpenFile::Nul, -1, true, true, false};  // PRN
-  if (!load()) return result_;
+  if (!load() || !openSoundLog()) return result_;
 
   if (uc_open(UC_ARCH_X86, UC_MODE_16, &uc_) != UC_ERR_OK) {
     fault(Outcome::RunnerError, "cannot start the CPU emulator");
@@ -475,12 +473,7 @@ unsigned Machine::countBlock(std::uint32_t a, std::uint32_t size) {
 }
 
 void Machine::checkpoint(std::uint32_t a) {
-  // The tick count in the BIOS data area follows the host clock.
-  constexpr std::uint64_t kTickEvery = 1 << 22;
-  if (executed_ >= nextTick_) {
-    syncTicks();
-    nextTick_ = executed_ + kTickEvery;
-  }
+  if (executed_ >= nextTick_) syncTicks();
   std::uint64_t budget = opt_.maxInstructions ? opt_.maxInstructions : ~std::uint64_t(0);
   if (executed_ > budget) {
     Regs r = readRegs();
@@ -494,10 +487,12 @@ void Machine::checkpoint(std::uint32_t a) {
   nextCheck_ = std::min(nextTick_, budget == ~std::uint64_t(0) ? budget : budget + 1);
 }
 
-void Machine::onPort(bool out, std::uint32_t port) {
+std::uint32_t Machine::onPort(bool out, std::uint32_t port, int size, std::uint32_t value) {
+  if (size == 1 && timerPort(out, port, value)) return value;
   Regs r = readRegs();
   fault(Outcome::Unsupported, std::string("unsupported port ") + (out ? "output" : "input") + " to port " +
                                   hex(port, 4) + "h near " + hex(r.cs, 4) + ":" + hex(r.ip(), 4));
+  return 0xFFFFFFFFu;
 }
 
 namespace {
@@ -563,6 +558,7 @@ void Machine::nativeInterrupt(std::uint8_t n, Regs& r) {
     case 0x10: video(r); return;
     case 0x11: r.ax(rd16(0x410)); return;
     case 0x12: r.ax(rd16(0x413)); return;
+    case 0x15: systemServices(r); return;
     case 0x16: keyboard(r); return;
     case 0x1A: timeOfDay(r); return;
     case 0x20: terminate(0); return;
@@ -679,13 +675,18 @@ int Machine::mcbResize(std::uint16_t seg, std::uint16_t paras, std::uint16_t& la
 }
 
 void Machine::syncTicks() {
-  std::time_t t = std::time(nullptr);
-  std::tm lt{};
-  localtime_r(&t, &lt);
-  std::uint32_t secs = std::uint32_t(lt.tm_hour * 3600 + lt.tm_min * 60 + lt.tm_sec);
-  std::uint32_t ticks = std::uint32_t(std::uint64_t(secs) * 1573040 / 86400);
+  // The tick count in the BIOS data area follows the program clock; the
+  // byte after it says that midnight passed.
+  std::uint64_t t = now();
+  std::uint32_t ticks = ProgramClock::ticksOfDay(t);
   wr16(0x46C, std::uint16_t(ticks));
   wr16(0x46E, std::uint16_t(ticks >> 16));
+  if (ProgramClock::day(t) != tickDay_) {
+    tickDay_ = ProgramClock::day(t);
+    wr8(0x470, 1);
+  }
+  nextTick_ = executed_ + (65536 - t % 65536);
+  nextCheck_ = std::min(nextCheck_, nextTick_);
 }
 
 }  // namespace dosrun

@@ -4,12 +4,15 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "clock.hpp"
 #include "hostio.hpp"
+#include "pit.hpp"
 #include "sandbox.hpp"
 #include "textscreen.hpp"
 
@@ -31,6 +34,7 @@ struct Options {
   // The BIOS keyboard's keystrokes (--keys); without them INT 16h reads
   // standard input.
   std::optional<std::vector<std::uint16_t>> keys;
+  std::string soundLog;               // host file for the speaker's tone changes
   bool count = false;                 // print the instruction count at exit
   std::uint64_t maxInstructions = kDefaultBudget;  // 0: no limit
 };
@@ -118,7 +122,8 @@ class Machine {
   // Unicorn callbacks.
   void onInterrupt(std::uint32_t intno);
   void onBlock(std::uint64_t address, std::uint32_t size);
-  void onPort(bool out, std::uint32_t port);
+  // The value read for IN.
+  std::uint32_t onPort(bool out, std::uint32_t port, int size, std::uint32_t value);
 
  private:
   struct OpenFile {
@@ -151,6 +156,11 @@ class Machine {
   void video(Regs& r);
   void keyboard(Regs& r);
   void timeOfDay(Regs& r);
+  void systemServices(Regs& r);  // INT 15h
+  // The timer chip's and the speaker's ports; false for any other port.
+  bool timerPort(bool out, std::uint32_t port, std::uint32_t& value);
+  bool openSoundLog();
+  std::uint64_t now() const { return clock_.now(executed_); }
   void divideOverflow();
 
   // DOS memory arena: memory control blocks in emulated memory.
@@ -210,7 +220,12 @@ class Machine {
   Result result_;
   std::uint64_t executed_ = 0;
   std::uint64_t nextCheck_ = 0;  // next executed_ at which checkpoint() runs
-  std::uint64_t nextTick_ = 0;
+  std::uint64_t nextTick_ = 0;  // executed_ at which the BIOS tick count changes
+  ProgramClock clock_;
+  std::uint64_t tickDay_ = 0;   // the day of the tick count last written
+  TimerChip timer_;
+  unsigned tone_ = 0;           // the speaker's tone last logged, 0 silent
+  std::optional<std::ofstream> soundLog_;
 };
 
 }  // namespace dosrun
