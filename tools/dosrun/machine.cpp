@@ -194,6 +194,7 @@ void Machine::setupLowMemory() {
   // Machine model byte and BIOS date, which some start-up code looks at.
   std::memcpy(m + 0xFFFF5, "01/01/92", 8);
   wr8(0xFFFFE, 0xFC);
+  vga_.reset();
   screen_.reset();
   syncTicks();
 }
@@ -449,6 +450,14 @@ Result Machine::run() {
     out_.write(text.data(), text.size());
   }
   out_.flush();
+  if (!opt_.screenshot.empty()) {
+    std::string why = vga_.screenshot(opt_.screenshot);
+    if (!why.empty()) {
+      std::string line = "dosrun: cannot write the screenshot " + opt_.screenshot + ": " + why + "\n";
+      err_.write(line.data(), line.size());
+      result_.outcome = Outcome::RunnerError;
+    }
+  }
   if (opt_.count) {
     std::string line = "instructions: " + std::to_string(executed_) + "\n";
     err_.write(line.data(), line.size());
@@ -488,7 +497,18 @@ void Machine::checkpoint(std::uint32_t a) {
 }
 
 std::uint32_t Machine::onPort(bool out, std::uint32_t port, int size, std::uint32_t value) {
-  if (size == 1 && timerPort(out, port, value)) return value;
+  // A word or doubleword goes to consecutive ports, low byte first.
+  std::uint32_t read = 0;
+  bool served = true;
+  for (int k = 0; k < size && served; ++k) {
+    std::uint16_t p = std::uint16_t(port + k);
+    std::uint8_t b = std::uint8_t(value >> (8 * k));
+    std::uint32_t timed = b;
+    if (timerPort(out, p, timed)) b = std::uint8_t(timed);
+    else served = out ? vga_.out(p, b) : vga_.in(p, b);
+    read |= std::uint32_t(b) << (8 * k);
+  }
+  if (served) return read;
   Regs r = readRegs();
   fault(Outcome::Unsupported, std::string("unsupported port ") + (out ? "output" : "input") + " to port " +
                                   hex(port, 4) + "h near " + hex(r.cs, 4) + ":" + hex(r.ip(), 4));

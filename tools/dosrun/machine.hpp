@@ -14,6 +14,7 @@
 #include "hostio.hpp"
 #include "pit.hpp"
 #include "sandbox.hpp"
+#include "vga.hpp"
 #include "textscreen.hpp"
 
 struct uc_struct;
@@ -36,6 +37,7 @@ struct Options {
   std::optional<std::vector<std::uint16_t>> keys;
   std::string soundLog;               // host file for the speaker's tone changes
   bool count = false;                 // print the instruction count at exit
+  std::string screenshot;             // PNG of the screen at exit, if set
   std::uint64_t maxInstructions = kDefaultBudget;  // 0: no limit
 };
 
@@ -122,7 +124,7 @@ class Machine {
   // Unicorn callbacks.
   void onInterrupt(std::uint32_t intno);
   void onBlock(std::uint64_t address, std::uint32_t size);
-  // The value read for IN.
+  // Port I/O of `size` bytes; returns what IN reads.
   std::uint32_t onPort(bool out, std::uint32_t port, int size, std::uint32_t value);
 
  private:
@@ -199,6 +201,7 @@ class Machine {
   std::unique_ptr<std::uint8_t[], void (*)(void*)> mem_;
   std::unique_ptr<std::uint32_t[], void (*)(void*)> blockCounts_;  // size<<16 | count, by address
   TextScreen screen_;
+  Vga vga_{mem_.get(), screen_};
   uc_struct* uc_ = nullptr;
   std::optional<Sandbox> sandbox_;
   HostOut out_;
