@@ -21,6 +21,7 @@ std::uint8_t bcd(int v) { return std::uint8_t(((v / 10) << 4) | (v % 10)); }
 }  // namespace
 
 void Machine::video(Regs& r) {
+  if (vga_.video(r)) return;
   switch (r.ah()) {
     case 0x00: {
       std::uint8_t mode = r.al() & 0x7F;

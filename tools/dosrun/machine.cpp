@@ -38,12 +38,11 @@ void hookInterrupt(uc_engine*, std::uint32_t intno, void* m) {
 void hookBlock(uc_engine*, std::uint64_t address, std::uint32_t size, void* m) {
   static_cast<Machine*>(m)->onBlock(address, size);
 }
-std::uint32_t hookIn(uc_engine*, std::uint32_t port, int, void* m) {
-  static_cast<Machine*>(m)->onPort(false, port);
-  return 0xFFFFFFFFu;
+std::uint32_t hookIn(uc_engine*, std::uint32_t port, int size, void* m) {
+  return static_cast<Machine*>(m)->onPort(false, port, size, 0);
 }
-void hookOut(uc_engine*, std::uint32_t port, int, std::uint32_t, void* m) {
-  static_cast<Machine*>(m)->onPort(true, port);
+void hookOut(uc_engine*, std::uint32_t port, int size, std::uint32_t value, void* m) {
+  static_cast<Machine*>(m)->onPort(true, port, size, value);
 }
 
 void* zeroedPages(std::size_t n) { return std::calloc(n, 1); }
@@ -196,6 +195,7 @@ void Machine::setupLowMemory() {
   // Machine model byte and BIOS date, which some start-up code looks at.
   std::memcpy(m + 0xFFFF5, "01/01/92", 8);
   wr8(0xFFFFE, 0xFC);
+  vga_.reset();
   screen_.reset();
   syncTicks();
 }
@@ -451,6 +451,14 @@ Result Machine::run() {
     out_.write(text.data(), text.size());
   }
   out_.flush();
+  if (!opt_.screenshot.empty()) {
+    std::string why = vga_.screenshot(opt_.screenshot);
+    if (!why.empty()) {
+      std::string line = "dosrun: cannot write the screenshot " + opt_.screenshot + ": " + why + "\n";
+      err_.write(line.data(), line.size());
+      result_.outcome = Outcome::RunnerError;
+    }
+  }
   if (opt_.count) {
     std::string line = "instructions: " + std::to_string(executed_) + "\n";
     err_.write(line.data(), line.size());
@@ -494,10 +502,21 @@ void Machine::checkpoint(std::uint32_t a) {
   nextCheck_ = std::min(nextTick_, budget == ~std::uint64_t(0) ? budget : budget + 1);
 }
 
-void Machine::onPort(bool out, std::uint32_t port) {
+std::uint32_t Machine::onPort(bool out, std::uint32_t port, int size, std::uint32_t value) {
+  // A word or doubleword goes to consecutive ports, low byte first.
+  std::uint32_t read = 0;
+  bool served = true;
+  for (int k = 0; k < size && served; ++k) {
+    std::uint16_t p = std::uint16_t(port + k);
+    std::uint8_t b = std::uint8_t(value >> (8 * k));
+    served = out ? vga_.out(p, b) : vga_.in(p, b);
+    read |= std::uint32_t(b) << (8 * k);
+  }
+  if (served) return read;
   Regs r = readRegs();
   fault(Outcome::Unsupported, std::string("unsupported port ") + (out ? "output" : "input") + " to port " +
                                   hex(port, 4) + "h near " + hex(r.cs, 4) + ":" + hex(r.ip(), 4));
+  return 0xFFFFFFFFu;
 }
 
 namespace {

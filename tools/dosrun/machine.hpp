@@ -11,6 +11,7 @@
 
 #include "hostio.hpp"
 #include "sandbox.hpp"
+#include "vga.hpp"
 #include "textscreen.hpp"
 
 struct uc_struct;
@@ -32,6 +33,7 @@ struct Options {
   // standard input.
   std::optional<std::vector<std::uint16_t>> keys;
   bool count = false;                 // print the instruction count at exit
+  std::string screenshot;             // PNG of the screen at exit, if set
   std::uint64_t maxInstructions = kDefaultBudget;  // 0: no limit
 };
 
@@ -118,7 +120,8 @@ class Machine {
   // Unicorn callbacks.
   void onInterrupt(std::uint32_t intno);
   void onBlock(std::uint64_t address, std::uint32_t size);
-  void onPort(bool out, std::uint32_t port);
+  // Port I/O of `size` bytes; returns what IN reads.
+  std::uint32_t onPort(bool out, std::uint32_t port, int size, std::uint32_t value);
 
  private:
   struct OpenFile {
@@ -189,6 +192,7 @@ class Machine {
   std::unique_ptr<std::uint8_t[], void (*)(void*)> mem_;
   std::unique_ptr<std::uint32_t[], void (*)(void*)> blockCounts_;  // size<<16 | count, by address
   TextScreen screen_;
+  Vga vga_{mem_.get(), screen_};
   uc_struct* uc_ = nullptr;
   std::optional<Sandbox> sandbox_;
   HostOut out_;
