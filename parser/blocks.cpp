@@ -3,6 +3,7 @@
 #include <bit>
 #include <memory>
 
+#include "codegen/checks.h"
 #include "codegen/ops.h"
 #include "driver/driver.h"
 #include "parser/parser.h"
@@ -32,6 +33,21 @@ void GatherNames(NameList& list) {
     if (CurrentToken.Kind != TokComma) return;
     NextToken();
   }
+}
+
+// With -C the check unit reports failed checks, and the system unit's error
+// routine passes its errors on to the check unit's, which names the line.
+void ConnectCheckRoutines() {
+  IdentEntry* reporter = GetIdent("_CHKERR");
+  IdentEntry* from = GetIdent("_RTERR");
+  IdentEntry* to = GetIdent("_RTERRC");
+  if (Pass == 1) {
+    SetCalled(CurrentBlock(), reporter->ProcAsBlock);
+    SetCalled(from->ProcAsBlock, to->ProcAsBlock);
+  } else if (BlockIsReachable[from->ProcAsBlock]) {
+    RedirectRoutine(from, to);
+  }
+  SetCheckReporter(reporter);
 }
 
 uint8_t TypeName() {
@@ -175,6 +191,7 @@ void CompileBlock(IdentEntry* routine) {
     DeclarePredefinedTypes();
     DeclarePredefinedIdents();
     ProgramPrologue();
+    if (RuntimeChecks) ChecksPrologue();
   } else {
     for (int i = 1; i <= routine->NumParams; ++i) {
       const ParamEntry* p = routine->Params[i];
@@ -203,7 +220,11 @@ void CompileBlock(IdentEntry* routine) {
     }
   }
   ResolveJump();
-  if (routine) RoutinePrologue(static_cast<int32_t>(LocalDataSize));
+  if (routine) {
+    MarkPosition(CurrentToken.Line, CurrentToken.Depth);
+    CheckStack(static_cast<int32_t>(LocalDataSize));
+    RoutinePrologue(static_cast<int32_t>(LocalDataSize));
+  }
   CompileCompoundStatement();
   if (routine && routine->Kind == FunctionIdent) {
     PushVarPtr(GetIdent("RESULT")->Value, LocalScope, 0);
@@ -211,6 +232,7 @@ void CompileBlock(IdentEntry* routine) {
     PopToEDX();
   }
   if (!routine) {
+    if (RuntimeChecks) ConnectCheckRoutines();
     ProgramEpilogue();
   } else {
     RoutineEpilogue();

@@ -1,6 +1,7 @@
 // Calls of declared routines with their actual parameters, and the built-in
 // procedures and functions.
 #include "codegen/buffers.h"
+#include "codegen/checks.h"
 #include "codegen/ops.h"
 #include "driver/driver.h"
 #include "parser/parser.h"
@@ -62,6 +63,8 @@ void CompileActualParameters(const IdentEntry* routine) {
         actual = RealType;
       }
       CompatibleType(formal->DataType, actual);
+      if (!PassedByReference(formal) && TypeTable[formal->DataType].Kind == SubrangeKind)
+        CheckRange(LowBound(formal->DataType), HighBound(formal->DataType));
     } while (CurrentToken.Kind == TokComma);
     EatToken(TokRParen);
   }

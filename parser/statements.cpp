@@ -1,6 +1,7 @@
 // Statements: each construct lays out its code through the code generator's
 // control-flow operations, with pending jumps on the jump stack.
 #include "codegen/buffers.h"
+#include "codegen/checks.h"
 #include "codegen/ops.h"
 #include "parser/parser.h"
 #include "scanner/scanner.h"
@@ -11,6 +12,11 @@
 #include "symbols/types.h"
 
 namespace {
+
+// With -C: a value stored into a subrange variable must lie in its range.
+void CheckSubrange(uint8_t type) {
+  if (TypeTable[type].Kind == SubrangeKind) CheckRange(LowBound(type), HighBound(type));
+}
 
 void CompileCondition() {
   uint8_t type;
@@ -44,8 +50,12 @@ void CompileAssignment(IdentEntry* e) {
     source = RealType;
   }
   CompatibleType(dest, source);
-  if (IsStructuredType(dest)) CopyBlock(dest);
-  else Store(dest);
+  if (IsStructuredType(dest)) {
+    CopyBlock(dest);
+  } else {
+    CheckSubrange(dest);
+    Store(dest);
+  }
 }
 
 // IfStatement = IF Expression THEN Statement [ ELSE Statement ]
@@ -81,6 +91,8 @@ void CompileRepeat() {
   LoopStart();
   NextToken();
   CompileStatementList();
+  // The condition's code follows the last statement's.
+  MarkPosition(CurrentToken.Line, CurrentToken.Depth);
   EatToken(TokUntil);
   CompileCondition();
   UntilTest();
@@ -90,6 +102,8 @@ void CompileRepeat() {
 // CaseStatement = CASE Expression OF Branch { ";" Branch } [ ";" ] [ ELSE StatementList ] END
 // Branch = Label { "," Label } ":" Statement;  Label = ConstExpression [ ".." ConstExpression ]
 void CompileCase() {
+  int32_t line = CurrentToken.Line;
+  int depth = CurrentToken.Depth;
   NextToken();
   uint8_t selector;
   CompileExpression(selector);
@@ -97,6 +111,7 @@ void CompileCase() {
   EatToken(TokOf);
   CaseSelector();
   int branches = 0;
+  bool hasElse = false;
   for (;;) {
     for (;;) {
       ConstValue low;
@@ -127,8 +142,13 @@ void CompileCase() {
     if (CurrentToken.Kind == TokElse) {
       NextToken();
       CompileStatementList();
+      hasElse = true;
     }
     break;
+  }
+  if (!hasElse) {
+    MarkPosition(line, depth);
+    CaseNoMatch();
   }
   EatToken(TokEnd);
   ResolveCaseExits(branches);
@@ -157,8 +177,11 @@ void CompileFor() {
   CompileExpression(type);
   CompatibleType(v->DataType, type);
   PopToEDX();
+  CheckSubrange(v->DataType);
   Store(v->DataType);
   PushFromEDX();
+  if (TypeTable[v->DataType].Kind == SubrangeKind)
+    CheckForRange(v->Value, v->Scope, v->DataType, downto, LowBound(v->DataType), HighBound(v->DataType));
   LoopStart();
   ForTest(v->Value, v->Scope, v->DataType, downto);
   EatToken(TokDo);
@@ -173,6 +196,7 @@ void CompileFor() {
 //             | CaseStatement | WhileStatement | RepeatStatement | ForStatement ]
 void CompileStatement() {
   NestingGuard guard(StatementNesting, "Statements nested too deeply");
+  MarkPosition(CurrentToken.Line, CurrentToken.Depth);
   switch (CurrentToken.Kind) {
     case TokIdent: {
       IdentEntry* e = GetIdent(CurrentToken.Name);
