@@ -5,12 +5,14 @@
 // code segment.
 #include "codegen/checks.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "codegen/buffers.h"
 #include "codegen/ops.h"
 #include "driver/driver.h"
+#include "paths/paths.h"
 #include "source/source.h"
 #include "symbols/idents.h"
 
@@ -146,12 +148,24 @@ void EmitStubs() {
 
 bool IsSystemFile(const std::string& name) { return name == "_system.pas" || name == "_checks.pas"; }
 
-// Files: a flag byte (1 for the compiler's own units) and the name; then the
-// entries: dw code offset, dw line, where line 0 starts a file and is
-// followed by dw the file's record; dw 0FFFFh ends them. The code ends with
-// dw the entries' offset, dw the code's paragraphs, so that the reporting
-// routine finds them below the data segment.
+// The texts of the messages, each ending in a zero: in the code segment, so
+// that -C takes no room from the program's data.
+const char* const Texts[] = {"Runtime error ", " at ", "Division by zero", "Range check error",
+                             "Stack overflow", "Heap overflow", "Invalid pointer operation",
+                             "No matching CASE label"};
+
+// The texts; files: a flag byte (1 for the compiler's own units) and the
+// name; then the entries: dw code offset, dw line, where line 0 starts a
+// file and is followed by dw the file's record; dw 0FFFFh ends them. The
+// code ends with dw the texts' offset, dw the entries' offset, dw the
+// code's paragraphs, so that the reporting routine finds them below the
+// data segment.
 void EmitLineTable() {
+  int32_t texts = CodeSize;
+  for (const char* t : Texts) {
+    EmitBytes(reinterpret_cast<const uint8_t*>(t), static_cast<int>(std::strlen(t)));
+    EmitByte(0);
+  }
   std::vector<int32_t> records;
   for (const std::string& f : Files) {
     records.push_back(CodeSize);
@@ -172,7 +186,8 @@ void EmitLineTable() {
     EmitWord(static_cast<uint16_t>(p.Line));
   }
   EmitWord(0xFFFF);
-  while (CodeSize % 16 != 12) EmitByte(0x90);
+  while (CodeSize % 16 != 10) EmitByte(0x90);
+  EmitWord(static_cast<uint16_t>(texts));
   EmitWord(static_cast<uint16_t>(table));
   EmitWord(static_cast<uint16_t>((CodeSize + 2) / 16));
 }

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "codegen/buffers.h"
-#include "driver/driver.h"
+#include "paths/paths.h"
 #include "source/diagnostics.h"
 
 namespace {

@@ -215,6 +215,8 @@ void NextToken() {
   }
   CurrentToken.Line = CurrentLine;
   CurrentToken.Depth = SourceDepth;
+  // Counted per file so that a USES clause can be told by its place.
+  ++SourceStack[SourceDepth].Tokens;
   char c = CurrentChar;
   if (c == '#') return CharCode();
   if (c == '$' || IsDigit(c)) return Number();

@@ -4,9 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
-#include "driver/driver.h"
+#include "paths/paths.h"
 #include "scanner/scanner.h"
 #include "source/diagnostics.h"
 
@@ -25,6 +26,8 @@ int BufferLen = 0;
 int BufferIndex = 0;
 int32_t BufferStart = 0;  // file offset of Buffer[0]
 int FileHandle = -1;
+
+std::vector<std::string> ModulesRead;  // this pass
 
 bool HasPending = false;  // a character looked at but not yet delivered
 char PendingChar = 0;
@@ -95,6 +98,25 @@ std::string FindInclude(const std::string& name) {
   return "";
 }
 
+// Opens the next unread library module of frame d's queue in that frame.
+bool OpenQueuedLibrary(int d) {
+  SourceFrame& f = SourceStack[d];
+  while (!f.Queue.empty()) {
+    std::string name = f.Queue.front();
+    f.Queue.erase(f.Queue.begin());
+    if (std::find(ModulesRead.begin(), ModulesRead.end(), name) != ModulesRead.end()) continue;
+    ModulesRead.push_back(name);
+    if (!OpenAt(CompilerDir + name, 0)) CompileError("Unable to open source file " + name);
+    f.FileName = name;
+    f.OpenedPath = CompilerDir + name;
+    f.Tokens = 0;
+    f.Library = true;
+    CurrentLine = 1;
+    return true;
+  }
+  return false;
+}
+
 void ReadRaw(char& c) {
   for (;;) {
     if (EndOfSource) {
@@ -105,8 +127,10 @@ void ReadRaw(char& c) {
       c = static_cast<char>(Buffer[BufferIndex++]);
       return;
     }
-    // The current file is exhausted: go back to the one that included it.
+    // The current file is exhausted: go on with the next queued module, or
+    // back to the file that included it.
     CloseFile();
+    if (OpenQueuedLibrary(SourceDepth)) continue;
     if (SourceDepth == 1) {
       EndOfSource = true;
       c = 0;
@@ -127,8 +151,12 @@ void OpenMainSource(const std::string& name) {
   HasPending = false;
   EndOfSource = false;
   SourceDepth = 1;
-  SourceStack[1].FileName = name.substr(0, 80);
+  SourceStack[1].FileName = name;
   SourceStack[1].OpenedPath = name;
+  SourceStack[1].Tokens = 0;
+  SourceStack[1].Library = false;
+  SourceStack[1].Queue.clear();
+  ModulesRead.clear();
   if (!OpenAt(name, 0)) CompileError("Could not read " + ExtractFileName(name));
   CurrentLine = 1;
   CurrentChar = ' ';
@@ -161,7 +189,34 @@ void IncludeSource(const std::string& name) {
   ++SourceDepth;
   SourceStack[SourceDepth].FileName = n;
   SourceStack[SourceDepth].OpenedPath = path;
+  SourceStack[SourceDepth].Tokens = 0;
+  SourceStack[SourceDepth].Library = false;
+  SourceStack[SourceDepth].Queue.clear();
   CurrentLine = 1;
+}
+
+int LibrariesRead() { return static_cast<int>(ModulesRead.size()); }
+
+bool LibraryExists(const std::string& name) {
+  int fd = OpenFile(CompilerDir + name);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+void IncludeLibraries(const std::vector<std::string>& names) {
+  SourceFrame& cur = SourceStack[SourceDepth];
+  bool unread = false;
+  for (const std::string& n : names)
+    if (std::find(ModulesRead.begin(), ModulesRead.end(), n) == ModulesRead.end()) unread = true;
+  if (!unread) return;
+  if (SourceDepth == MaxSourceDepth) CompileError("Include files nested too deeply: " + names.front());
+  cur.ResumePos = Position();
+  cur.ResumeLine = CurrentLine;
+  CloseFile();
+  ++SourceDepth;
+  SourceStack[SourceDepth].Queue = names;
+  OpenQueuedLibrary(SourceDepth);
 }
 
 void ReadChar(char& c) {

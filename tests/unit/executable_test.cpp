@@ -107,6 +107,28 @@ TEST_F(CompilerProcess, ReportAndOutputName) {
   EXPECT_EQ((static_cast<uint8_t>(f[33]) | static_cast<uint8_t>(f[34]) << 8), code / 16);
 }
 
+TEST_F(CompilerProcess, ExecutableGoesBesideTheSource) {
+  const std::string longDir(78, 'd');
+  const struct {
+    std::string source, output;
+  } cases[] = {
+      {"dir.d/prog", "dir.d/prog.exe"},
+      {"up/../prog", "up/../prog.exe"},
+      {longDir + "/h.pas", longDir + "/h.exe"},
+      {std::string(80, 'n'), std::string(80, 'n') + ".exe"},
+  };
+  fs::create_directory(dir_.Path() / "up");
+  for (const auto& c : cases) {
+    RunResult r = Compile(c.source, "program p; begin end.");
+    EXPECT_EQ(r.Status, 0) << c.source << ": " << r.Output;
+    EXPECT_TRUE(fs::exists(dir_.Path() / c.output)) << c.source;
+    EXPECT_EQ(ReadFile(dir_.Path() / c.source), "program p; begin end.") << c.source;
+  }
+  // Messages name the whole path.
+  RunResult r = Compile(longDir + "/" + longDir + ".pas", "program p;\nbegin x end.");
+  EXPECT_EQ(r.Output, longDir + "/" + longDir + ".pas(2): Unknown identifier: X\n");
+}
+
 TEST_F(CompilerProcess, LastByteIsTheFinalPeriod) {
   RunResult r = Compile("p.pas", "program p;begin end.");
   EXPECT_EQ(r.Status, 0) << r.Output;

@@ -50,12 +50,17 @@ int errnoToDos(int e) {
 
 }  // namespace
 
-void Machine::stdoutWrite(const std::uint8_t* p, std::size_t n) { out_.write(p, n); }
+// Both standard streams are the console, which a person sees on the screen.
+void Machine::stdoutWrite(const std::uint8_t* p, std::size_t n) {
+  out_.write(p, n);
+  screen_.console(p, n);
+}
 
 void Machine::stderrWrite(const std::uint8_t* p, std::size_t n) {
   out_.flush();  // keep the order of the two streams on a shared terminal
   err_.write(p, n);
   err_.flush();
+  screen_.console(p, n);
 }
 
 int Machine::readConsole() {
@@ -213,6 +218,7 @@ void Machine::dos(Regs& r) {
     case 0x4D: r.ax(0); return;  // no child has run
     case 0x51:
     case 0x62: r.bx(psp_); return;
+    case 0x71: fail(r, 0x7100); return;  // no long file names, as DOS 6 answers
     default: break;
   }
   fault(Outcome::Unsupported, "unsupported DOS function 21h AH=" + hex2(r.ah()) + "h (AX=" + hex2(r.ah()) +

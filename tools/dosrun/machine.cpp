@@ -38,12 +38,11 @@ void hookInterrupt(uc_engine*, std::uint32_t intno, void* m) {
 void hookBlock(uc_engine*, std::uint64_t address, std::uint32_t size, void* m) {
   static_cast<Machine*>(m)->onBlock(address, size);
 }
-std::uint32_t hookIn(uc_engine*, std::uint32_t port, int, void* m) {
-  static_cast<Machine*>(m)->onPort(false, port);
-  return 0xFFFFFFFFu;
+std::uint32_t hookIn(uc_engine*, std::uint32_t port, int size, void* m) {
+  return static_cast<Machine*>(m)->onPort(false, port, size, 0);
 }
-void hookOut(uc_engine*, std::uint32_t port, int, std::uint32_t, void* m) {
-  static_cast<Machine*>(m)->onPort(true, port);
+void hookOut(uc_engine*, std::uint32_t port, int size, std::uint32_t value, void* m) {
+  static_cast<Machine*>(m)->onPort(true, port, size, value);
 }
 
 void* zeroedPages(std::size_t n) { return std::calloc(n, 1); }
@@ -58,6 +57,7 @@ int exitStatus(const Result& r) {
     case Outcome::InvalidOpcode:
     case Outcome::CpuException: return 125;
     case Outcome::Budget: return 126;
+    case Outcome::KeysUsedUp: return 124;
     case Outcome::RunnerError: return 127;
   }
   return 127;
@@ -71,6 +71,7 @@ std::string statusWord(const Result& r) {
     case Outcome::InvalidOpcode: return "invalid-opcode";
     case Outcome::CpuException: return "cpu-exception";
     case Outcome::Budget: return "budget";
+    case Outcome::KeysUsedUp: return "keys-used-up";
     case Outcome::RunnerError: return "runner-error";
   }
   return "runner-error";
@@ -85,6 +86,7 @@ Machine::Machine(const Options& opt)
     : opt_(opt),
       mem_(static_cast<std::uint8_t*>(std::aligned_alloc(4096, kMemSize)), std::free),
       blockCounts_(static_cast<std::uint32_t*>(zeroedPages(kMemSize * sizeof(std::uint32_t))), std::free),
+      screen_(mem_.get()),
       out_(1, 1 << 16),
       err_(2, 0),
       in_(0) {
@@ -188,16 +190,13 @@ void Machine::setupLowMemory() {
   wr8(0x449, 3);
   wr16(0x44A, 80);
   wr16(0x44C, 4096);
-  wr16(0x460, 0x0607);
   wr16(0x463, 0x3D4);
   wr8(0x484, 24);
   // Machine model byte and BIOS date, which some start-up code looks at.
   std::memcpy(m + 0xFFFF5, "01/01/92", 8);
   wr8(0xFFFFE, 0xFC);
-  for (std::uint32_t a = 0xB8000; a < 0xC0000; a += 2) {
-    m[a] = ' ';
-    m[a + 1] = 0x07;
-  }
+  vga_.reset();
+  screen_.reset();
   syncTicks();
 }
 
@@ -447,8 +446,19 @@ Result Machine::run() {
   }
   result_.instructions = executed_;
   out_.flush();
-  if (opt_.screen) printScreen();
+  if (opt_.screen) {
+    std::string text = screen_.text(opt_.screenUtf8);
+    out_.write(text.data(), text.size());
+  }
   out_.flush();
+  if (!opt_.screenshot.empty()) {
+    std::string why = vga_.screenshot(opt_.screenshot);
+    if (!why.empty()) {
+      std::string line = "dosrun: cannot write the screenshot " + opt_.screenshot + ": " + why + "\n";
+      err_.write(line.data(), line.size());
+      result_.outcome = Outcome::RunnerError;
+    }
+  }
   if (opt_.count) {
     std::string line = "instructions: " + std::to_string(executed_) + "\n";
     err_.write(line.data(), line.size());
@@ -492,10 +502,21 @@ void Machine::checkpoint(std::uint32_t a) {
   nextCheck_ = std::min(nextTick_, budget == ~std::uint64_t(0) ? budget : budget + 1);
 }
 
-void Machine::onPort(bool out, std::uint32_t port) {
+std::uint32_t Machine::onPort(bool out, std::uint32_t port, int size, std::uint32_t value) {
+  // A word or doubleword goes to consecutive ports, low byte first.
+  std::uint32_t read = 0;
+  bool served = true;
+  for (int k = 0; k < size && served; ++k) {
+    std::uint16_t p = std::uint16_t(port + k);
+    std::uint8_t b = std::uint8_t(value >> (8 * k));
+    served = out ? vga_.out(p, b) : vga_.in(p, b);
+    read |= std::uint32_t(b) << (8 * k);
+  }
+  if (served) return read;
   Regs r = readRegs();
   fault(Outcome::Unsupported, std::string("unsupported port ") + (out ? "output" : "input") + " to port " +
                                   hex(port, 4) + "h near " + hex(r.cs, 4) + ":" + hex(r.ip(), 4));
+  return 0xFFFFFFFFu;
 }
 
 namespace {

@@ -11,6 +11,8 @@
 
 #include "hostio.hpp"
 #include "sandbox.hpp"
+#include "vga.hpp"
+#include "textscreen.hpp"
 
 struct uc_struct;
 
@@ -26,7 +28,12 @@ struct Options {
   std::filesystem::path root = ".";   // the DOS drive C:
   bool zeroFill = false;              // uninitialised memory as zeros
   bool screen = false;                // print the text screen at exit
+  bool screenUtf8 = false;            // ... as UTF-8 rather than CP437 bytes
+  // The BIOS keyboard's keystrokes (--keys); without them INT 16h reads
+  // standard input.
+  std::optional<std::vector<std::uint16_t>> keys;
   bool count = false;                 // print the instruction count at exit
+  std::string screenshot;             // PNG of the screen at exit, if set
   std::uint64_t maxInstructions = kDefaultBudget;  // 0: no limit
 };
 
@@ -37,6 +44,7 @@ enum class Outcome {
   InvalidOpcode,
   CpuException,    // any other processor exception
   Budget,          // instruction budget exceeded
+  KeysUsedUp,      // a read waited for a key after the last of --keys
   RunnerError,     // could not load or run the program at all
 };
 
@@ -112,7 +120,8 @@ class Machine {
   // Unicorn callbacks.
   void onInterrupt(std::uint32_t intno);
   void onBlock(std::uint64_t address, std::uint32_t size);
-  void onPort(bool out, std::uint32_t port);
+  // Port I/O of `size` bytes; returns what IN reads.
+  std::uint32_t onPort(bool out, std::uint32_t port, int size, std::uint32_t value);
 
  private:
   struct OpenFile {
@@ -163,10 +172,9 @@ class Machine {
   void stdoutWrite(const std::uint8_t* p, std::size_t n);
   void stderrWrite(const std::uint8_t* p, std::size_t n);
   int readConsole();  // next byte of standard input or -1
-  void teletype(std::uint8_t c);
-  void scroll(bool up, int lines, int top, int left, int bottom, int right, std::uint8_t attr);
-  void printScreen();
-  void keyFromInput(int c, std::uint16_t& key);
+  // Next key of the BIOS keyboard, taken or only looked at; nothing when
+  // none is waiting.
+  std::optional<std::uint16_t> nextKey(bool take);
   void syncTicks();
   unsigned countBlock(std::uint32_t address, std::uint32_t size);
   void checkpoint(std::uint32_t address);
@@ -183,6 +191,8 @@ class Machine {
   Options opt_;
   std::unique_ptr<std::uint8_t[], void (*)(void*)> mem_;
   std::unique_ptr<std::uint32_t[], void (*)(void*)> blockCounts_;  // size<<16 | count, by address
+  TextScreen screen_;
+  Vga vga_{mem_.get(), screen_};
   uc_struct* uc_ = nullptr;
   std::optional<Sandbox> sandbox_;
   HostOut out_;
@@ -196,6 +206,7 @@ class Machine {
   std::uint8_t fillByte_ = 0xCC;
   bool breakFlag_ = false;
   bool lastKeyCr_ = false;
+  std::size_t keysRead_ = 0;  // of opt_.keys
   std::uint32_t startCs_ = 0, startIp_ = 0, startSs_ = 0, startSp_ = 0;
 
   std::optional<std::uint16_t> serviceIp_;  // IP of the INT being served
