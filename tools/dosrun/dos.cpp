@@ -413,7 +413,7 @@ void Machine::dosFile(Regs& r) {
         case OpenFile::Stdin: case OpenFile::Stdout: case OpenFile::Stderr:
           // The console when the host stream is a terminal, a file on C:
           // when it is redirected, as DOS reports either.
-          info = isatty(f->fd) ? 0x80D3 : std::uint16_t(0x0002 | (f->written ? 0 : 0x40));
+          info = isatty(f->fd) || opt_.console ? 0x80D3 : std::uint16_t(0x0002 | (f->written ? 0 : 0x40));
           break;
         case OpenFile::Con: info = 0x80D3; break;
         case OpenFile::Nul: info = 0x8084; break;

@@ -33,6 +33,7 @@ struct Options {
   bool zeroFill = false;              // uninitialised memory as zeros
   bool screen = false;                // print the text screen at exit
   bool screenUtf8 = false;            // ... as UTF-8 rather than CP437 bytes
+  bool console = false;               // the standard handles count as the console
   // The BIOS keyboard's keystrokes (--keys); without them INT 16h reads
   // standard input.
   std::optional<std::vector<Keystroke>> keys;

@@ -16,6 +16,7 @@ const char kUsage[] =
     "                         as CP437 bytes or as UTF-8\n"
     "  --keys TEXT            keystrokes for the BIOS keyboard; {Up} {F1} ... name keys,\n"
     "                         {Wait N} presses the next one N ms later\n"
+    "  --console              the standard handles count as the console, redirected or not\n"
     "  --sound-log FILE       write each tone of the speaker to FILE: instructions, Hz\n"
     "  --screenshot FILE.png  at exit, write what is on the screen as a PNG\n"
     "  --count                print \"instructions: N\" on standard error at exit\n"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     else if (a == "--screen" || a == "--screen=cp437") opt.screen = true;
     else if (a == "--screen=utf8") opt.screen = opt.screenUtf8 = true;
     else if (a == "--count") opt.count = true;
+    else if (a == "--console") opt.console = true;
     else if (a == "--help") {
       std::printf(kUsage, static_cast<unsigned long long>(dosrun::kDefaultBudget));
       return 0;
