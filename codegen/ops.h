@@ -91,3 +91,23 @@ void ProgramEpilogue();
 // Pass 2 positions of the jumps that NEW takes when DOS refuses the memory;
 // ProgramEpilogue lands them on the heap-overflow exit.
 extern std::vector<int32_t> HeapFailJumps;
+
+// Jump targets that statements reach out of their nesting order: the end of
+// a loop (BREAK), its next round (CONTINUE), the end of a routine (EXIT).
+// Targets are opened and closed like the statements that own them.
+int OpenJumpTarget();
+// Drops dropSlots stack slots (a FOR loop's final value), then jumps.
+void JumpToTarget(int target, int dropSlots);
+// The target is here: pending jumps land, later ones jump back to it.
+void LandJumpTarget(int target);
+void CloseJumpTarget(int target);
+
+// Built-ins on memory and the program's end.
+// dest pointer, count, value -> nothing: count bytes of value (none if count <= 0).
+void FillMemory();
+// source pointer, dest pointer, count -> nothing: correct for overlap either way.
+void MoveMemory();
+// segment, offset -> the far pointer segment:offset.
+void MakePointer();
+// exit code -> ends the program with its low byte.
+void HaltWithValue();

@@ -1,12 +1,11 @@
 #include "driver/driver.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <vector>
 
 #include "codegen/buffers.h"
 #include "output/executable.h"
+#include "paths/paths.h"
 #include "parser/parser.h"
 #include "scanner/scanner.h"
 #include "scanner/tokens.h"
@@ -21,21 +20,12 @@ int32_t BlockCount = 0;
 std::bitset<MaxBlocks + 1> CallMatrix[MaxBlocks + 1];
 bool BlockIsReachable[MaxBlocks + 1];
 int32_t GlobalDataBase = 0;
-std::string CompilerDir;
 bool OptimizeCode = false;
 bool RuntimeChecks = false;
 
 const char* const TarnVersion = "0.7.14";
 
 namespace {
-
-bool IsSeparator(char c) { return c == '/' || c == ':' || c == '\\'; }
-
-size_t LastSeparator(const std::string& p) {
-  for (size_t i = p.size(); i > 0; --i)
-    if (IsSeparator(p[i - 1])) return i - 1;
-  return std::string::npos;
-}
 
 void PrintUsage(const char* argv0) {
   std::printf("TARN compiler, written by the TARN developers.\n");
@@ -46,38 +36,7 @@ void PrintUsage(const char* argv0) {
   std::printf("\t%s file.pas\n", ExtractFileName(argv0 ? argv0 : "tarn").c_str());
 }
 
-// The directory of the running executable, with its separator. A command
-// found through PATH arrives as a bare name in argument 0, so the system
-// then reports the file itself.
-std::string OwnDirectory(const char* argv0) {
-  std::string dir = ExtractFilePath(argv0 ? argv0 : "");
-  if (!dir.empty()) return dir;
-  char buf[4096];
-  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return dir;
-  return ExtractFilePath(std::string(buf, static_cast<size_t>(n)));
-}
-
 }  // namespace
-
-std::string ExtractFileName(const std::string& path) {
-  size_t i = LastSeparator(path);
-  return i == std::string::npos ? path : path.substr(i + 1);
-}
-
-std::string ExtractFilePath(const std::string& path) {
-  size_t i = LastSeparator(path);
-  return i == std::string::npos ? std::string() : path.substr(0, i + 1);
-}
-
-std::string ChangeExt(const std::string& name, const std::string& ext) {
-  std::string n = name;
-  size_t dot = n.rfind('.');
-  if (dot != std::string::npos && dot > 0) n.resize(dot);
-  n += ext;
-  if (n.size() > 80) n.resize(80);
-  return n;
-}
 
 void ResetPass() {
   FreeIdentTable();
@@ -144,7 +103,7 @@ int RunCompiler(int argc, char** argv) {
     GlobalDataBase = 0;
     CurrentLine = 0;
     SourceDepth = 1;
-    SourceStack[1].FileName = source.substr(0, 80);
+    SourceStack[1].FileName = source;
 
     ResetPass();
     Pass = 1;
@@ -161,7 +120,7 @@ int RunCompiler(int argc, char** argv) {
     CompileProgram();
     CloseSource();
 
-    WriteExecutable(ChangeExt(source.substr(0, 80), ".exe"));
+    WriteExecutable(ChangeExt(source, ".exe"));
   } catch (const CompileAbort&) {
     return 1;
   }

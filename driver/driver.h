@@ -3,7 +3,6 @@
 #pragma once
 #include <bitset>
 #include <cstdint>
-#include <string>
 
 constexpr int MaxBlocks = 255;  // a block number is one byte
 
@@ -12,16 +11,11 @@ extern int32_t BlockCount;
 extern std::bitset<MaxBlocks + 1> CallMatrix[MaxBlocks + 1];
 extern bool BlockIsReachable[MaxBlocks + 1];
 extern int32_t GlobalDataBase;
-extern std::string CompilerDir;
 // -O: the optimising code generator; -C: run-time checks in the generated code.
 extern bool OptimizeCode;
 extern bool RuntimeChecks;
 
 extern const char* const TarnVersion;
-
-std::string ExtractFileName(const std::string& path);
-std::string ExtractFilePath(const std::string& path);
-std::string ChangeExt(const std::string& name, const std::string& ext);
 
 void ResetPass();
 void SetCalled(uint8_t caller, uint8_t callee);

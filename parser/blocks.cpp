@@ -6,6 +6,7 @@
 #include "codegen/ops.h"
 #include "driver/driver.h"
 #include "parser/parser.h"
+#include "parser/uses.h"
 #include "scanner/scanner.h"
 #include "scanner/tokens.h"
 #include "source/diagnostics.h"
@@ -15,6 +16,10 @@
 #include "symbols/types.h"
 
 namespace {
+
+// A section goes on while names follow; a USES clause that opens the next
+// module ends it.
+bool MoreDeclarations() { return CurrentToken.Kind == TokIdent && !AtUsesClause(); }
 
 // Names gathered by one VAR declaration or parameter group.
 struct NameList {
@@ -54,7 +59,7 @@ void CompileConstSection() {
     DeclareIdent(name, ConstantIdent, 0, c.DataType, ValuePassing, c.Value,
                  std::bit_cast<float>(c.Value), 0);
     EatToken(TokSemicolon);
-  } while (CurrentToken.Kind == TokIdent);
+  } while (MoreDeclarations());
 }
 
 // VarSection = VAR { NameList ":" Type ";" }
@@ -67,7 +72,7 @@ void CompileVarSection() {
     for (int i = 0; i < list->Count; ++i)
       DeclareIdent(list->Names[i], VariableIdent, 0, t, ValuePassing, 0, 0, 0);
     EatToken(TokSemicolon);
-  } while (CurrentToken.Kind == TokIdent);
+  } while (MoreDeclarations());
   CheckForwardTypes();
 }
 
@@ -157,11 +162,12 @@ void CompileTypeSection() {
     DeclareIdent(name, TypeIdent, 0, t, ValuePassing, 0, 0, 0);
     ResolveForwardTypes(name, t);
     EatToken(TokSemicolon);
-  } while (CurrentToken.Kind == TokIdent);
+  } while (MoreDeclarations());
   CheckForwardTypes();
 }
 
-// Block = { ConstSection | TypeSection | VarSection | RoutineDeclaration } CompoundStatement
+// Block = { UsesClause | ConstSection | TypeSection | VarSection | RoutineDeclaration } CompoundStatement
+// (a USES clause only in the program block, in the places AtUsesClause allows)
 void CompileBlock(IdentEntry* routine) {
   if (BlockStackTop >= MaxNesting) CompileError("Routines nested too deeply");
   ++BlockStackTop;
@@ -198,13 +204,15 @@ void CompileBlock(IdentEntry* routine) {
       CompileVarSection();
     } else if (k == TokProcedure || k == TokFunction) {
       CompileRoutineDeclaration();
+    } else if (!routine && AtUsesClause()) {
+      CompileUsesClause();
     } else {
       break;
     }
   }
   ResolveJump();
   if (routine) RoutinePrologue(static_cast<int32_t>(LocalDataSize));
-  CompileCompoundStatement();
+  CompileBody();
   if (routine && routine->Kind == FunctionIdent) {
     PushVarPtr(GetIdent("RESULT")->Value, LocalScope, 0);
     DerefPtr(routine->DataType);

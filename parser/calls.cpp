@@ -1,5 +1,7 @@
 // Calls of declared routines with their actual parameters, and the built-in
 // procedures and functions.
+#include <cstring>
+
 #include "codegen/buffers.h"
 #include "codegen/ops.h"
 #include "driver/driver.h"
@@ -75,11 +77,28 @@ void EmitCall(const IdentEntry* routine) {
 
 namespace {
 
+void CompileIntegerArgument() {
+  uint8_t type;
+  CompileExpression(type);
+  CompatibleType(type, IntegerType);
+}
+
+// The system unit's routine for a WRITE item with a field width.
+const char* WidthRoutine(const char* plain) {
+  static const char* const Names[][2] = {
+      {"WRITEINT", "_WRITEINTW"},     {"WRITEBOOLEAN", "_WRITEBOOLW"}, {"WRITECH", "_WRITECHW"},
+      {"WRITEREAL", "_WRITEREALW"},   {"WRITEPOINTER", "_WRITEPTRW"},  {"WRITESTRING", "_WRITESTRW"}};
+  for (const auto& n : Names)
+    if (std::strcmp(n[0], plain) == 0) return n[1];
+  return plain;
+}
+
 // Calls the system unit's routine for one READ or WRITE item.
 void CallSystemRoutine(const char* name) { EmitCall(GetIdent(name)); }
 
-// ReadWrite = [ "(" Item { "," Item } ")" ]; each item becomes one call of
-// the system unit with the file slot, a size slot and the item.
+// ReadWrite = [ "(" Item { "," Item } ")" ];  Item = Expression [ ":" Width [ ":" Decimals ] ]
+// Each item becomes one call of the system unit with the file slot, a size
+// slot and the item, then the width and the decimals if given.
 void CompileReadWrite(bool reading, bool newline) {
   bool fileGiven = false;
   auto pushFileSlot = [&] {
@@ -123,6 +142,19 @@ void CompileReadWrite(bool reading, bool newline) {
           sized = true;
         }
         if (!routine) CompileError("Incompatible types");
+        // A field width, and for a REAL the decimals after it: their own
+        // routines write the same text behind blanks.
+        if (!reading && AcceptToken(TokColon)) {
+          CompileIntegerArgument();
+          routine = WidthRoutine(routine);
+          if (AcceptToken(TokColon)) {
+            // An integer item is written as the REAL it converts to.
+            if (IsIntegerType(type)) IntToReal(4);
+            else if (kind != RealKind) CompileError("Decimal places apply to numbers only");
+            CompileIntegerArgument();
+            routine = "_WRITEREALF";
+          }
+        }
         // The routines that store or scan the item learn its size, so that
         // they never touch the bytes after it.
         if (sized) {
@@ -140,6 +172,23 @@ void CompileReadWrite(bool reading, bool newline) {
     pushFileSlot();
     PushConst(0);
     EmitCall(e);
+  }
+}
+
+// Whether the expression that begins here is to be folded: HALT keeps a
+// fixed exit code for a constant, as it always had. One that starts like a
+// constant must be one.
+bool StartsConstant() {
+  switch (CurrentToken.Kind) {
+    case TokIntNumber: case TokRealNumber: case TokCharLiteral: case TokStringLiteral:
+    case TokLParen: case TokPlus: case TokMinus: case TokNot:
+      return true;
+    case TokIdent: {
+      const IdentEntry* e = FindIdent(CurrentToken.Name);
+      return e && e->Kind == ConstantIdent;
+    }
+    default:
+      return false;
   }
 }
 
@@ -181,18 +230,22 @@ void CompilePredefinedProcedure(uint8_t num) {
       NewDispose(num, TypeSize(TypeTable[type].BaseType));
       EatToken(TokRParen);
       break;
-    case PredefHalt: {
-      uint8_t code = 0;
-      if (AcceptToken(TokLParen)) {
+    case PredefHalt:
+      if (!AcceptToken(TokLParen)) {
+        Halt(0);
+      } else if (StartsConstant()) {
         ConstValue c;
         ParseConstExpression(c);
         CompatibleType(c.DataType, IntegerType);
+        Halt(static_cast<uint8_t>(c.Value));
         EatToken(TokRParen);
-        code = static_cast<uint8_t>(c.Value);
+      } else {
+        CompileExpression(type);
+        CompatibleType(type, IntegerType);
+        HaltWithValue();
+        EatToken(TokRParen);
       }
-      Halt(code);
       break;
-    }
     case PredefIntr: {
       EatToken(TokLParen);
       ConstValue c;
@@ -205,6 +258,32 @@ void CompilePredefinedProcedure(uint8_t num) {
       EatToken(TokRParen);
       break;
     }
+    case PredefExit: CompileExit(); break;
+    case PredefBreak: case PredefContinue: CompileLoopJump(num); break;
+    case PredefFillchar:
+      EatToken(TokLParen);
+      CheckIdent();
+      CompileDesignator(type);
+      EatToken(TokComma);
+      CompileIntegerArgument();
+      EatToken(TokComma);
+      CompileExpression(type);
+      if (!IsOrdinalType(type)) CompileError("Ordinal type expected");
+      FillMemory();
+      EatToken(TokRParen);
+      break;
+    case PredefMove:
+      EatToken(TokLParen);
+      CheckIdent();
+      CompileDesignator(type);
+      EatToken(TokComma);
+      CheckIdent();
+      CompileDesignator(type);
+      EatToken(TokComma);
+      CompileIntegerArgument();
+      MoveMemory();
+      EatToken(TokRParen);
+      break;
     default:
       break;
   }
@@ -261,6 +340,13 @@ void CompilePredefinedFunction(uint8_t num, uint8_t& type) {
       CompileExpression(type);
       if (!IsIntegerType(type) && TypeTable[type].Kind != RealKind) CompileError("Numeric type expected");
       MathFunc(num, type);
+      break;
+    case PredefPtr:
+      CompileIntegerArgument();
+      EatToken(TokComma);
+      CompileIntegerArgument();
+      MakePointer();
+      type = PointerType;
       break;
     default:  // SIN, COS, ARCTAN, EXP, LN, SQRT
       CompileExpression(type);

@@ -27,6 +27,10 @@ void CompilePredefinedFunction(uint8_t num, uint8_t& type);
 void CompileStatement();
 void CompileStatementList();
 void CompileCompoundStatement();
+// A block's statement part: a compound statement that EXIT leaves.
+void CompileBody();
+void CompileLoopJump(uint8_t num);
+void CompileExit();
 
 uint8_t CompileType();
 void ResolveForwardTypes(const struct ShortName& name, uint8_t type);

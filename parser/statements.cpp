@@ -1,5 +1,8 @@
 // Statements: each construct lays out its code through the code generator's
 // control-flow operations, with pending jumps on the jump stack.
+#include <string>
+#include <vector>
+
 #include "codegen/buffers.h"
 #include "codegen/ops.h"
 #include "parser/parser.h"
@@ -7,10 +10,38 @@
 #include "scanner/tokens.h"
 #include "source/diagnostics.h"
 #include "symbols/idents.h"
+#include "symbols/predefined.h"
 #include "symbols/scope.h"
 #include "symbols/types.h"
 
 namespace {
+
+// The jump targets of the loops open around the statement being compiled,
+// innermost last. Routine bodies never open inside a loop, so one list
+// serves every block.
+struct Loop {
+  int Break, Continue;
+  int Slots;  // stack slots the loop holds while its body runs
+};
+std::vector<Loop> Loops;
+int RoutineExit = -1;
+
+// A loop's targets while its statements are compiled; they close again
+// when the loop ends, also when an error cuts its compilation short.
+class LoopScope {
+ public:
+  explicit LoopScope(int slots) {
+    int b = OpenJumpTarget();
+    Loops.push_back({b, OpenJumpTarget(), slots});
+  }
+  ~LoopScope() {
+    CloseJumpTarget(Loops.back().Break);
+    Loops.pop_back();
+  }
+  LoopScope(const LoopScope&) = delete;
+  LoopScope& operator=(const LoopScope&) = delete;
+  const Loop& Targets() const { return Loops.back(); }
+};
 
 void CompileCondition() {
   uint8_t type;
@@ -67,6 +98,8 @@ void CompileIf() {
 // WhileStatement = WHILE Expression DO Statement
 void CompileWhile() {
   LoopStart();
+  LoopScope loop(0);
+  LandJumpTarget(loop.Targets().Continue);
   NextToken();
   CompileCondition();
   EatToken(TokDo);
@@ -74,17 +107,21 @@ void CompileWhile() {
   ForwardJump();
   CompileStatement();
   WhileEnd();
+  LandJumpTarget(loop.Targets().Break);
 }
 
 // RepeatStatement = REPEAT StatementList UNTIL Expression
 void CompileRepeat() {
   LoopStart();
+  LoopScope loop(0);
   NextToken();
   CompileStatementList();
   EatToken(TokUntil);
+  LandJumpTarget(loop.Targets().Continue);
   CompileCondition();
   UntilTest();
   RepeatEnd();
+  LandJumpTarget(loop.Targets().Break);
 }
 
 // CaseStatement = CASE Expression OF Branch { ";" Branch } [ ";" ] [ ELSE StatementList ] END
@@ -163,8 +200,11 @@ void CompileFor() {
   ForTest(v->Value, v->Scope, v->DataType, downto);
   EatToken(TokDo);
   ForwardJump();
+  LoopScope loop(1);
   CompileStatement();
+  LandJumpTarget(loop.Targets().Continue);
   ForEnd(v->Value, v->Scope, v->DataType, downto);
+  LandJumpTarget(loop.Targets().Break);
 }
 
 }  // namespace
@@ -201,6 +241,32 @@ void CompileStatement() {
     case TokFor: CompileFor(); return;
     default: return;
   }
+}
+
+// BREAK | CONTINUE: to the end or the next round of the innermost loop. A
+// FOR loop's final value leaves the stack with BREAK.
+void CompileLoopJump(uint8_t num) {
+  const char* word = num == PredefBreak ? "BREAK" : "CONTINUE";
+  if (Loops.empty()) CompileError(std::string(word) + " outside a loop");
+  const Loop& l = Loops.back();
+  if (num == PredefBreak) JumpToTarget(l.Break, l.Slots);
+  else JumpToTarget(l.Continue, 0);
+}
+
+// EXIT: to the end of the routine's statements, where a function loads its
+// result; in the program body, to the end of the program.
+void CompileExit() {
+  JumpToTarget(RoutineExit, 0);
+}
+
+// Body = CompoundStatement, with the target of its EXIT statements.
+void CompileBody() {
+  int outer = RoutineExit;
+  RoutineExit = OpenJumpTarget();
+  CompileCompoundStatement();
+  LandJumpTarget(RoutineExit);
+  CloseJumpTarget(RoutineExit);
+  RoutineExit = outer;
 }
 
 // StatementList = Statement { ";" Statement }

@@ -202,6 +202,8 @@ void NextToken() {
       break;
     }
   }
+  // Counted per file so that a USES clause can be told by its place.
+  ++SourceStack[SourceDepth].Tokens;
   char c = CurrentChar;
   if (c == '#') return CharCode();
   if (c == '$' || IsDigit(c)) return Number();

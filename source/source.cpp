@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <utility>
+#include <vector>
 
-#include "driver/driver.h"
+#include "paths/paths.h"
 #include "scanner/scanner.h"
 #include "source/diagnostics.h"
 
@@ -26,20 +29,37 @@ int BufferIndex = 0;
 int32_t BufferStart = 0;  // file offset of Buffer[0]
 int FileHandle = -1;
 
+std::vector<std::string> ModulesRead;  // this pass
+
 bool HasPending = false;  // a character looked at but not yet delivered
 char PendingChar = 0;
 
 int32_t Position() { return BufferStart + BufferIndex; }
 
-// Opens a file of bytes for reading; a directory does not count as one.
+// The files read as sources in this run, by identity, so that the output
+// is never written over one of them.
+std::vector<std::pair<dev_t, ino_t>> SourceFiles;
+
+constexpr int NotFound = -1;    // missing, unopenable, or a directory
+constexpr int NotRegular = -2;  // a FIFO, a device, a socket: never read
+
+// Opens a regular file for reading. O_NONBLOCK keeps a FIFO without a
+// writer from blocking the open; a regular file reads the same either way.
 int OpenFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) return -1;
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return NotFound;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
     ::close(fd);
-    return -1;
+    return NotFound;
   }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return S_ISDIR(st.st_mode) ? NotFound : NotRegular;
+  }
+  ::fcntl(fd, F_SETFL, 0);
+  std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
+  if (std::find(SourceFiles.begin(), SourceFiles.end(), id) == SourceFiles.end()) SourceFiles.push_back(id);
   return fd;
 }
 
@@ -81,18 +101,39 @@ bool Refill() {
   }
 }
 
-// Opens an included name the way the include search does; the path found, or "".
+// Looks for an included name the way the include search does; the path
+// found, or "". A name that is there but no regular file ends the search.
 std::string FindInclude(const std::string& name) {
   std::string bare = ExtractFileName(name);
   const std::string tries[3] = {name, bare, CompilerDir + bare};
   for (const std::string& t : tries) {
     int fd = OpenFile(t);
+    if (fd == NotRegular) CompileError("Could not read " + bare);
     if (fd >= 0) {
       ::close(fd);
       return t;
     }
   }
   return "";
+}
+
+// Opens the next unread library module of frame d's queue in that frame.
+bool OpenQueuedLibrary(int d) {
+  SourceFrame& f = SourceStack[d];
+  while (!f.Queue.empty()) {
+    std::string name = f.Queue.front();
+    f.Queue.erase(f.Queue.begin());
+    if (std::find(ModulesRead.begin(), ModulesRead.end(), name) != ModulesRead.end()) continue;
+    ModulesRead.push_back(name);
+    if (!OpenAt(CompilerDir + name, 0)) CompileError("Unable to open source file " + name);
+    f.FileName = name;
+    f.OpenedPath = CompilerDir + name;
+    f.Tokens = 0;
+    f.Library = true;
+    CurrentLine = 1;
+    return true;
+  }
+  return false;
 }
 
 void ReadRaw(char& c) {
@@ -105,8 +146,10 @@ void ReadRaw(char& c) {
       c = static_cast<char>(Buffer[BufferIndex++]);
       return;
     }
-    // The current file is exhausted: go back to the one that included it.
+    // The current file is exhausted: go on with the next queued module, or
+    // back to the file that included it.
     CloseFile();
+    if (OpenQueuedLibrary(SourceDepth)) continue;
     if (SourceDepth == 1) {
       EndOfSource = true;
       c = 0;
@@ -124,11 +167,16 @@ void ReadRaw(char& c) {
 
 void OpenMainSource(const std::string& name) {
   CloseFile();
+  SourceFiles.clear();
   HasPending = false;
   EndOfSource = false;
   SourceDepth = 1;
-  SourceStack[1].FileName = name.substr(0, 80);
+  SourceStack[1].FileName = name;
   SourceStack[1].OpenedPath = name;
+  SourceStack[1].Tokens = 0;
+  SourceStack[1].Library = false;
+  SourceStack[1].Queue.clear();
+  ModulesRead.clear();
   if (!OpenAt(name, 0)) CompileError("Could not read " + ExtractFileName(name));
   CurrentLine = 1;
   CurrentChar = ' ';
@@ -158,10 +206,40 @@ void IncludeSource(const std::string& name) {
   cur.ResumeLine = CurrentLine;
   CloseFile();
   if (!OpenAt(path, 0)) CompileError("Unable to open source file " + ExtractFileName(n));
+  // A main file that ended right after its heading ends again after the
+  // included file, which is read all the same.
+  EndOfSource = false;
   ++SourceDepth;
   SourceStack[SourceDepth].FileName = n;
   SourceStack[SourceDepth].OpenedPath = path;
+  SourceStack[SourceDepth].Tokens = 0;
+  SourceStack[SourceDepth].Library = false;
+  SourceStack[SourceDepth].Queue.clear();
   CurrentLine = 1;
+}
+
+int LibrariesRead() { return static_cast<int>(ModulesRead.size()); }
+
+bool LibraryExists(const std::string& name) {
+  int fd = OpenFile(CompilerDir + name);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+void IncludeLibraries(const std::vector<std::string>& names) {
+  SourceFrame& cur = SourceStack[SourceDepth];
+  bool unread = false;
+  for (const std::string& n : names)
+    if (std::find(ModulesRead.begin(), ModulesRead.end(), n) == ModulesRead.end()) unread = true;
+  if (!unread) return;
+  if (SourceDepth == MaxSourceDepth) CompileError("Include files nested too deeply: " + names.front());
+  cur.ResumePos = Position();
+  cur.ResumeLine = CurrentLine;
+  CloseFile();
+  ++SourceDepth;
+  SourceStack[SourceDepth].Queue = names;
+  OpenQueuedLibrary(SourceDepth);
 }
 
 void ReadChar(char& c) {
@@ -190,4 +268,8 @@ char PeekChar() {
 void CloseSource() {
   HasPending = false;
   CloseFile();
+}
+
+bool IsSourceFile(dev_t device, ino_t inode) {
+  return std::find(SourceFiles.begin(), SourceFiles.end(), std::make_pair(device, inode)) != SourceFiles.end();
 }

@@ -1,8 +1,11 @@
 // Source files and character input: up to five nested files, of which only
 // one is open at a time, with line counting and the end-of-input flag.
 #pragma once
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int MaxSourceDepth = 5;
 
@@ -11,6 +14,9 @@ struct SourceFrame {
   int32_t ResumePos = 0;   // offset of the first unread byte when the file was left
   int32_t ResumeLine = 0;  // CurrentLine when the file was left
   std::string OpenedPath;  // the name under which the file was found
+  int32_t Tokens = 0;      // tokens begun in this file so far
+  bool Library = false;    // a library module from the compiler's directory
+  std::vector<std::string> Queue;  // library modules still to read after this one
 };
 
 extern SourceFrame SourceStack[MaxSourceDepth + 1];  // entries 1..5
@@ -23,8 +29,18 @@ void IncludeSource(const std::string& name);
 // Gives the character just read back to the current file, so that it is read
 // (and, for a line feed, counted) again after the next include has ended.
 void GiveBackChar(char c);
+// Library modules (bare names such as crt.pas) exist only in the compiler's
+// own directory, so a user's file of the same name never stands in for one.
+bool LibraryExists(const std::string& name);
+// Reads the named library modules one after another from here on, each at
+// most once per pass, then goes on in the current file.
+void IncludeLibraries(const std::vector<std::string>& names);
+// The number of library modules read so far in this pass.
+int LibrariesRead();
 void ReadChar(char& c);
 void ReadUpperChar(char& c);
 // The next character ReadChar would deliver, without consuming it.
 char PeekChar();
 void CloseSource();
+// Whether the file of that identity was read as a source in this pass.
+bool IsSourceFile(dev_t device, ino_t inode);

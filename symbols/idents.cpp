@@ -5,6 +5,7 @@
 #include "driver/driver.h"
 #include "codegen/buffers.h"
 #include "source/diagnostics.h"
+#include "symbols/predefined.h"
 #include "symbols/scope.h"
 #include "symbols/types.h"
 
@@ -43,7 +44,8 @@ IdentEntry* GetIdent(const char* name) { return GetIdent(ShortName(name, std::st
 void DeclareIdent(const ShortName& name, uint8_t kind, int paramCount, uint8_t dataType,
                   uint8_t passMethod, int32_t ordinalValue, float realValue, uint8_t predefNum) {
   IdentEntry* old = FindIdent(name);
-  if (old && old->Block == CurrentBlock()) CompileError("Duplicate identifier: " + name.Str());
+  if (old && old->Block == CurrentBlock() && old->PredefProcNum < FirstHideablePredef)
+    CompileError("Duplicate identifier: " + name.Str());
   IdentEntry* e = new IdentEntry;
   e->Name = name;
   e->Hash = IdentHash(name);

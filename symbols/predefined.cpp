@@ -53,6 +53,10 @@ const Predef Table[] = {
     {"COS", FunctionIdent, 0, PredefCos},      {"ARCTAN", FunctionIdent, 0, PredefArctan},
     {"EXP", FunctionIdent, 0, PredefExp},      {"LN", FunctionIdent, 0, PredefLn},
     {"SQRT", FunctionIdent, 0, PredefSqrt},
+    {"EXIT", ProcedureIdent, 0, PredefExit},   {"BREAK", ProcedureIdent, 0, PredefBreak},
+    {"CONTINUE", ProcedureIdent, 0, PredefContinue},
+    {"FILLCHAR", ProcedureIdent, 0, PredefFillchar}, {"MOVE", ProcedureIdent, 0, PredefMove},
+    {"PTR", FunctionIdent, 0, PredefPtr},
 };
 
 }  // namespace

@@ -6,8 +6,13 @@ enum PredefNum : uint8_t {
   PredefInc = 1, PredefDec, PredefRead, PredefWrite, PredefReadln, PredefWriteln, PredefInp,
   PredefOutp, PredefNew, PredefDispose, PredefHalt, PredefIntr,
   PredefSizeof = 15, PredefOrd, PredefChr, PredefPred, PredefSucc, PredefRound, PredefTrunc,
-  PredefAbs, PredefSqr, PredefSin, PredefCos, PredefArctan, PredefExp, PredefLn, PredefSqrt
+  PredefAbs, PredefSqr, PredefSin, PredefCos, PredefArctan, PredefExp, PredefLn, PredefSqrt,
+  PredefExit, PredefBreak, PredefContinue, PredefFillchar, PredefMove, PredefPtr
 };
+
+// Built-ins from here on came after programs could already use their names:
+// a declaration at program level hides them instead of being a duplicate.
+constexpr uint8_t FirstHideablePredef = PredefExit;
 
 void DeclarePredefinedTypes();
 void DeclarePredefinedIdents();

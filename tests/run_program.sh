@@ -6,6 +6,9 @@
 #   NAME.in    standard input (optional)
 #   NAME.exit  expected exit code (optional, default 0)
 #   NAME.err   expected standard error (optional)
+#   NAME.args  the program's command-line arguments, one line (optional)
+#   NAME.dosrun  options for dosrun, one a line, such as --keys and its
+#              text, or --screen (optional; the DOSBox table skips these)
 # The expectations sit beside the program, or in the directory given fourth.
 # TARN_FLAGS holds compiler options for the run (for example -O).
 set -u
@@ -20,7 +23,9 @@ if ! "$tarn" ${TARN_FLAGS:-} "$name.pas" > compile.txt; then
   echo "compile failed:"; cat compile.txt; exit 1
 fi
 input=/dev/null; [ -f "$name.in" ] && input="$name.in"
-"$dosrun" "$name.exe" < "$input" > actual.raw 2> stderr.txt
+options=(); [ -f "$name.dosrun" ] && mapfile -t options < "$name.dosrun"
+args=(); [ -f "$name.args" ] && read -r -a args < "$name.args"
+"$dosrun" "${options[@]}" "$name.exe" "${args[@]}" < "$input" > actual.raw 2> stderr.txt
 code=$?
 want_code=0; [ -f "$name.exit" ] && want_code=$(tr -d ' \r\n' < "$name.exit")
 tr -d '\r' < actual.raw > actual.txt

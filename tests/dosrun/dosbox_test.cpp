@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "run_support.hpp"
 
@@ -38,6 +39,7 @@ struct Case {
   std::function<void(Asm&)> body;
   std::string input;
   int exit;
+  std::string args = "";  // the command tail, from NAME.args
 };
 
 Image build(const Case& c) {
@@ -88,6 +90,12 @@ TEST(DosboxReferee, AgreesWithDosrunOnTheSamePrograms) {
          a.label("n").text(std::string("t.dat\0", 6)).label("d").text("abc");
        },
        "", 3},
+      {"args",
+       [](Asm& a) {
+         a.op({0x06}).op({0x1F}).op({0x8A, 0x0E, 0x80, 0x00}).op({0xB5, 0x00});  // ds = PSP; cx = tail length
+         a.mov(DX, 0x81).mov(BX, 1).dos(0x40).exit(0);
+       },
+       "", 0, "one TWO c:\\x.txt"},
   };
   Scratch s;
   fs::path table = s.dir() / "table" / "group";
@@ -95,7 +103,10 @@ TEST(DosboxReferee, AgreesWithDosrunOnTheSamePrograms) {
   for (const Case& c : cases) {
     Image img = build(c);
     // The expected output is dosrun's; DOSBox has to agree with it.
-    RunResult r = s.run(img, {}, c.input);
+    std::vector<std::string> args;
+    std::istringstream words(c.args);
+    for (std::string w; words >> w;) args.push_back(w);
+    RunResult r = s.run(img, {}, c.input, args);
     ASSERT_EQ(r.status, c.exit) << c.name << ": " << r.err;
     std::vector<std::uint8_t> b = img.bytes();
     std::ofstream(table / (std::string(c.name) + ".exe"), std::ios::binary).write(
@@ -103,6 +114,16 @@ TEST(DosboxReferee, AgreesWithDosrunOnTheSamePrograms) {
     std::ofstream(table / (std::string(c.name) + ".out"), std::ios::binary) << lf(r.out);
     if (!c.input.empty()) std::ofstream(table / (std::string(c.name) + ".in"), std::ios::binary) << c.input;
     if (c.exit) std::ofstream(table / (std::string(c.name) + ".exit")) << c.exit << "\n";
+    if (!c.args.empty()) std::ofstream(table / (std::string(c.name) + ".args")) << c.args << "\n";
+  }
+  // A case for dosrun's keyboard alone: skipped, never run.
+  {
+    Image img = build({"", [](Asm& a) { a.mov(AH, 0).intr(0x16).exit(0); }, "", 0});
+    std::vector<std::uint8_t> b = img.bytes();
+    std::ofstream(table / "keys.exe", std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
+                                                               std::streamsize(b.size()));
+    std::ofstream(table / "keys.out") << "";
+    std::ofstream(table / "keys.dosrun") << "--keys\nx\n";
   }
   // Two cases that must fail: a wrong expectation and a program that never ends.
   {
@@ -123,7 +144,8 @@ TEST(DosboxReferee, AgreesWithDosrunOnTheSamePrograms) {
     EXPECT_NE(out.find("PASS group/" + std::string(c.name) + "\n"), std::string::npos) << c.name << "\n" << out;
   EXPECT_NE(out.find("FAIL group/wrong: output differs"), std::string::npos) << out;
   EXPECT_NE(out.find("FAIL group/xloop: no exit"), std::string::npos) << out;
-  EXPECT_NE(out.find("\n7 passed, 2 failed\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("SKIP group/keys: needs dosrun's options (keys.dosrun)"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n8 passed, 2 failed, 1 skipped\n"), std::string::npos) << out;
   EXPECT_EQ(status, 1);
 }
 

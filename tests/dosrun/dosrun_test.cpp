@@ -459,6 +459,7 @@ TEST(Services, SmallQueries) {
   const std::pair<Body, std::string> cases[] = {
       {[](Asm& a) { a.dos(0x30).printAx(); }, "0005 "},
       {[](Asm& a) { a.dos(0x19).printAx(); }, "1902 "},
+      {[](Asm& a) { a.mov(AX, 0x714E).intr(0x21).printResult(); }, "C7100 "},  // long names: unsupported
       {[](Asm& a) {
          a.mov(DX, "sub").dos(0x3B).printCarry().mov(SI, "@end").mov(DL, 0).dos(0x47).printResult();
          a.mov(DX, "@end").mov(CX, 8).mov(BX, 1).dos(0x40).mov(DX, "up").dos(0x3B).printResult().jmp("done");

@@ -11,6 +11,8 @@
 
 #include "hostio.hpp"
 #include "sandbox.hpp"
+#include "vga.hpp"
+#include "textscreen.hpp"
 
 struct uc_struct;
 
@@ -26,7 +28,12 @@ struct Options {
   std::filesystem::path root = ".";   // the DOS drive C:
   bool zeroFill = false;              // uninitialised memory as zeros
   bool screen = false;                // print the text screen at exit
+  bool screenUtf8 = false;            // ... as UTF-8 rather than CP437 bytes
+  // The BIOS keyboard's keystrokes (--keys); without them INT 16h reads
+  // standard input.
+  std::optional<std::vector<std::uint16_t>> keys;
   bool count = false;                 // print the instruction count at exit
+  std::string screenshot;             // PNG of the screen at exit, if set
   std::uint64_t maxInstructions = kDefaultBudget;  // 0: no limit
 };
 
@@ -37,6 +44,7 @@ enum class Outcome {
   InvalidOpcode,
   CpuException,    // any other processor exception
   Budget,          // instruction budget exceeded
+  KeysUsedUp,      // a read waited for a key after the last of --keys
   RunnerError,     // could not load or run the program at all
 };
 
@@ -112,7 +120,8 @@ class Machine {
   // Unicorn callbacks.
   void onInterrupt(std::uint32_t intno);
   void onBlock(std::uint64_t address, std::uint32_t size);
-  void onPort(bool out, std::uint32_t port);
+  // Port I/O of `size` bytes; returns what IN reads.
+  std::uint32_t onPort(bool out, std::uint32_t port, int size, std::uint32_t value);
 
  private:
   struct OpenFile {
@@ -122,8 +131,10 @@ class Machine {
   };
   static constexpr int kHandles = 20;
 
-  // Loading.
+  // Loading, and the CPU emulator's instance.
   bool load();
+  bool startCpu();
+  bool restartCpu();  // a fresh instance with the same state and memory
   void setupLowMemory();
   std::uint16_t buildEnvironment();
   void buildPsp(std::uint16_t envSeg, std::uint16_t memTop);
@@ -163,26 +174,47 @@ class Machine {
   void stdoutWrite(const std::uint8_t* p, std::size_t n);
   void stderrWrite(const std::uint8_t* p, std::size_t n);
   int readConsole();  // next byte of standard input or -1
-  void teletype(std::uint8_t c);
-  void scroll(bool up, int lines, int top, int left, int bottom, int right, std::uint8_t attr);
-  void printScreen();
-  void keyFromInput(int c, std::uint16_t& key);
+  // Next key of the BIOS keyboard, taken or only looked at; nothing when
+  // none is waiting.
+  std::optional<std::uint16_t> nextKey(bool take);
   void syncTicks();
   unsigned countBlock(std::uint32_t address, std::uint32_t size);
-  void checkpoint(std::uint32_t address);
+  void checkpoint(std::uint32_t address, unsigned blockInstructions);
 
-  // Memory access.
+  // Memory access.  Linear addresses below lin(FFFFh, FFFFh) + 2 are inside
+  // the memory; a service that walks a buffer goes through seg:off so that
+  // its offsets wrap at 64 KB, as the CPU's do.  Every store a service makes
+  // is noted, so that code translated from those bytes is dropped.
   std::uint32_t lin(std::uint16_t seg, std::uint16_t off) const { return (std::uint32_t(seg) << 4) + off; }
   std::uint8_t rd8(std::uint32_t a) const { return mem_[a]; }
   std::uint16_t rd16(std::uint32_t a) const { return std::uint16_t(mem_[a] | (mem_[a + 1] << 8)); }
-  void wr8(std::uint32_t a, std::uint8_t v) { mem_[a] = v; }
-  void wr16(std::uint32_t a, std::uint16_t v) { mem_[a] = std::uint8_t(v); mem_[a + 1] = std::uint8_t(v >> 8); }
-  bool range(std::uint32_t a, std::uint32_t n) const { return a <= kMemSize && n <= kMemSize - a; }
+  void wr8(std::uint32_t a, std::uint8_t v) {
+    mem_[a] = v;
+    touched(a, 1);
+  }
+  void wr16(std::uint32_t a, std::uint16_t v) {
+    mem_[a] = std::uint8_t(v);
+    mem_[a + 1] = std::uint8_t(v >> 8);
+    touched(a, 2);
+  }
+  std::uint8_t rd8(std::uint16_t seg, std::uint16_t off) const { return mem_[lin(seg, off)]; }
+  void wr8(std::uint16_t seg, std::uint16_t off, std::uint8_t v) { wr8(lin(seg, off), v); }
+  // The one or two pieces (host pointer, length) that n bytes at seg:off
+  // occupy, split where the offset wraps; `store` notes them as written.
+  struct Piece {
+    std::uint8_t* p;
+    std::uint32_t n;
+  };
+  std::array<Piece, 2> pieces(std::uint16_t seg, std::uint16_t off, std::uint32_t n, bool store);
+  void touched(std::uint32_t a, std::uint32_t n);
+  void dropTranslations();  // of the bytes touched since the last call
   std::optional<std::string> asciiz(std::uint16_t seg, std::uint16_t off) const;
 
   Options opt_;
   std::unique_ptr<std::uint8_t[], void (*)(void*)> mem_;
   std::unique_ptr<std::uint32_t[], void (*)(void*)> blockCounts_;  // size<<16 | count, by address
+  TextScreen screen_;
+  Vga vga_{mem_.get(), screen_};
   uc_struct* uc_ = nullptr;
   std::optional<Sandbox> sandbox_;
   HostOut out_;
@@ -196,14 +228,19 @@ class Machine {
   std::uint8_t fillByte_ = 0xCC;
   bool breakFlag_ = false;
   bool lastKeyCr_ = false;
+  std::size_t keysRead_ = 0;  // of opt_.keys
   std::uint32_t startCs_ = 0, startIp_ = 0, startSs_ = 0, startSp_ = 0;
 
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> touched_;  // [from, to) written by services
   std::optional<std::uint16_t> serviceIp_;  // IP of the INT being served
   bool finished_ = false;
   Result result_;
   std::uint64_t executed_ = 0;
   std::uint64_t nextCheck_ = 0;  // next executed_ at which checkpoint() runs
   std::uint64_t nextTick_ = 0;
+  std::uint64_t nextWatch_ = 0;  // next look at the host memory used
+  long baseRssKb_ = 0;           // the runner's memory before the program ran
+  bool flushWanted_ = false;     // stopped to empty the translation cache
 };
 
 }  // namespace dosrun

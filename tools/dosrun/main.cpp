@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "keys.hpp"
 #include "machine.hpp"
 
 namespace {
@@ -12,12 +13,16 @@ const char kUsage[] =
     "usage: dosrun [options] PROGRAM.EXE [ARGUMENTS...]\n"
     "  --root DIR             directory that is drive C: (default: the current one)\n"
     "  --zero-fill            uninitialised memory reads as zero, not CCh\n"
-    "  --screen               print the 80x25 text screen after the program's output\n"
+    "  --screen[=utf8]        print the 80x25 text screen after the program's output,\n"
+    "                         as CP437 bytes or as UTF-8\n"
+    "  --keys TEXT            keystrokes for the BIOS keyboard; {Up} {F1} ... name keys\n"
+    "  --screenshot FILE.png  at exit, write what is on the screen as a PNG\n"
     "  --count                print \"instructions: N\" on standard error at exit\n"
     "  --max-instructions N   stop after N instructions (0: no limit; default %llu)\n"
     "  --status-file FILE     write how the run ended to FILE, one line\n"
     "exit status: the program's return code; 125 unsupported or invalid\n"
-    "operation, 126 instruction budget exceeded, 127 runner failure\n";
+    "operation, 126 instruction budget exceeded, 124 waiting for a key after the\n"
+    "last of --keys, 127 runner failure\n";
 
 int usage(const char* why) {
   if (why) std::fprintf(stderr, "dosrun: %s\n", why);
@@ -40,16 +45,26 @@ int main(int argc, char** argv) {
     if (a.size() < 2 || a.compare(0, 2, "--") != 0) break;
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     if (a == "--zero-fill") opt.zeroFill = true;
-    else if (a == "--screen") opt.screen = true;
+    else if (a == "--screen" || a == "--screen=cp437") opt.screen = true;
+    else if (a == "--screen=utf8") opt.screen = opt.screenUtf8 = true;
     else if (a == "--count") opt.count = true;
     else if (a == "--help") {
       std::printf(kUsage, static_cast<unsigned long long>(dosrun::kDefaultBudget));
       return 0;
-    } else if (a == "--root" || a == "--status-file" || a == "--max-instructions") {
+    } else if (a == "--root" || a == "--status-file" || a == "--max-instructions" || a == "--keys" ||
+               a == "--screenshot") {
       const char* v = value();
       if (!v) return usage((a + " needs a value").c_str());
       if (a == "--root") opt.root = v;
       else if (a == "--status-file") statusFile = v;
+      else if (a == "--screenshot") opt.screenshot = v;
+      else if (a == "--keys") {
+        std::string why;
+        std::optional<std::vector<std::uint16_t>> keys = dosrun::parseKeys(v, why);
+        if (!keys) return usage(why.c_str());
+        if (!opt.keys) opt.keys.emplace();
+        opt.keys->insert(opt.keys->end(), keys->begin(), keys->end());  // each --keys adds to them
+      }
       else {
         char* end = nullptr;
         unsigned long long n = std::strtoull(v, &end, 10);

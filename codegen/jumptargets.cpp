@@ -1,0 +1,43 @@
+// Jump targets of BREAK, CONTINUE and EXIT: each collects the placeholders
+// of the jumps made before it is placed.
+#include <cstddef>
+#include <vector>
+
+#include "codegen/buffers.h"
+#include "codegen/ops.h"
+
+namespace {
+
+struct JumpTarget {
+  int32_t Position = -1;  // where it was placed, once it was
+  std::vector<int32_t> Pending;
+};
+
+std::vector<JumpTarget> Targets;
+
+}  // namespace
+
+int OpenJumpTarget() {
+  Targets.emplace_back();
+  return static_cast<int>(Targets.size()) - 1;
+}
+
+void JumpToTarget(int target, int dropSlots) {
+  for (int i = 0; i < dropSlots; ++i) EmitBytes({0x66, 0x59});  // pop ecx
+  JumpTarget& t = Targets[static_cast<std::size_t>(target)];
+  if (t.Position >= 0) {
+    EmitBranch(0xE9, t.Position);
+  } else {
+    t.Pending.push_back(CodeSize);
+    Placeholder();
+  }
+}
+
+void LandJumpTarget(int target) {
+  JumpTarget& t = Targets[static_cast<std::size_t>(target)];
+  for (int32_t p : t.Pending) PatchJump(p, CodeSize);
+  t.Pending.clear();
+  t.Position = CodeSize;
+}
+
+void CloseJumpTarget(int target) { Targets.resize(static_cast<std::size_t>(target)); }

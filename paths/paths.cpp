@@ -1,0 +1,44 @@
+#include "paths/paths.h"
+
+#include <unistd.h>
+
+#include <vector>
+
+std::string CompilerDir;
+
+namespace {
+
+bool IsSeparator(char c) { return c == '/' || c == ':' || c == '\\'; }
+
+// The offset of the file-name part.
+size_t FileNameStart(const std::string& p) {
+  for (size_t i = p.size(); i > 0; --i)
+    if (IsSeparator(p[i - 1])) return i;
+  return 0;
+}
+
+}  // namespace
+
+std::string ExtractFileName(const std::string& path) { return path.substr(FileNameStart(path)); }
+
+std::string ExtractFilePath(const std::string& path) { return path.substr(0, FileNameStart(path)); }
+
+std::string ChangeExt(const std::string& path, const std::string& ext) {
+  size_t start = FileNameStart(path);
+  size_t dot = path.rfind('.');
+  if (dot == std::string::npos || dot <= start) return path + ext;
+  return path.substr(0, dot) + ext;
+}
+
+std::string OwnDirectory(const char* argv0) {
+  std::string dir = ExtractFilePath(argv0 ? argv0 : "");
+  if (!dir.empty()) return dir;
+  // The link's target can be as long as the system allows a path to be.
+  std::vector<char> buf(256);
+  for (;;) {
+    ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+    if (n <= 0) return dir;
+    if (static_cast<size_t>(n) < buf.size()) return ExtractFilePath(std::string(buf.data(), static_cast<size_t>(n)));
+    buf.resize(buf.size() * 2);
+  }
+}

@@ -1,0 +1,23 @@
+// Host path names: the file-name and directory parts of a path, the name
+// with another extension, and the compiler's own directory. Paths have no
+// length limit here; the 80-character limit belongs to names written in
+// the language ({$I name}, ASSIGN), which their readers cut.
+#pragma once
+#include <string>
+
+// The directory of the running compiler, with its separator (or empty);
+// the last place where sources are looked for.
+extern std::string CompilerDir;
+
+// A separator is "/", "\" or ":", so that DOS-style names written in a
+// program split the same way as host paths.
+std::string ExtractFileName(const std::string& path);
+std::string ExtractFilePath(const std::string& path);
+// The path with the extension of its file-name part replaced by ext, or ext
+// added when that part has none; a leading "." starts no extension. The
+// directory part is kept as it is, so the result lies beside the path.
+std::string ChangeExt(const std::string& path, const std::string& ext);
+// The directory of the running executable, given argument 0. A command
+// found through PATH arrives as a bare name, so the system then reports
+// the file itself.
+std::string OwnDirectory(const char* argv0);

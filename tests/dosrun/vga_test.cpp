@@ -1,0 +1,238 @@
+// The runner's VGA: mode 13h, the DAC ports, the retrace bit, INT 10h's
+// palette and font services, and --screenshot, judged by the programs'
+// output and by the pixels of the PNG files.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <array>
+#include <cstdio>
+#include <functional>
+
+#include "font.hpp"
+#include "run_support.hpp"
+
+using namespace mz;
+using dosrun::kFont8x16;
+using dosrun::kFont8x8;
+
+namespace {
+
+using Body = std::function<void(Asm&)>;
+
+Image program(const Body& body) {
+  Asm a;
+  a.dsFromCs();
+  body(a);
+  a.exit(0);
+  return image(a);
+}
+
+std::string hex4(unsigned v) {
+  char b[8];
+  std::snprintf(b, sizeof b, "%04X ", v & 0xFFFF);
+  return b;
+}
+
+struct Picture {
+  unsigned width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+  std::array<int, 3> at(unsigned x, unsigned y) const {
+    const std::uint8_t* p = &rgb[(y * width + x) * 3];
+    return {p[0], p[1], p[2]};
+  }
+};
+
+Picture readPng(const std::string& path) {
+  Picture pic;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return pic;
+  image.format = PNG_FORMAT_RGB;
+  pic.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pic.rgb.data(), 0, nullptr)) return {};
+  pic.width = image.width;
+  pic.height = image.height;
+  return pic;
+}
+
+// Sets mode 13h.
+void mode13(Asm& a) { a.mov(AX, 0x0013).intr(0x10); }
+// OUT DX, AL with DX = port.
+void out(Asm& a, std::uint16_t port, std::uint8_t v) { a.mov(DX, port).mov(AL, v).op({0xEE}); }
+// IN AL, DX with DX = port, then AX printed.
+void in(Asm& a, std::uint16_t port) { a.mov(DX, port).op({0xEC}).mov(AH, 0).printAx(); }
+// MOV AX, r.
+void movAx(Asm& a, Reg16 r) { a.op({0x89, std::uint8_t(0xC0 | r << 3)}); }
+// ES = A000h, then the byte v at offset off.
+void pixel(Asm& a, std::uint16_t off, std::uint8_t v) {
+  a.mov(AX, 0xA000).op({0x8E, 0xC0}).op({0x26, 0xC6, 0x06, std::uint8_t(off), std::uint8_t(off >> 8), v});
+}
+
+}  // namespace
+
+TEST(Vga, ModesPortsAndPaletteServices) {
+  std::string glyphA;
+  for (int k = 0; k < 8; ++k) glyphA += hex4(kFont8x8['A' * 8 + k]);
+  const std::pair<Body, std::string> cases[] = {
+      // mode 13h and back: AH=0Fh reports mode and columns
+      {[](Asm& a) { mode13(a); a.mov(AH, 0x0F).intr(0x10).printAx(); }, "2813 "},
+      {[](Asm& a) { mode13(a); a.mov(AX, 0x0003).intr(0x10).mov(AH, 0x0F).intr(0x10).printAx(); }, "5003 "},
+      // DAC: write three components of register 5, read them back; 6 bits kept
+      {[](Asm& a) {
+         out(a, 0x3C8, 5), out(a, 0x3C9, 63), out(a, 0x3C9, 0xE0), out(a, 0x3C9, 1);
+         out(a, 0x3C7, 5), in(a, 0x3C9), in(a, 0x3C9), in(a, 0x3C9), in(a, 0x3C7);
+       },
+       "003F 0020 0001 0003 "},
+      // the index steps on after three components; 3C8h reads it back
+      {[](Asm& a) {
+         out(a, 0x3C8, 9);
+         for (int i = 0; i < 4; ++i) out(a, 0x3C9, std::uint8_t(i + 1));
+         in(a, 0x3C8), out(a, 0x3C7, 10), in(a, 0x3C9);
+       },
+       "000A 0004 "},
+      // a word OUT to 3C8h writes the index and the first component
+      {[](Asm& a) {
+         a.mov(DX, 0x3C8).mov(AX, 0x2A07).op({0xEF});
+         out(a, 0x3C7, 7), in(a, 0x3C9);
+       },
+       "002A "},
+      // the retrace bit toggles with each read
+      {[](Asm& a) { in(a, 0x3DA), in(a, 0x3DA), in(a, 0x3DA); }, "0009 0000 0009 "},
+      // default palette of mode 13h: 40 is red, 31 white; text mode: 20 is brown
+      {[](Asm& a) {
+         mode13(a);
+         out(a, 0x3C7, 40), in(a, 0x3C9), in(a, 0x3C9), out(a, 0x3C7, 31), in(a, 0x3C9);
+         a.mov(AX, 0x0003).intr(0x10);
+         out(a, 0x3C7, 20), in(a, 0x3C9), in(a, 0x3C9);
+       },
+       "003F 0000 003F 002A 0015 "},
+      // 10h sets one register, 15h reads it (DH red, CH green, CL blue)
+      {[](Asm& a) {
+         a.mov(AX, 0x1010).mov(BX, 3).mov(DX, 0x0100).mov(CX, 0x0203).intr(0x10);
+         a.mov(AX, 0x1015).mov(BX, 3).mov(DX, 0).mov(CX, 0).intr(0x10);
+         movAx(a, DX), a.printAx(), movAx(a, CX), a.printAx();
+       },
+       "0100 0203 "},
+      // 12h sets a block from ES:DX, 17h reads it back elsewhere
+      {[](Asm& a) {
+         a.op({0x0E, 0x07});  // ES = CS
+         a.mov(AX, 0x1012).mov(BX, 254).mov(CX, 2).mov(DX, "tab").intr(0x10);
+         a.mov(AX, 0x1017).mov(BX, 254).mov(CX, 2).mov(DX, "back").intr(0x10);
+         for (int i = 0; i < 6; i += 2) a.op({0xA1}).addr("back", std::uint16_t(i)).printAx();
+         a.jmp("over").label("tab").raw({1, 2, 3, 4, 5, 0xFF}).label("back").raw({0, 0, 0, 0, 0, 0});
+         a.label("over");
+       },
+       "0201 0403 3F05 "},
+      // 1Bh turns registers to grey: 30% red, 59% green, 11% blue
+      {[](Asm& a) {
+         a.mov(AX, 0x1010).mov(BX, 8).mov(DX, 0x3F00).mov(CX, 0).intr(0x10);
+         a.mov(AX, 0x101B).mov(BX, 8).mov(CX, 1).intr(0x10);
+         a.mov(AX, 0x1015).mov(BX, 8).intr(0x10), movAx(a, CX), a.printAx();
+       },
+       "1313 "},
+      // palette registers: 00h sets one, 07h reads it; 08h the overscan
+      {[](Asm& a) {
+         a.mov(AX, 0x1000).mov(BX, 0x2A06).intr(0x10);
+         a.mov(AX, 0x1007).mov(BX, 0x0006).intr(0x10), movAx(a, BX), a.printAx();
+         a.mov(AX, 0x1001).mov(BX, 0x0500).intr(0x10).mov(AX, 0x1008).intr(0x10), movAx(a, BX), a.printAx();
+       },
+       "2A06 0500 "},
+      // 1130h: the 8x8 font at ES:BP, 8 lines a character in mode 13h
+      {[](Asm& a) {
+         mode13(a);
+         a.mov(AX, 0x1130).mov(BX, 0x0300).intr(0x10), movAx(a, CX), a.printAx();
+         for (int k = 0; k < 8; ++k)
+           a.op({0x26, 0x8A, 0x86, std::uint8_t('A' * 8 + k), std::uint8_t(('A' * 8 + k) >> 8)}).mov(AH, 0).printAx();
+       },
+       "0008 " + glyphA},
+      // INT 43h points at that font, INT 1Fh at its upper half
+      {[](Asm& a) {
+         a.mov(AX, 0x1130).mov(BX, 0x0300).intr(0x10), movAx(a, BP), a.printAx();
+         a.mov(AX, 0x1130).mov(BX, 0x0100).intr(0x10), movAx(a, BP), a.printAx();
+         a.mov(AX, 0x1130).mov(BX, 0x0000).intr(0x10), movAx(a, BP), a.printAx();
+         a.mov(AX, 0x1130).mov(BX, 0x0600).intr(0x10), movAx(a, CX), a.printAx();
+       },
+       "B000 B000 B400 0010 "},
+  };
+  for (const auto& [body, out] : cases) {
+    Scratch s;
+    RunResult r = s.run(program(body));
+    EXPECT_EQ(r.out, out);
+    EXPECT_EQ(r.status, 0) << r.err;
+  }
+}
+
+TEST(Vga, RefusesWhatItDoesNotServe) {
+  const std::pair<Body, std::string> cases[] = {
+      {[](Asm& a) { a.mov(AX, 0x1130).mov(BX, 0x0200).intr(0x10); }, "video function 10h AH=11h"},  // no 8x14 font
+      {[](Asm& a) { a.mov(AX, 0x1013).intr(0x10); }, "video function 10h AH=10h"},
+      {[](Asm& a) { a.mov(AX, 0x0012).intr(0x10); }, "video function 10h AH=00h"},  // 640x480 in 16 colours
+      {[](Asm& a) { a.mov(DX, 0x3C0).op({0xEE}); }, "port output to port 03C0h"},
+  };
+  for (const auto& [body, what] : cases) {
+    Scratch s;
+    RunResult r = s.run(program(body));
+    EXPECT_EQ(r.status, 125);
+    EXPECT_NE(r.err.find("unsupported " + what), std::string::npos) << r.err;
+  }
+}
+
+TEST(Vga, ScreenshotOfTheFrameThroughThePalette) {
+  Scratch s;
+  std::string path = (s.dir() / "shot.png").string();
+  RunResult r = s.run(program([](Asm& a) {
+                        mode13(a);
+                        out(a, 0x3C8, 1), out(a, 0x3C9, 63), out(a, 0x3C9, 32), out(a, 0x3C9, 0);
+                        pixel(a, 10 * 320 + 20, 1);
+                        pixel(a, 199 * 320 + 319, 14);  // default yellow
+                        pixel(a, 0, 0x1F);              // default white
+                        pixel(a, 64000, 1);             // beyond the frame: not shown
+                      }),
+                      {"--screenshot", path});
+  ASSERT_EQ(r.status, 0) << r.err;
+  Picture p = readPng(path);
+  ASSERT_EQ(p.width, 320u);
+  ASSERT_EQ(p.height, 200u);
+  EXPECT_EQ(p.at(20, 10), (std::array<int, 3>{255, 130, 0}));
+  EXPECT_EQ(p.at(21, 10), (std::array<int, 3>{0, 0, 0}));
+  EXPECT_EQ(p.at(319, 199), (std::array<int, 3>{255, 255, 85}));
+  EXPECT_EQ(p.at(0, 0), (std::array<int, 3>{255, 255, 255}));
+  int lit = 0;
+  for (unsigned y = 0; y < 200; ++y)
+    for (unsigned x = 0; x < 320; ++x) lit += p.at(x, y) != std::array<int, 3>{0, 0, 0};
+  EXPECT_EQ(lit, 3);
+}
+
+TEST(Vga, ScreenshotOfTheTextScreen) {
+  // 'A' yellow on blue at the top left; then, after mode 13h and back, the
+  // screen is blank again.
+  for (bool roundTrip : {false, true}) {
+    Scratch s;
+    std::string path = (s.dir() / "text.png").string();
+    RunResult r = s.run(program([roundTrip](Asm& a) {
+                          a.mov(AX, 0xB800).op({0x8E, 0xC0}).op({0x26, 0xC7, 0x06, 0x00, 0x00, 'A', 0x1E});
+                          a.op({0x26, 0xC7, 0x06, 0x02, 0x00, 0xDB, 0x8C});  // full block, bright red, blinking
+                          if (roundTrip) mode13(a), a.mov(AX, 0x0003).intr(0x10);
+                        }),
+                        {"--screenshot", path});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Picture p = readPng(path);
+    ASSERT_EQ(p.width, 640u);
+    ASSERT_EQ(p.height, 400u);
+    const std::array<int, 3> black{0, 0, 0}, yellow{255, 255, 85}, blue{0, 0, 170}, red{255, 85, 85};
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        bool set = kFont8x16['A' * 16 + y] & (0x80 >> x);
+        EXPECT_EQ(p.at(x, y), roundTrip ? black : set ? yellow : blue) << x << "," << y;
+        EXPECT_EQ(p.at(8 + x, y), roundTrip ? black : red) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(Vga, ScreenshotThatCannotBeWrittenIsARunnerFault) {
+  Scratch s;
+  RunResult r = s.run(program([](Asm&) {}), {"--screenshot", (s.dir() / "no" / "shot.png").string()});
+  EXPECT_EQ(r.status, 127);
+  EXPECT_NE(r.err.find("dosrun: cannot write the screenshot"), std::string::npos) << r.err;
+}

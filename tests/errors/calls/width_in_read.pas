@@ -1,0 +1,5 @@
+program calls;
+var i: integer;
+begin
+  read(i:4)
+end.

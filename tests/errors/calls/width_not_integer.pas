@@ -1,0 +1,4 @@
+program calls;
+begin
+  writeln(42:2.5)
+end.

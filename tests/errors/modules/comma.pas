@@ -1,0 +1,3 @@
+PROGRAM P;
+USES Strings Math;
+BEGIN END.

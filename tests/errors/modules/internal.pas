@@ -1,0 +1,3 @@
+PROGRAM P;
+USES _System;
+BEGIN END.

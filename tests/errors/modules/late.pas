@@ -1,0 +1,4 @@
+PROGRAM P;
+VAR X: INTEGER;
+USES Strings;
+BEGIN END.

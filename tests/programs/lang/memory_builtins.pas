@@ -1,0 +1,90 @@
+program MemoryBuiltins;
+{ FILLCHAR and MOVE on any variable, MOVE over overlapping bytes in both
+  directions and between the data segment, the stack and the heap, and
+  PTR building far pointers. }
+type
+  Bytes = array [0..39] of char;
+  PBytes = ^Bytes;
+  Pair = record a: integer; b: smallint; c: char end;
+  PInt = ^integer;
+var
+  a: Bytes; p: PBytes; r: Pair; big: array [0..64999] of char;
+  i, n, addr: integer; q: PInt; ok: boolean;
+
+procedure Show(const b: Bytes; n: integer);
+var i: integer;
+begin
+  for i := 0 to n - 1 do write(b[i]);
+  writeln
+end;
+
+procedure Local;
+var l: Bytes;
+begin
+  fillchar(l, sizeof(l), '.');
+  move(a[0], l[5], 10);
+  Show(l, 20)
+end;
+
+begin
+  fillchar(a, sizeof(a), 'x');
+  Show(a, 40);
+  for i := 0 to 39 do a[i] := chr(65 + i mod 26);
+  fillchar(a[3], 5, '-');
+  Show(a, 20);
+  fillchar(a[0], 0, '#');
+  fillchar(a[0], -3, '#');
+  Show(a, 5);
+  fillchar(a[1], 1, 42);
+  fillchar(a[2], 2, true);
+  writeln(a[1], ' ', ord(a[2]), ' ', ord(a[3]));
+  r.a := 1; r.b := 2; r.c := 'c';
+  fillchar(r, sizeof(r), 0);
+  writeln(r.a, ' ', r.b, ' ', ord(r.c));
+  fillchar(r.a, 4, 255);
+  writeln(r.a);
+
+  { Overlap: the destination above the source, then below it. }
+  for i := 0 to 39 do a[i] := chr(48 + i mod 10);
+  move(a[0], a[3], 10);
+  Show(a, 16);
+  for i := 0 to 39 do a[i] := chr(48 + i mod 10);
+  move(a[3], a[0], 10);
+  Show(a, 16);
+  for i := 0 to 39 do a[i] := chr(48 + i mod 10);
+  move(a[0], a[1], 39);
+  Show(a, 40);
+  for i := 0 to 39 do a[i] := chr(48 + i mod 10);
+  move(a[1], a[0], 39);
+  Show(a, 40);
+  move(a[0], a[0], 40);
+  move(a[0], a[20], 0);
+  Show(a, 40);
+
+  new(p);
+  fillchar(p^, sizeof(p^), 'h');
+  move(a[10], p^[2], 7);
+  Show(p^, 12);
+  move(p^, a, 40);
+  Show(a, 12);
+  Local;
+
+  { A whole 65,000 bytes at once, and a copy that overlaps by one byte. }
+  fillchar(big, sizeof(big), 7);
+  n := 0;
+  for i := 0 to 64999 do if big[i] = #7 then n := n + 1;
+  writeln(n);
+  big[0] := #1; big[64999] := #2;
+  move(big[0], big[1], 64999);
+  writeln(ord(big[0]), ord(big[1]), ord(big[2]), ord(big[64999]));
+
+  { PTR builds the same pointer as @ does. }
+  addr := integer(@n);
+  q := ptr(addr shr 16, addr and $FFFF);
+  q^ := 1234;
+  writeln(n);
+  writeln(ptr($B800, 16));
+  writeln(ptr(-1, 65535));
+  ok := PBytes(ptr(addr shr 16, addr and $FFFF)) = PBytes(@n);
+  writeln(ok)
+end.
