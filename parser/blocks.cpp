@@ -47,12 +47,25 @@ uint8_t TypeName() {
   return e->DataType;
 }
 
-// ConstSection = CONST { Ident "=" ConstExpression ";" }
+// The "=" InitialValue of a variable or typed constant named name.
+void DeclareInitialised(const ShortName& name, uint8_t type) {
+  if (BlockStackTop != 1) CompileError("Initial values are allowed at program level only");
+  EatToken(TokEq);
+  DeclarePlacedVariable(name, type, CompileInitialValue(type));
+}
+
+// ConstSection = CONST { Ident ( "=" ConstExpression | ":" Type "=" InitialValue ) ";" }
 void CompileConstSection() {
   do {
     CheckIdent();
     ShortName name = CurrentToken.Name;
     NextToken();
+    if (AcceptToken(TokColon)) {
+      // A typed constant: a variable with a first value.
+      DeclareInitialised(name, CompileType());
+      EatToken(TokSemicolon);
+      continue;
+    }
     EatToken(TokEq);
     ConstValue c;
     ParseConstExpression(c);
@@ -60,17 +73,23 @@ void CompileConstSection() {
                  std::bit_cast<float>(c.Value), 0);
     EatToken(TokSemicolon);
   } while (MoreDeclarations());
+  CheckForwardTypes();
 }
 
-// VarSection = VAR { NameList ":" Type ";" }
+// VarSection = VAR { NameList ":" Type [ "=" InitialValue ] ";" }
 void CompileVarSection() {
   do {
     auto list = std::make_unique<NameList>();
     GatherNames(*list);
     EatToken(TokColon);
     uint8_t t = CompileType();
-    for (int i = 0; i < list->Count; ++i)
-      DeclareIdent(list->Names[i], VariableIdent, 0, t, ValuePassing, 0, 0, 0);
+    if (CurrentToken.Kind == TokEq) {
+      if (list->Count > 1) CompileError("Only one variable can have an initial value");
+      DeclareInitialised(list->Names[0], t);
+    } else {
+      for (int i = 0; i < list->Count; ++i)
+        DeclareIdent(list->Names[i], VariableIdent, 0, t, ValuePassing, 0, 0, 0);
+    }
     EatToken(TokSemicolon);
   } while (MoreDeclarations());
   CheckForwardTypes();

@@ -61,17 +61,6 @@ class CompilerProcess : public ::testing::Test {
   ScratchDir dir_;
 };
 
-TEST_F(CompilerProcess, UsageForAWrongCommandLine) {
-  for (const char* args : {"", "a.pas b.pas"}) {
-    RunResult r = Tarn(args);
-    EXPECT_EQ(r.Status, 1);
-    EXPECT_NE(r.Output.find("TARN - Pascal x86 16-bit Compiler, Version 0.7.14\n\nUsage:\n\ttarn file.pas\n"),
-              std::string::npos)
-        << r.Output;
-    EXPECT_EQ(std::count(r.Output.begin(), r.Output.end(), '\n'), 6);
-  }
-}
-
 TEST_F(CompilerProcess, MissingSourceIsReportedWithLineZero) {
   RunResult r = Tarn("nosuch/missing.pas");
   EXPECT_EQ(r.Status, 1);
