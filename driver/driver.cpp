@@ -108,6 +108,9 @@ void CompileProgram() {
   // already read behind it goes back to the main file.
   GiveBackChar(CurrentChar);
   CurrentChar = ' ';
+  // With -C the check unit follows the system unit: it is read once the
+  // system unit ends.
+  if (RuntimeChecks) IncludeSource("_checks.pas");
   IncludeSource("_system.pas");
   NextToken();
   BlockCount = 1;

@@ -3,6 +3,7 @@
 #include <bit>
 #include <memory>
 
+#include "codegen/checks.h"
 #include "codegen/ops.h"
 #include "driver/driver.h"
 #include "parser/parser.h"
@@ -37,6 +38,21 @@ void GatherNames(NameList& list) {
     if (CurrentToken.Kind != TokComma) return;
     NextToken();
   }
+}
+
+// With -C the check unit reports failed checks, and the system unit's error
+// routine passes its errors on to the check unit's, which names the line.
+void ConnectCheckRoutines() {
+  IdentEntry* reporter = GetIdent("_CHKERR");
+  IdentEntry* from = GetIdent("_RTERR");
+  IdentEntry* to = GetIdent("_RTERRC");
+  if (Pass == 1) {
+    SetCalled(CurrentBlock(), reporter->ProcAsBlock);
+    SetCalled(from->ProcAsBlock, to->ProcAsBlock);
+  } else if (BlockIsReachable[from->ProcAsBlock]) {
+    RedirectRoutine(from, to);
+  }
+  SetCheckReporter(reporter);
 }
 
 uint8_t TypeName() {
@@ -200,6 +216,7 @@ void CompileBlock(IdentEntry* routine) {
     DeclarePredefinedTypes();
     DeclarePredefinedIdents();
     ProgramPrologue();
+    if (RuntimeChecks) ChecksPrologue();
   } else {
     for (int i = 1; i <= routine->NumParams; ++i) {
       const ParamEntry* p = routine->Params[i];
@@ -230,7 +247,11 @@ void CompileBlock(IdentEntry* routine) {
     }
   }
   ResolveJump();
-  if (routine) RoutinePrologue(static_cast<int32_t>(LocalDataSize));
+  if (routine) {
+    MarkPosition(CurrentToken.Line, CurrentToken.Depth);
+    CheckStack(static_cast<int32_t>(LocalDataSize));
+    RoutinePrologue(static_cast<int32_t>(LocalDataSize));
+  }
   CompileBody();
   if (routine && routine->Kind == FunctionIdent) {
     PushVarPtr(GetIdent("RESULT")->Value, LocalScope, 0);
@@ -238,6 +259,7 @@ void CompileBlock(IdentEntry* routine) {
     PopToEDX();
   }
   if (!routine) {
+    if (RuntimeChecks) ConnectCheckRoutines();
     ProgramEpilogue();
   } else {
     RoutineEpilogue();
