@@ -72,7 +72,7 @@ void ElseJump() {
 }
 
 void ResolveJump() {
-  FlushItems();
+  if (OptimizeCode) return OptResolveJump();
   PatchJump(PopPosition(), CodeSize);
 }
 

@@ -85,6 +85,10 @@ std::vector<ForInfo> ForStack;
 int32_t SkipPos = -1;
 int SkipCc = -1;
 
+// The end of the last resolved jump when it was a jump to the next
+// instruction: a routine's prologue takes its place.
+int32_t JumpToNextEnd = -1;
+
 // CASE: the pending label test and the jumps to the branch being tested.
 int PendingCaseCc = -1;
 int32_t RangeSkip = -1;
@@ -1296,6 +1300,13 @@ void OptLoopStart() {
   PushPosition(CodeSize);
 }
 
+void OptResolveJump() {
+  FlushItems();
+  int32_t p = PopPosition();
+  PatchJump(p, CodeSize);
+  JumpToNextEnd = p + 3 == CodeSize ? CodeSize : -1;
+}
+
 void OptWhileEnd() {
   ItemCode guard;
   FlushItems();
@@ -1490,7 +1501,7 @@ void OptRoutinePrologue(int32_t localBytes) {
   ItemCode guard;
   // No nested routine: the jump over their bodies would be a jump to the
   // next instruction. Both passes see the same block numbers.
-  if (BlockCount == CurrentBlock() && EmissionActive()) CodeSize -= 3;
+  if (BlockCount == CurrentBlock() && JumpToNextEnd == CodeSize && EmissionActive()) CodeSize -= 3;
   PeepholeBarrier();
   EmitBytes({0x66, 0x55, 0x66, 0x8B, 0xEC});
   if (localBytes != 0) EmitAluImm(5, SP, localBytes);

@@ -41,6 +41,7 @@ void OptIncDec(uint8_t proc, int size);
 // IF, WHILE and UNTIL: skips the three-byte jump that follows when the
 // condition holds.
 void OptConditionTest();
+void OptResolveJump();
 void OptLoopStart();
 void OptWhileEnd();
 void OptRepeatEnd();
