@@ -259,6 +259,18 @@ TEST(Emulator, DebugRegisterMovesAreUnsupported) {
   }
 }
 
+TEST(Emulator, CodeTheEmulatorCannotTranslateIsUnsupported) {
+  // Far CALL and JMP through a register operand: invalid, and fatal to
+  // Unicorn's translator (found by the runner's fuzzer).
+  for (std::uint8_t modrm : {0xDB, 0xEB}) {
+    Scratch s;
+    RunResult r = s.run(program([&](Asm& a) { a.print("x").op({0xFF, modrm}).exit(0); }));
+    EXPECT_EQ(r.status, 125) << r.err;
+    EXPECT_EQ(r.out, "x");
+    EXPECT_NE(r.err.find("dosrun: unsupported instruction in the block at"), std::string::npos) << r.err;
+  }
+}
+
 TEST(Emulator, SelfModifyingCodeRunsInBoundedMemory) {
   // Each turn rewrites the immediate of the instruction that follows.
   Image direct = program([](Asm& a) {
