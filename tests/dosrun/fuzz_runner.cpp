@@ -10,6 +10,7 @@
 // plus any executables named on the command line.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +34,12 @@
 namespace fs = std::filesystem;
 using namespace mz;
 using Bytes = std::vector<std::uint8_t>;
+
+// A sanitizer's report ends the child with this status; a child that runs
+// to its end exits with 0 and leaves the runner's status in shared memory.
+constexpr int kSanitizerStatus = 86;
+extern "C" const char* __asan_default_options() { return "exitcode=86"; }
+extern "C" const char* __ubsan_default_options() { return "exitcode=86:print_stacktrace=1"; }
 
 namespace {
 
@@ -171,6 +178,9 @@ Verdict runOne(const Bytes& exe, const fs::path& work) {
   { std::ofstream(work / "root" / "IN.TXT") << "input\r\n"; }
   { std::ofstream(work / "root" / "PROG.EXE", std::ios::binary).write(reinterpret_cast<const char*>(exe.data()), std::streamsize(exe.size())); }
   { std::ofstream(work / "stdin") << "line one\r\nline two\r\n"; }
+  static int* shared = static_cast<int*>(
+      mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  *shared = -1;
   pid_t pid = fork();
   if (pid < 0) return {"fork failed", 0};
   if (pid == 0) {
@@ -186,7 +196,8 @@ Verdict runOne(const Bytes& exe, const fs::path& work) {
     opt.maxSeconds = 10;
     opt.maxDiskMb = 4;
     dosrun::Result r = dosrun::runProgram(opt);
-    _exit(dosrun::exitStatus(r));
+    *shared = dosrun::exitStatus(r);
+    _exit(0);
   }
   int st = 0;
   rusage use{};
@@ -196,7 +207,11 @@ Verdict runOne(const Bytes& exe, const fs::path& work) {
     v.kind = WTERMSIG(st) == SIGALRM ? "hang" : "signal " + std::to_string(WTERMSIG(st));
     return v;
   }
-  v.status = WEXITSTATUS(st);
+  v.status = *shared;
+  if (WEXITSTATUS(st) != 0 || v.status < 0) {
+    v.kind = WEXITSTATUS(st) == kSanitizerStatus ? "sanitizer report" : "exit " + std::to_string(WEXITSTATUS(st));
+    return v;
+  }
   if (use.ru_maxrss > kMemoryLimitKb) v.kind = "memory " + std::to_string(use.ru_maxrss / 1024) + " MB";
   // Nothing but the root and the input may be left beside the root.
   for (const auto& e : fs::directory_iterator(work, ec))

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -284,6 +285,11 @@ TEST(Emulator, SelfModifyingCodeRunsInBoundedMemory) {
     a.label("f").text(std::string("F\0", 2));
   });
   Image plain = program([](Asm& a) { a.label("l").op({0x2E, 0xA0}).addr("l", 5).op({0xB0, 0x00}).op({0xFE, 0xC0}).jmp("l"); });
+  // Under AddressSanitizer the memory of each emulator instance closed
+  // waits in a quarantine of 256 MB: the bound here is the runner's own.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::string saved = asan ? asan : "";
+  setenv("ASAN_OPTIONS", (saved + (saved.empty() ? "" : ":") + "quarantine_size_mb=0").c_str(), 1);
   Scratch s;
   s.write("F", std::string(1, 0));
   RunResult base = s.run(plain, {"--max-instructions", "2000000"});
@@ -291,9 +297,11 @@ TEST(Emulator, SelfModifyingCodeRunsInBoundedMemory) {
   for (const Image& img : {direct, throughDos}) {
     RunResult r = s.run(img, {"--max-instructions", "2000000"});
     EXPECT_EQ(r.status, 126) << r.err;
-    // Unbounded, the cache grows by about 120 bytes an instruction: 360 MB.
+    // Unbounded, the cache grows by about 120 bytes an instruction: 240 MB.
     EXPECT_LT(r.maxRssKb, base.maxRssKb + 100 * 1024);
   }
+  if (asan) setenv("ASAN_OPTIONS", saved.c_str(), 1);
+  else unsetenv("ASAN_OPTIONS");
 }
 
 TEST(Emulator, CodeReadThroughDosTakesEffect) {
