@@ -42,3 +42,14 @@ void PlaceStringData(const char* chars, int32_t length);
 // Stores bytes and a zero after them in the data buffer; their offset.
 int32_t PlaceData(const char* chars, int32_t length);
 void AddRelocation(uint16_t offset, uint16_t segment);
+
+// Initialised variables: the image of one variable is built while its value
+// is read and then placed in the data segment, like a literal, in both
+// passes alike. The literals read for it are dropped again, since the
+// image holds their characters.
+void BeginInitialData(int64_t size);
+void InitialScalar(int64_t offset, int size, int32_t value);
+// The characters of the literal at strAddress, as read by the scanner.
+void InitialChars(int64_t offset, int32_t strAddress, int32_t length);
+// Places the image; its offset in the data segment.
+int32_t EndInitialData();

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "codegen/buffers.h"
+#include "codegen/checks.h"
 #include "codegen/ops.h"
+#include "driver/driver.h"
 #include "symbols/idents.h"
 #include "symbols/predefined.h"
 #include "symbols/types.h"
@@ -171,6 +173,7 @@ void ProgramEpilogue() {
     EmitBytes(reinterpret_cast<const uint8_t*>(Message), length);
     for (int32_t pos : HeapFailJumps) PatchJump(pos, stub);
   }
+  if (RuntimeChecks) ChecksEpilogue();
   AddRelocation(1, 0);
   while (CodeSize % 16 != 0) EmitByte(0x90);
   while (DataSize % 16 != 0) DataBuffer[DataSize++] = 0;

@@ -27,13 +27,46 @@ const char* const TarnVersion = "0.7.14";
 
 namespace {
 
-void PrintUsage(const char* argv0) {
+void PrintUsage(const std::string& self) {
   std::printf("TARN compiler, written by the TARN developers.\n");
   std::printf("Free to use, study and share.\n");
   std::printf("TARN - Pascal x86 16-bit Compiler, Version %s\n", TarnVersion);
   std::printf("\n");
   std::printf("Usage:\n");
-  std::printf("\t%s file.pas\n", ExtractFileName(argv0 ? argv0 : "tarn").c_str());
+  std::printf("\t%s [options] file.pas\n", self.c_str());
+  std::printf("Options (before or after the file name):\n");
+  std::printf("\t-o FILE     write the executable to FILE (default: file.exe beside file.pas)\n");
+  std::printf("\t-O          optimise the generated code\n");
+  std::printf("\t-C          add run-time checks to the generated code\n");
+  std::printf("\t-h, --help  print this text\n");
+  std::printf("\t--version   print the version\n");
+  std::printf("\t--          what follows is a file name, even if it begins with -\n");
+}
+
+// What the command line asks for.
+struct CommandLine {
+  std::vector<std::string> Names;
+  std::string Output;  // empty: beside the source
+  bool Help = false, Version = false;
+  std::string Error;   // the first mistake, if any
+};
+
+CommandLine ParseCommandLine(int argc, char** argv) {
+  CommandLine c;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc && c.Error.empty(); ++i) {
+    std::string a = argv[i];
+    if (optionsEnded || a.size() < 2 || a[0] != '-') c.Names.push_back(a);
+    else if (a == "--") optionsEnded = true;
+    else if (a == "-O") OptimizeCode = true;
+    else if (a == "-C") RuntimeChecks = true;
+    else if (a == "-h" || a == "--help") c.Help = true;
+    else if (a == "--version") c.Version = true;
+    else if (a != "-o") c.Error = "Unknown option: " + a;
+    else if (i + 1 == argc) c.Error = "Option -o needs a file name";
+    else c.Output = argv[++i];
+  }
+  return c;
 }
 
 }  // namespace
@@ -75,6 +108,9 @@ void CompileProgram() {
   // already read behind it goes back to the main file.
   GiveBackChar(CurrentChar);
   CurrentChar = ' ';
+  // With -C the check unit follows the system unit: it is read once the
+  // system unit ends.
+  if (RuntimeChecks) IncludeSource("_checks.pas");
   IncludeSource("_system.pas");
   NextToken();
   BlockCount = 1;
@@ -84,18 +120,23 @@ void CompileProgram() {
 
 int RunCompiler(int argc, char** argv) {
   OptimizeCode = RuntimeChecks = false;
-  std::vector<std::string> names;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "-O") OptimizeCode = true;
-    else if (a == "-C") RuntimeChecks = true;
-    else names.push_back(a);
-  }
-  if (names.size() != 1) {
-    PrintUsage(argc > 0 ? argv[0] : nullptr);
+  std::string self = ExtractFileName(argc > 0 && argv[0] ? argv[0] : "tarn");
+  CommandLine line = ParseCommandLine(argc, argv);
+  if (!line.Error.empty()) {
+    std::printf("%s: %s\n", self.c_str(), line.Error.c_str());
     return 1;
   }
-  std::string source = names[0];
+  if (line.Help || line.Version) {
+    if (line.Help) PrintUsage(self);
+    else std::printf("TARN - Pascal x86 16-bit Compiler, Version %s\n", TarnVersion);
+    return 0;
+  }
+  if (line.Names.size() != 1) {
+    PrintUsage(self);
+    return 1;
+  }
+  std::string source = line.Names[0];
+  std::string output = line.Output.empty() ? ChangeExt(source, ".exe") : line.Output;
   try {
     CompilerDir = OwnDirectory(argv[0]);
     for (bool& r : BlockIsReachable) r = false;
@@ -120,7 +161,7 @@ int RunCompiler(int argc, char** argv) {
     CompileProgram();
     CloseSource();
 
-    WriteExecutable(ChangeExt(source, ".exe"));
+    WriteExecutable(output);
   } catch (const CompileAbort&) {
     return 1;
   }

@@ -1,12 +1,16 @@
 #include "output/executable.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "codegen/buffers.h"
 #include "paths/paths.h"
 #include "source/diagnostics.h"
+#include "source/source.h"
 
 namespace {
 
@@ -60,16 +64,31 @@ std::vector<uint8_t> BuildExecutableImage() {
 
 void WriteExecutable(const std::string& name) {
   std::vector<uint8_t> image = BuildExecutableImage();
-  std::FILE* file = std::fopen(name.c_str(), "wb");
-  if (!file) CompileError("Could not write " + name);
+  // Opened without truncation, so that a file that must not be replaced is
+  // left as it was; O_NONBLOCK keeps a FIFO from blocking the open.
+  int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) CompileError("Could not write " + name);
   struct stat st;
-  bool regular = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode);
-  bool ok = std::fwrite(image.data(), 1, image.size(), file) == image.size();
-  ok = std::fclose(file) == 0 && ok;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    CompileError("Could not write " + name);
+  }
+  if (IsSourceFile(st.st_dev, st.st_ino)) {
+    ::close(fd);
+    CompileError("Output file is a source file: " + name);
+  }
+  bool ok = ::ftruncate(fd, 0) == 0;
+  for (size_t done = 0; ok && done < image.size();) {
+    ssize_t n = ::write(fd, image.data() + done, image.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = ::close(fd) == 0 && ok;
   if (!ok) {
     // A half-written executable must not pass for a good one, and the run
-    // must not report success. Only a file of our own making is removed.
-    if (regular) std::remove(name.c_str());
+    // must not report success.
+    std::remove(name.c_str());
     CompileError("Error writing " + name);
   }
   std::printf("Write %s: %d bytes code, %d bytes data.\n", ExtractFileName(name).c_str(), CodeSize,

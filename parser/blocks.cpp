@@ -3,6 +3,7 @@
 #include <bit>
 #include <memory>
 
+#include "codegen/checks.h"
 #include "codegen/ops.h"
 #include "driver/driver.h"
 #include "parser/parser.h"
@@ -39,6 +40,21 @@ void GatherNames(NameList& list) {
   }
 }
 
+// With -C the check unit reports failed checks, and the system unit's error
+// routine passes its errors on to the check unit's, which names the line.
+void ConnectCheckRoutines() {
+  IdentEntry* reporter = GetIdent("_CHKERR");
+  IdentEntry* from = GetIdent("_RTERR");
+  IdentEntry* to = GetIdent("_RTERRC");
+  if (Pass == 1) {
+    SetCalled(CurrentBlock(), reporter->ProcAsBlock);
+    SetCalled(from->ProcAsBlock, to->ProcAsBlock);
+  } else if (BlockIsReachable[from->ProcAsBlock]) {
+    RedirectRoutine(from, to);
+  }
+  SetCheckReporter(reporter);
+}
+
 uint8_t TypeName() {
   CheckIdent();
   IdentEntry* e = GetIdent(CurrentToken.Name);
@@ -47,12 +63,25 @@ uint8_t TypeName() {
   return e->DataType;
 }
 
-// ConstSection = CONST { Ident "=" ConstExpression ";" }
+// The "=" InitialValue of a variable or typed constant named name.
+void DeclareInitialised(const ShortName& name, uint8_t type) {
+  if (BlockStackTop != 1) CompileError("Initial values are allowed at program level only");
+  EatToken(TokEq);
+  DeclarePlacedVariable(name, type, CompileInitialValue(type));
+}
+
+// ConstSection = CONST { Ident ( "=" ConstExpression | ":" Type "=" InitialValue ) ";" }
 void CompileConstSection() {
   do {
     CheckIdent();
     ShortName name = CurrentToken.Name;
     NextToken();
+    if (AcceptToken(TokColon)) {
+      // A typed constant: a variable with a first value.
+      DeclareInitialised(name, CompileType());
+      EatToken(TokSemicolon);
+      continue;
+    }
     EatToken(TokEq);
     ConstValue c;
     ParseConstExpression(c);
@@ -60,17 +89,23 @@ void CompileConstSection() {
                  std::bit_cast<float>(c.Value), 0);
     EatToken(TokSemicolon);
   } while (MoreDeclarations());
+  CheckForwardTypes();
 }
 
-// VarSection = VAR { NameList ":" Type ";" }
+// VarSection = VAR { NameList ":" Type [ "=" InitialValue ] ";" }
 void CompileVarSection() {
   do {
     auto list = std::make_unique<NameList>();
     GatherNames(*list);
     EatToken(TokColon);
     uint8_t t = CompileType();
-    for (int i = 0; i < list->Count; ++i)
-      DeclareIdent(list->Names[i], VariableIdent, 0, t, ValuePassing, 0, 0, 0);
+    if (CurrentToken.Kind == TokEq) {
+      if (list->Count > 1) CompileError("Only one variable can have an initial value");
+      DeclareInitialised(list->Names[0], t);
+    } else {
+      for (int i = 0; i < list->Count; ++i)
+        DeclareIdent(list->Names[i], VariableIdent, 0, t, ValuePassing, 0, 0, 0);
+    }
     EatToken(TokSemicolon);
   } while (MoreDeclarations());
   CheckForwardTypes();
@@ -181,6 +216,7 @@ void CompileBlock(IdentEntry* routine) {
     DeclarePredefinedTypes();
     DeclarePredefinedIdents();
     ProgramPrologue();
+    if (RuntimeChecks) ChecksPrologue();
   } else {
     for (int i = 1; i <= routine->NumParams; ++i) {
       const ParamEntry* p = routine->Params[i];
@@ -211,7 +247,11 @@ void CompileBlock(IdentEntry* routine) {
     }
   }
   ResolveJump();
-  if (routine) RoutinePrologue(static_cast<int32_t>(LocalDataSize));
+  if (routine) {
+    MarkPosition(CurrentToken.Line, CurrentToken.Depth);
+    CheckStack(static_cast<int32_t>(LocalDataSize));
+    RoutinePrologue(static_cast<int32_t>(LocalDataSize));
+  }
   CompileBody();
   if (routine && routine->Kind == FunctionIdent) {
     PushVarPtr(GetIdent("RESULT")->Value, LocalScope, 0);
@@ -219,6 +259,7 @@ void CompileBlock(IdentEntry* routine) {
     PopToEDX();
   }
   if (!routine) {
+    if (RuntimeChecks) ConnectCheckRoutines();
     ProgramEpilogue();
   } else {
     RoutineEpilogue();

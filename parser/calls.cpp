@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "codegen/buffers.h"
+#include "codegen/checks.h"
 #include "codegen/ops.h"
 #include "driver/driver.h"
 #include "parser/parser.h"
@@ -64,6 +65,8 @@ void CompileActualParameters(const IdentEntry* routine) {
         actual = RealType;
       }
       CompatibleType(formal->DataType, actual);
+      if (!PassedByReference(formal) && TypeTable[formal->DataType].Kind == SubrangeKind)
+        CheckRange(LowBound(formal->DataType), HighBound(formal->DataType));
     } while (CurrentToken.Kind == TokComma);
     EatToken(TokRParen);
   }

@@ -1,5 +1,6 @@
 // Expressions and designators: code is emitted as each construct is read;
 // at compile time an operand is known only by its type.
+#include "codegen/checks.h"
 #include "codegen/ops.h"
 #include "parser/parser.h"
 #include "scanner/scanner.h"
@@ -53,9 +54,19 @@ void CompileTerm(uint8_t& type) {
     uint8_t op = CurrentToken.Kind;
     if (!IsMulOperator(op)) return;
     NextToken();
+    // A factor that starts with a constant is that constant: a divisor that
+    // cannot be 0 needs no check.
+    bool constantDivisor = false;
+    if (CurrentToken.Kind == TokIntNumber) {
+      constantDivisor = CurrentToken.IntValue != 0;
+    } else if (CurrentToken.Kind == TokIdent) {
+      const IdentEntry* e = FindIdent(CurrentToken.Name);
+      constantDivisor = e && e->Kind == ConstantIdent && e->Value != 0;
+    }
     uint8_t right;
     CompileFactor(right);
     type = PromoteOperands(op, type, right);
+    if ((op == TokDiv || op == TokMod) && !constantDivisor) CheckDivisor();
     BinaryOp(op, type);
   }
 }
@@ -202,6 +213,7 @@ void CompileDesignator(uint8_t& type) {
       const TypeEntry& t = TypeTable[type];
       if (t.Kind != PointerKind || t.BaseType == UntypedType) CompileError("Typed pointer expected");
       DerefPtr(type);
+      CheckNil();
       type = t.BaseType;
       NextToken();
     } else if (CurrentToken.Kind == TokLBracket) {
@@ -211,6 +223,8 @@ void CompileDesignator(uint8_t& type) {
         uint8_t index;
         CompileExpression(index);
         CompatibleType(index, TypeTable[type].IndexType);
+        uint8_t indexType = TypeTable[type].IndexType;
+        CheckRange(LowBound(indexType), HighBound(indexType));
         IndexArray(type);
         type = TypeTable[type].BaseType;
       } while (CurrentToken.Kind == TokComma);

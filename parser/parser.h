@@ -24,6 +24,10 @@ void EmitCall(const IdentEntry* routine);
 void CompilePredefinedProcedure(uint8_t num);
 void CompilePredefinedFunction(uint8_t num, uint8_t& type);
 
+// The initial value of a variable of that type, placed in the data
+// segment; its offset there.
+int32_t CompileInitialValue(uint8_t type);
+
 void CompileStatement();
 void CompileStatementList();
 void CompileCompoundStatement();

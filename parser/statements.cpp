@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "codegen/buffers.h"
+#include "codegen/checks.h"
 #include "codegen/ops.h"
 #include "parser/parser.h"
 #include "scanner/scanner.h"
@@ -15,6 +16,11 @@
 #include "symbols/types.h"
 
 namespace {
+
+// With -C: a value stored into a subrange variable must lie in its range.
+void CheckSubrange(uint8_t type) {
+  if (TypeTable[type].Kind == SubrangeKind) CheckRange(LowBound(type), HighBound(type));
+}
 
 // The jump targets of the loops open around the statement being compiled,
 // innermost last. Routine bodies never open inside a loop, so one list
@@ -75,8 +81,12 @@ void CompileAssignment(IdentEntry* e) {
     source = RealType;
   }
   CompatibleType(dest, source);
-  if (IsStructuredType(dest)) CopyBlock(dest);
-  else Store(dest);
+  if (IsStructuredType(dest)) {
+    CopyBlock(dest);
+  } else {
+    CheckSubrange(dest);
+    Store(dest);
+  }
 }
 
 // IfStatement = IF Expression THEN Statement [ ELSE Statement ]
@@ -116,6 +126,8 @@ void CompileRepeat() {
   LoopScope loop(0);
   NextToken();
   CompileStatementList();
+  // The condition's code follows the last statement's.
+  MarkPosition(CurrentToken.Line, CurrentToken.Depth);
   EatToken(TokUntil);
   LandJumpTarget(loop.Targets().Continue);
   CompileCondition();
@@ -127,6 +139,8 @@ void CompileRepeat() {
 // CaseStatement = CASE Expression OF Branch { ";" Branch } [ ";" ] [ ELSE StatementList ] END
 // Branch = Label { "," Label } ":" Statement;  Label = ConstExpression [ ".." ConstExpression ]
 void CompileCase() {
+  int32_t line = CurrentToken.Line;
+  int depth = CurrentToken.Depth;
   NextToken();
   uint8_t selector;
   CompileExpression(selector);
@@ -134,6 +148,7 @@ void CompileCase() {
   EatToken(TokOf);
   CaseSelector();
   int branches = 0;
+  bool hasElse = false;
   for (;;) {
     for (;;) {
       ConstValue low;
@@ -164,8 +179,13 @@ void CompileCase() {
     if (CurrentToken.Kind == TokElse) {
       NextToken();
       CompileStatementList();
+      hasElse = true;
     }
     break;
+  }
+  if (!hasElse) {
+    MarkPosition(line, depth);
+    CaseNoMatch();
   }
   EatToken(TokEnd);
   ResolveCaseExits(branches);
@@ -194,8 +214,11 @@ void CompileFor() {
   CompileExpression(type);
   CompatibleType(v->DataType, type);
   PopToEDX();
+  CheckSubrange(v->DataType);
   Store(v->DataType);
   PushFromEDX();
+  if (TypeTable[v->DataType].Kind == SubrangeKind)
+    CheckForRange(v->Value, v->Scope, v->DataType, downto, LowBound(v->DataType), HighBound(v->DataType));
   LoopStart();
   ForTest(v->Value, v->Scope, v->DataType, downto);
   EatToken(TokDo);
@@ -213,6 +236,7 @@ void CompileFor() {
 //             | CaseStatement | WhileStatement | RepeatStatement | ForStatement ]
 void CompileStatement() {
   NestingGuard guard(StatementNesting, "Statements nested too deeply");
+  MarkPosition(CurrentToken.Line, CurrentToken.Depth);
   switch (CurrentToken.Kind) {
     case TokIdent: {
       IdentEntry* e = GetIdent(CurrentToken.Name);

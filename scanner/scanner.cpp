@@ -5,6 +5,7 @@
 #include <string>
 
 #include "codegen/buffers.h"
+#include "codegen/checks.h"
 #include "scanner/tokens.h"
 #include "source/diagnostics.h"
 #include "source/source.h"
@@ -34,6 +35,16 @@ void ReadLiteralChar(char& c) {
 
 void Directive() {
   ReadChar(CurrentChar);
+  if (CurrentChar == 'C' || CurrentChar == 'c') {
+    // {$C+} and {$C-} switch the run-time checks of -C on and off.
+    ReadChar(CurrentChar);
+    bool on = CurrentChar == '+';
+    if (!on && CurrentChar != '-') CompileError("Unknown compiler directive");
+    ReadChar(CurrentChar);
+    if (CurrentChar != '}') CompileError("Unknown compiler directive");
+    SetChecksSwitch(on);
+    return;
+  }
   if (CurrentChar != 'I' && CurrentChar != 'i') CompileError("Unknown compiler directive");
   WorkText name;
   ReadChar(CurrentChar);
@@ -202,6 +213,8 @@ void NextToken() {
       break;
     }
   }
+  CurrentToken.Line = CurrentLine;
+  CurrentToken.Depth = SourceDepth;
   // Counted per file so that a USES clause can be told by its place.
   ++SourceStack[SourceDepth].Tokens;
   char c = CurrentChar;

@@ -41,6 +41,8 @@ struct Token {
   int32_t StrAddress = 0;
   int32_t StrLength = 0;
   bool FromCode = false;  // a character literal written as #n has no stored characters
+  int32_t Line = 0;       // where the token starts: its line and its file's source stack entry
+  int Depth = 0;
 };
 
 extern Token CurrentToken;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
+#include <vector>
 
 #include "paths/paths.h"
 #include "scanner/scanner.h"
@@ -34,15 +36,30 @@ char PendingChar = 0;
 
 int32_t Position() { return BufferStart + BufferIndex; }
 
-// Opens a file of bytes for reading; a directory does not count as one.
+// The files read as sources in this run, by identity, so that the output
+// is never written over one of them.
+std::vector<std::pair<dev_t, ino_t>> SourceFiles;
+
+constexpr int NotFound = -1;    // missing, unopenable, or a directory
+constexpr int NotRegular = -2;  // a FIFO, a device, a socket: never read
+
+// Opens a regular file for reading. O_NONBLOCK keeps a FIFO without a
+// writer from blocking the open; a regular file reads the same either way.
 int OpenFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) return -1;
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return NotFound;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
     ::close(fd);
-    return -1;
+    return NotFound;
   }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return S_ISDIR(st.st_mode) ? NotFound : NotRegular;
+  }
+  ::fcntl(fd, F_SETFL, 0);
+  std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
+  if (std::find(SourceFiles.begin(), SourceFiles.end(), id) == SourceFiles.end()) SourceFiles.push_back(id);
   return fd;
 }
 
@@ -84,12 +101,14 @@ bool Refill() {
   }
 }
 
-// Opens an included name the way the include search does; the path found, or "".
+// Looks for an included name the way the include search does; the path
+// found, or "". A name that is there but no regular file ends the search.
 std::string FindInclude(const std::string& name) {
   std::string bare = ExtractFileName(name);
   const std::string tries[3] = {name, bare, CompilerDir + bare};
   for (const std::string& t : tries) {
     int fd = OpenFile(t);
+    if (fd == NotRegular) CompileError("Could not read " + bare);
     if (fd >= 0) {
       ::close(fd);
       return t;
@@ -148,6 +167,7 @@ void ReadRaw(char& c) {
 
 void OpenMainSource(const std::string& name) {
   CloseFile();
+  SourceFiles.clear();
   HasPending = false;
   EndOfSource = false;
   SourceDepth = 1;
@@ -186,6 +206,9 @@ void IncludeSource(const std::string& name) {
   cur.ResumeLine = CurrentLine;
   CloseFile();
   if (!OpenAt(path, 0)) CompileError("Unable to open source file " + ExtractFileName(n));
+  // A main file that ended right after its heading ends again after the
+  // included file, which is read all the same.
+  EndOfSource = false;
   ++SourceDepth;
   SourceStack[SourceDepth].FileName = n;
   SourceStack[SourceDepth].OpenedPath = path;
@@ -245,4 +268,8 @@ char PeekChar() {
 void CloseSource() {
   HasPending = false;
   CloseFile();
+}
+
+bool IsSourceFile(dev_t device, ino_t inode) {
+  return std::find(SourceFiles.begin(), SourceFiles.end(), std::make_pair(device, inode)) != SourceFiles.end();
 }

@@ -1,6 +1,8 @@
 // Source files and character input: up to five nested files, of which only
 // one is open at a time, with line counting and the end-of-input flag.
 #pragma once
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,3 +42,5 @@ void ReadUpperChar(char& c);
 // The next character ReadChar would deliver, without consuming it.
 char PeekChar();
 void CloseSource();
+// Whether the file of that identity was read as a source in this pass.
+bool IsSourceFile(dev_t device, ino_t inode);

@@ -89,6 +89,15 @@ void DeclareIdent(const ShortName& name, uint8_t kind, int paramCount, uint8_t d
   if (ParamDataSize > 65536) CompileError("Maximum parameter data size exceeded");
 }
 
+void DeclarePlacedVariable(const ShortName& name, uint8_t dataType, int32_t address) {
+  // Declared as a constant, which takes no storage, then turned into the
+  // variable that lives at its data.
+  DeclareIdent(name, ConstantIdent, 0, dataType, ValuePassing, address, 0, 0);
+  IdentTable->Kind = VariableIdent;
+  IdentTable->Value = address;
+  IdentTable->RealValue = 0;
+}
+
 void DisposeIdent(IdentEntry* e) {
   if (e->Kind == ProcedureIdent || e->Kind == FunctionIdent) {
     for (int i = 1; i <= e->NumParams; ++i) delete e->Params[i];

@@ -48,6 +48,8 @@ IdentEntry* GetIdent(const ShortName& name);
 IdentEntry* GetIdent(const char* name);
 void DeclareIdent(const ShortName& name, uint8_t kind, int paramCount, uint8_t dataType,
                   uint8_t passMethod, int32_t ordinalValue, float realValue, uint8_t predefNum);
+// A global variable whose bytes already lie in the data segment at address.
+void DeclarePlacedVariable(const ShortName& name, uint8_t dataType, int32_t address);
 inline IdentEntry* NewestIdent() { return IdentTable; }
 void RemoveNewestIdent();
 void DisposeIdent(IdentEntry* e);

@@ -11,8 +11,11 @@
 #              text, or --screen (optional; the DOSBox table skips these)
 #   NAME.shot  expectations of the screen at the end, checked by the
 #              shotcheck tool ($TARN_SHOTCHECK) on dosrun's --screenshot
+#   NAME.flags compiler options the program always needs (optional)
 # The expectations sit beside the program, or in the directory given fourth.
-# TARN_FLAGS holds compiler options for the run (for example -O).
+# TARN_FLAGS holds compiler options for the run (for example -O); TARN_MODE
+# names the run's mode, and NAME.MODE.out, .exit or .err, where present,
+# replace the plain expectations (a run-time error names its line with -C).
 set -u
 tarn=$1; dosrun=$2; src=$3
 dir=$(dirname "$src"); name=$(basename "$src" .pas)
@@ -20,8 +23,14 @@ work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 cp "$dir"/* "$work"/ 2>/dev/null
 [ $# -ge 4 ] && cp "$4/$name".* "$work"/
 cd "$work" || exit 2
+flags=${TARN_FLAGS:-}
+[ -f "$name.flags" ] && flags="$flags $(cat "$name.flags")"
+mode=${TARN_MODE:-plain}
+for ext in out exit err; do
+  [ -f "$name.$mode.$ext" ] && cp "$name.$mode.$ext" "$name.$ext"
+done
 # shellcheck disable=SC2086
-if ! "$tarn" ${TARN_FLAGS:-} "$name.pas" > compile.txt; then
+if ! "$tarn" $flags "$name.pas" > compile.txt; then
   echo "compile failed:"; cat compile.txt; exit 1
 fi
 input=/dev/null; [ -f "$name.in" ] && input="$name.in"

@@ -32,9 +32,9 @@ class Asm {
     return *this;
   }
   Asm& mov(Reg16 r, std::uint16_t v) { return op({std::uint8_t(0xB8 + r), lo(v), hi(v)}); }
-  Asm& mov(Reg16 r, const std::string& l) {  // register = offset of a label
+  Asm& mov(Reg16 r, const std::string& l, std::uint16_t addend = 0) {  // register = offset of a label
     op({std::uint8_t(0xB8 + r)});
-    return fix(l, 2, false);
+    return addr(l, addend);
   }
   Asm& mov(Reg8 r, std::uint8_t v) { return op({std::uint8_t(0xB0 + r), v}); }
   // The 16-bit address of a label (plus addend), as an instruction's operand.

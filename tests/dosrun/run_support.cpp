@@ -1,6 +1,7 @@
 #include "run_support.hpp"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,8 +69,10 @@ RunResult Scratch::runFile(const std::string& exe, const std::vector<std::string
     _exit(122);
   }
   int st = 0;
-  waitpid(pid, &st, 0);
+  rusage use{};
+  wait4(pid, &st, 0, &use);
   RunResult r;
+  r.maxRssKb = use.ru_maxrss;
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
   auto slurp = [](const fs::path& p) {
     std::ifstream f(p, std::ios::binary);

@@ -9,6 +9,7 @@
 struct RunResult {
   int status = -1;
   std::string out, err;
+  long maxRssKb = 0;  // the runner's peak resident memory
 };
 
 // A scratch directory that is drive C: for one test.

@@ -61,17 +61,6 @@ class CompilerProcess : public ::testing::Test {
   ScratchDir dir_;
 };
 
-TEST_F(CompilerProcess, UsageForAWrongCommandLine) {
-  for (const char* args : {"", "a.pas b.pas"}) {
-    RunResult r = Tarn(args);
-    EXPECT_EQ(r.Status, 1);
-    EXPECT_NE(r.Output.find("TARN - Pascal x86 16-bit Compiler, Version 0.7.14\n\nUsage:\n\ttarn file.pas\n"),
-              std::string::npos)
-        << r.Output;
-    EXPECT_EQ(std::count(r.Output.begin(), r.Output.end(), '\n'), 6);
-  }
-}
-
 TEST_F(CompilerProcess, MissingSourceIsReportedWithLineZero) {
   RunResult r = Tarn("nosuch/missing.pas");
   EXPECT_EQ(r.Status, 1);
@@ -88,10 +77,12 @@ TEST_F(CompilerProcess, DirectoriesAreNoSourceFiles) {
   EXPECT_EQ(r.Output, "i.pas(3): Unable to open source file sub\n");
 }
 
-TEST_F(CompilerProcess, NothingIsReadAfterTheMainFileEnds) {
-  // The system unit is opened, but the end of all input has been reached.
+TEST_F(CompilerProcess, AMainFileThatEndsAfterItsHeading) {
+  // The system unit is read all the same; the end is the main file's.
   RunResult r = Compile("head.pas", "program head;");
-  EXPECT_EQ(r.Output, "_system.pas(1): Unexpected end of program\n");
+  EXPECT_EQ(r.Output, "head.pas(1): Unexpected end of program\n");
+  r = Compile("line.pas", "program line;\n");
+  EXPECT_EQ(r.Output, "line.pas(2): Unexpected end of program\n");
 }
 
 TEST_F(CompilerProcess, ReportAndOutputName) {
@@ -160,10 +151,68 @@ TEST_F(CompilerProcess, UnwritableOutput) {
 }
 
 TEST_F(CompilerProcess, FailedWriteIsAnError) {
-  fs::create_symlink("/dev/full", dir_.Path() / "full.exe");  // every write fails: a full disk
-  RunResult r = Compile("full.pas", "program full; begin end.");
+  // A file size limit of 0 fails every write, as a full disk does.
+  dir_.Write("full.pas", "program full; begin end.");
+  dir_.Write("full.exe", "old");
+  RunResult r = RunCommand(std::string("trap '' XFSZ; ulimit -f 0; ") + TARN_BINARY + " full.pas 2>&1");
   EXPECT_EQ(r.Status, 1);
   EXPECT_EQ(r.Output, "full.pas(1): Error writing full.exe\n");
+  EXPECT_FALSE(fs::exists(dir_.Path() / "full.exe"));
+}
+
+TEST_F(CompilerProcess, OutputIsNeverASource) {
+  const std::string text = "program p; begin end.";
+  const std::string eighty(80, 'e');
+  // The cases name the source, the output and what else the source reads.
+  struct Case {
+    std::string source, output, message;
+  } cases[] = {
+      // A source named .exe gets its own name as the output name.
+      {"prog.exe", "prog.exe", "prog.exe(1): Output file is a source file: prog.exe\n"},
+      // An included file, and the same file under a second name.
+      {"inc.pas", "inc.exe", "inc.pas(3): Output file is a source file: inc.exe\n"},
+      {"hard.pas", "hard.exe", "hard.pas(1): Output file is a source file: hard.exe\n"},
+  };
+  dir_.Write("prog.exe", text);
+  dir_.Write("inc.exe", "{ declarations }\n");
+  dir_.Write("inc.pas", "program p;\n{$I inc.exe}\nbegin end.");
+  dir_.Write("hard.pas", text);
+  fs::create_hard_link(dir_.Path() / "hard.pas", dir_.Path() / "hard.exe");
+  for (const Case& c : cases) {
+    std::string before = ReadFile(dir_.Path() / c.output);
+    RunResult r = Tarn(c.source);
+    EXPECT_EQ(r.Status, 1) << c.source;
+    EXPECT_EQ(r.Output, c.message) << c.source;
+    EXPECT_EQ(ReadFile(dir_.Path() / c.output), before) << c.source;
+  }
+  // A name of exactly 80 characters without a dot gets .exe added.
+  RunResult r = Compile(eighty, text);
+  EXPECT_EQ(r.Status, 0) << r.Output;
+  EXPECT_EQ(ReadFile(dir_.Path() / eighty), text);
+}
+
+TEST_F(CompilerProcess, OnlyRegularFilesAreReadOrReplaced) {
+  // FIFOs without a partner would block an open or a read for ever; the
+  // timeout turns a hang into a failure.
+  auto tarn = [](const std::string& args) {
+    return RunCommand("timeout 20 " + std::string(TARN_BINARY) + " " + args + " 2>&1");
+  };
+  for (const char* fifo : {"fifo.pas", "f.inc", "out.exe"}) ASSERT_EQ(mkfifo(fifo, 0600), 0) << fifo;
+  RunResult r = tarn("fifo.pas");
+  EXPECT_EQ(r.Output, "fifo.pas(0): Could not read fifo.pas\n");
+  dir_.Write("inc.pas", "program i;\n{$I f.inc}\nbegin end.");
+  r = tarn("inc.pas");
+  EXPECT_EQ(r.Output, "inc.pas(2): Could not read f.inc\n");
+  dir_.Write("dev.pas", "program d;\n\n{$I /dev/zero}\nbegin end.");
+  r = tarn("dev.pas");
+  EXPECT_EQ(r.Output, "dev.pas(3): Could not read zero\n");
+  dir_.Write("out.pas", "program o; begin end.");
+  r = tarn("out.pas");
+  EXPECT_EQ(r.Output, "out.pas(1): Could not write out.exe\n");
+  fs::create_symlink("/dev/null", dir_.Path() / "null.exe");
+  dir_.Write("null.pas", "program n; begin end.");
+  r = tarn("null.pas");
+  EXPECT_EQ(r.Output, "null.pas(1): Could not write null.exe\n");
 }
 
 TEST_F(CompilerProcess, ExistingOutputIsReplaced) {

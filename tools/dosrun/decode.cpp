@@ -1,5 +1,7 @@
 #include "decode.hpp"
 
+#include <cstring>
+
 namespace dosrun {
 namespace {
 
@@ -155,6 +157,43 @@ unsigned instructionsInBlock(const std::uint8_t* code, std::size_t size) {
   unsigned n = 0;
   for (std::size_t at = 0; at < size; ++n) at += instructionLength(code + at, size - at);
   return n;
+}
+
+}  // namespace dosrun
+
+namespace dosrun {
+
+std::size_t prefixLength(const std::uint8_t* code, std::size_t avail) {
+  std::size_t i = 0;
+  while (i < avail && i < 15 &&
+         (code[i] == 0x66 || code[i] == 0x67 || code[i] == 0x26 || code[i] == 0x2E || code[i] == 0x36 ||
+          code[i] == 0x3E || code[i] == 0x64 || code[i] == 0x65 || code[i] == 0xF0 || code[i] == 0xF2 ||
+          code[i] == 0xF3))
+    ++i;
+  return i;
+}
+
+long unsafeInstruction(const std::uint8_t* code, std::size_t size) {
+  // Unicorn crashes the host on a breakpoint armed through DR7, so all the
+  // debug-register moves (0F 21, 0F 23) are refused.  Every executed block
+  // is checked, so first look for the byte pair at all, which is rare.
+  auto drMove = [](const std::uint8_t* p) { return p[0] == 0x0F && (p[1] == 0x21 || p[1] == 0x23); };
+  const std::uint8_t* end = code + size;
+  bool maybe = false;
+  for (const std::uint8_t* p = code; size >= 2 && p < end - 1; ++p) {
+    p = static_cast<const std::uint8_t*>(std::memchr(p, 0x0F, std::size_t(end - 1 - p)));
+    if (!p) break;
+    if (drMove(p)) {
+      maybe = true;
+      break;
+    }
+  }
+  if (!maybe) return -1;
+  for (std::size_t at = 0; at < size; at += instructionLength(code + at, size - at)) {
+    std::size_t i = at + prefixLength(code + at, size - at);
+    if (i + 1 < size && drMove(code + i)) return long(at);
+  }
+  return -1;
 }
 
 }  // namespace dosrun

@@ -14,4 +14,11 @@ std::size_t instructionLength(const std::uint8_t* code, std::size_t avail);
 // Number of instructions in a block of size bytes starting at code.
 unsigned instructionsInBlock(const std::uint8_t* code, std::size_t size);
 
+// Number of prefix bytes before the opcode at code[0..avail).
+std::size_t prefixLength(const std::uint8_t* code, std::size_t avail);
+
+// Offset of the first instruction in the block that the CPU emulator cannot
+// run safely (moves to or from a debug register), or -1 if there is none.
+long unsafeInstruction(const std::uint8_t* code, std::size_t size);
+
 }  // namespace dosrun

@@ -117,8 +117,8 @@ void Machine::dos(Regs& r) {
     }
     case 0x0A: {
       // Buffered line input: [0] room including the CR, [1] count, [2..] text.
-      std::uint32_t b = lin(std::uint16_t(r.ds), r.dx());
-      std::uint8_t room = rd8(b);
+      std::uint16_t ds = std::uint16_t(r.ds), b = r.dx();
+      std::uint8_t room = rd8(ds, b);
       if (room == 0) return;
       std::string line;
       for (;;) {
@@ -141,9 +141,9 @@ void Machine::dos(Regs& r) {
       }
       std::uint8_t cr = '\r';
       stdoutWrite(&cr, 1);
-      wr8(b + 1, std::uint8_t(line.size()));
-      for (std::size_t i = 0; i < line.size(); ++i) wr8(b + 2 + std::uint32_t(i), std::uint8_t(line[i]));
-      wr8(b + 2 + std::uint32_t(line.size()), '\r');
+      line += '\r';
+      wr8(ds, std::uint16_t(b + 1), std::uint8_t(line.size() - 1));
+      for (std::size_t i = 0; i < line.size(); ++i) wr8(ds, std::uint16_t(b + 2 + i), std::uint8_t(line[i]));
       return;
     }
     case 0x0B:
@@ -326,43 +326,46 @@ void Machine::dosFile(Regs& r) {
       if (!f) return fail(r, doserr::InvalidHandle);
       bool reading = r.ah() == 0x3F;
       if (reading ? !f->canRead : !f->canWrite) return fail(r, doserr::AccessDenied);
-      std::uint32_t buf = lin(std::uint16_t(r.ds), r.dx());
       std::uint32_t n = r.cx();
-      if (!range(buf, n)) return fail(r, doserr::AccessDenied);
-      std::uint8_t* p = mem_.get() + buf;
       std::size_t done = 0;
-      switch (f->kind) {
-        case OpenFile::Stdin: case OpenFile::Stdout: case OpenFile::Stderr: case OpenFile::Con:
-          // The standard handles are all the console device, as in DOS:
-          // reading any of them reads the keyboard (standard input).
-          if (reading) {
-            if (in_.interactive()) out_.flush();
-            done = in_.read(p, n);
-          } else {
-            if (f->kind == OpenFile::Stderr) stderrWrite(p, n);
-            else stdoutWrite(p, n);
-            done = n;
-          }
-          break;
-        case OpenFile::Nul:
-          done = reading ? 0 : n;
-          break;
-        case OpenFile::File:
-          if (!reading && n == 0) {  // a write of nothing cuts the file here
-            off_t at = ::lseek(f->fd, 0, SEEK_CUR);
-            if (at < 0 || ::ftruncate(f->fd, at) != 0) return fail(r, doserr::AccessDenied);
-            f->written = true;
+      if (f->kind == OpenFile::File && !reading && n == 0) {  // a write of nothing cuts the file here
+        off_t at = ::lseek(f->fd, 0, SEEK_CUR);
+        if (at < 0 || ::ftruncate(f->fd, at) != 0) return fail(r, doserr::AccessDenied);
+        f->written = true;
+      }
+      for (Piece piece : pieces(std::uint16_t(r.ds), r.dx(), n, reading)) {
+        std::size_t got = 0;
+        std::uint8_t* p = piece.p;
+        std::uint32_t want = piece.n;
+        switch (f->kind) {
+          case OpenFile::Stdin: case OpenFile::Stdout: case OpenFile::Stderr: case OpenFile::Con:
+            // The standard handles are all the console device, as in DOS:
+            // reading any of them reads the keyboard (standard input).
+            if (reading) {
+              if (in_.interactive()) out_.flush();
+              got = in_.read(p, want);
+            } else {
+              if (f->kind == OpenFile::Stderr) stderrWrite(p, want);
+              else stdoutWrite(p, want);
+              got = want;
+            }
             break;
-          }
-          while (done < n) {
-            ssize_t k = reading ? ::read(f->fd, p + done, n - done) : ::write(f->fd, p + done, n - done);
-            if (k < 0 && errno == EINTR) continue;
-            if (k < 0) return fail(r, doserr::AccessDenied);
-            if (k == 0) break;
-            done += std::size_t(k);
-          }
-          if (!reading) f->written = true;
-          break;
+          case OpenFile::Nul:
+            got = reading ? 0 : want;
+            break;
+          case OpenFile::File:
+            while (got < want) {
+              ssize_t k = reading ? ::read(f->fd, p + got, want - got) : ::write(f->fd, p + got, want - got);
+              if (k < 0 && errno == EINTR) continue;
+              if (k < 0) return fail(r, doserr::AccessDenied);
+              if (k == 0) break;
+              got += std::size_t(k);
+            }
+            if (!reading && want) f->written = true;
+            break;
+        }
+        done += got;
+        if (got < want) break;
       }
       r.ax(std::uint16_t(done));
       return ok(r);
@@ -450,10 +453,9 @@ void Machine::dosFile(Regs& r) {
     case 0x47: {
       if (r.dl() != 0 && r.dl() != 3) return fail(r, doserr::InvalidDrive);
       std::string cwd = sandbox_->cwd();
-      std::uint32_t a = lin(std::uint16_t(r.ds), r.si());
-      if (cwd.size() > 63 || !range(a, 64)) return fail(r, doserr::PathNotFound);
-      std::memset(mem_.get() + a, 0, 64);
-      std::memcpy(mem_.get() + a, cwd.data(), cwd.size());
+      if (cwd.size() > 63) return fail(r, doserr::PathNotFound);
+      cwd.resize(64, '\0');
+      for (std::uint16_t i = 0; i < 64; ++i) wr8(std::uint16_t(r.ds), std::uint16_t(r.si() + i), std::uint8_t(cwd[i]));
       r.ax(0x0100);
       return ok(r);
     }

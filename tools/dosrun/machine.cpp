@@ -2,6 +2,7 @@
 
 #include <unicorn/unicorn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "decode.hpp"
@@ -46,6 +48,18 @@ void hookOut(uc_engine*, std::uint32_t port, int size, std::uint32_t value, void
 }
 
 void* zeroedPages(std::size_t n) { return std::calloc(n, 1); }
+
+// The runner's resident memory, or its peak where /proc is missing.
+long residentKb() {
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    unsigned long size = 0, resident = 0;
+    int got = std::fscanf(f, "%lu %lu", &size, &resident);
+    std::fclose(f);
+    if (got == 2) return long(resident * (unsigned long)sysconf(_SC_PAGESIZE) / 1024);
+  }
+  rusage u{};
+  return getrusage(RUSAGE_SELF, &u) == 0 ? u.ru_maxrss : 0;
+}
 
 }  // namespace
 
@@ -169,7 +183,44 @@ std::optional<std::string> Machine::asciiz(std::uint16_t seg, std::uint16_t off)
 }
 
 void Machine::fill(std::uint32_t a, std::uint32_t n) {
-  if (range(a, n)) std::memset(mem_.get() + a, fillByte_, n);
+  if (a > kMemSize || n > kMemSize - a) return;
+  std::memset(mem_.get() + a, fillByte_, n);
+  touched(a, n);
+}
+
+std::array<Machine::Piece, 2> Machine::pieces(std::uint16_t seg, std::uint16_t off, std::uint32_t n, bool store) {
+  std::uint32_t first = std::min<std::uint32_t>(n, 0x10000u - off);
+  std::uint32_t rest = std::min<std::uint32_t>(n - first, off);  // never the same byte twice
+  std::array<Piece, 2> p = {Piece{mem_.get() + lin(seg, off), first}, Piece{mem_.get() + lin(seg, 0), rest}};
+  if (store) {
+    touched(lin(seg, off), first);
+    touched(lin(seg, 0), rest);
+  }
+  return p;
+}
+
+void Machine::touched(std::uint32_t a, std::uint32_t n) {
+  if (n == 0) return;
+  std::uint32_t end = a + n;
+  // Services store in runs (a line, a screen row, a file block): grow the
+  // last range while the stores stay next to it.
+  if (!touched_.empty() && a <= touched_.back().second && end >= touched_.back().first) {
+    touched_.back().first = std::min(touched_.back().first, a);
+    touched_.back().second = std::max(touched_.back().second, end);
+    return;
+  }
+  touched_.emplace_back(a, end);
+}
+
+void Machine::dropTranslations() {
+  // The CPU notices its own stores into translated code, but not the ones
+  // a service makes straight into memory (an overlay read over code that
+  // already ran): drop what was translated from those bytes.
+  for (auto [from, to] : touched_) {
+    if (uc_) uc_ctl_remove_cache(uc_, from, to);
+    std::memset(blockCounts_.get() + from, 0, (to - from) * sizeof(std::uint32_t));
+  }
+  touched_.clear();
 }
 
 // ---------------------------------------------------------------- loading
@@ -374,6 +425,46 @@ bool Machine::load() {
 
 // ---------------------------------------------------------------- running
 
+bool Machine::startCpu() {
+  if (uc_open(UC_ARCH_X86, UC_MODE_16, &uc_) != UC_ERR_OK) {
+    uc_ = nullptr;
+    fault(Outcome::RunnerError, "cannot start the CPU emulator");
+    return false;
+  }
+  uc_mem_map_ptr(uc_, 0, kMemSize, UC_PROT_ALL, mem_.get());
+  uc_hook h;
+  uc_hook_add(uc_, &h, UC_HOOK_INTR, reinterpret_cast<void*>(hookInterrupt), this, 1, 0);
+  uc_hook_add(uc_, &h, UC_HOOK_BLOCK, reinterpret_cast<void*>(hookBlock), this, 1, 0);
+  uc_hook_add(uc_, &h, UC_HOOK_INSN, reinterpret_cast<void*>(hookIn), this, 1, 0, UC_X86_INS_IN);
+  uc_hook_add(uc_, &h, UC_HOOK_INSN, reinterpret_cast<void*>(hookOut), this, 1, 0, UC_X86_INS_OUT);
+  return true;
+}
+
+bool Machine::restartCpu() {
+  // The whole processor state a real-mode program can set, in an order
+  // that lets each write take: control and table registers before the
+  // segments, whose hidden parts follow from them.
+  static const int ids[] = {
+      UC_X86_REG_CR0, UC_X86_REG_CR2, UC_X86_REG_CR3, UC_X86_REG_CR4, UC_X86_REG_GDTR, UC_X86_REG_IDTR,
+      UC_X86_REG_CS, UC_X86_REG_SS, UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_FS, UC_X86_REG_GS,
+      UC_X86_REG_EAX, UC_X86_REG_EBX, UC_X86_REG_ECX, UC_X86_REG_EDX, UC_X86_REG_ESI, UC_X86_REG_EDI,
+      UC_X86_REG_EBP, UC_X86_REG_ESP, UC_X86_REG_EIP, UC_X86_REG_EFLAGS,
+      UC_X86_REG_FP0, UC_X86_REG_FP1, UC_X86_REG_FP2, UC_X86_REG_FP3, UC_X86_REG_FP4, UC_X86_REG_FP5,
+      UC_X86_REG_FP6, UC_X86_REG_FP7, UC_X86_REG_FPCW, UC_X86_REG_FPSW, UC_X86_REG_FPTAG,
+      UC_X86_REG_XMM0, UC_X86_REG_XMM1, UC_X86_REG_XMM2, UC_X86_REG_XMM3, UC_X86_REG_XMM4,
+      UC_X86_REG_XMM5, UC_X86_REG_XMM6, UC_X86_REG_XMM7, UC_X86_REG_MXCSR};
+  struct Value {
+    alignas(16) std::uint8_t bytes[32];
+  };
+  Value vals[std::size(ids)] = {};
+  for (std::size_t i = 0; i < std::size(ids); ++i) uc_reg_read(uc_, ids[i], vals[i].bytes);
+  uc_close(uc_);
+  uc_ = nullptr;
+  if (!startCpu()) return false;
+  for (std::size_t i = 0; i < std::size(ids); ++i) uc_reg_write(uc_, ids[i], vals[i].bytes);
+  return true;
+}
+
 Result Machine::run() {
   std::error_code ec;
   if (!std::filesystem::is_directory(opt_.root, ec)) {
@@ -393,17 +484,9 @@ Result Machine::run() {
   files_[3] = OpenFile{OpenFile::Nul, -1, true, true, false};  // AUX
   files_[4] = OpenFile{OpenFile::Nul, -1, true, true, false};  // PRN
   if (!load()) return result_;
+  touched_.clear();  // nothing is translated yet
 
-  if (uc_open(UC_ARCH_X86, UC_MODE_16, &uc_) != UC_ERR_OK) {
-    fault(Outcome::RunnerError, "cannot start the CPU emulator");
-    return result_;
-  }
-  uc_mem_map_ptr(uc_, 0, kMemSize, UC_PROT_ALL, mem_.get());
-  uc_hook h;
-  uc_hook_add(uc_, &h, UC_HOOK_INTR, reinterpret_cast<void*>(hookInterrupt), this, 1, 0);
-  uc_hook_add(uc_, &h, UC_HOOK_BLOCK, reinterpret_cast<void*>(hookBlock), this, 1, 0);
-  uc_hook_add(uc_, &h, UC_HOOK_INSN, reinterpret_cast<void*>(hookIn), this, 1, 0, UC_X86_INS_IN);
-  uc_hook_add(uc_, &h, UC_HOOK_INSN, reinterpret_cast<void*>(hookOut), this, 1, 0, UC_X86_INS_OUT);
+  if (!startCpu()) return result_;
 
   // Entry registers as DOS 5 leaves them for an EXE.
   Regs r{};
@@ -427,7 +510,20 @@ Result Machine::run() {
   for (std::size_t i = 0; i < std::size(ids); ++i) ptrs[i] = &vals[i];
   uc_reg_write_batch(uc_, ids, ptrs, int(std::size(ids)));
 
-  uc_err e = uc_emu_start(uc_, lin(std::uint16_t(startCs_), std::uint16_t(startIp_)), kNever, 0, 0);
+  baseRssKb_ = residentKb();
+  uc_err e = UC_ERR_OK;
+  std::uint32_t pc = lin(std::uint16_t(startCs_), std::uint16_t(startIp_));
+  for (;;) {
+    e = uc_emu_start(uc_, pc, kNever, 0, 0);
+    if (finished_ || !flushWanted_ || e != UC_ERR_OK) break;
+    // Stopped before a block to empty the translation cache.  Unicorn's
+    // own flush writes over all of its gigabyte, so start a fresh CPU on
+    // the same memory and state instead.
+    flushWanted_ = false;
+    if (!restartCpu()) break;
+    Regs now = readRegs();
+    pc = lin(std::uint16_t(now.cs), now.ip());
+  }
   if (!finished_) {
     Regs now = readRegs();
     std::uint32_t at = lin(std::uint16_t(now.cs), now.ip());
@@ -469,10 +565,24 @@ Result Machine::run() {
 
 void Machine::onBlock(std::uint64_t address, std::uint32_t size) {
   std::uint32_t a = std::uint32_t(address);
+  // The hook runs before the block's first instruction: a refused one
+  // never executes.  Checked at every run, as the bytes may have changed.
+  if (a < kMemSize) {
+    long bad = unsafeInstruction(mem_.get() + a, std::min<std::uint32_t>(size, kMemSize - a));
+    if (bad >= 0) {
+      Regs r = readRegs();
+      std::uint32_t at = a + std::uint32_t(bad);
+      std::string bytes;
+      for (std::uint32_t i = 0; i < 3 && at + i < kMemSize; ++i) bytes += " " + hex(rd8(at + i), 2);
+      fault(Outcome::Unsupported, "unsupported instruction" + bytes + " (a debug register move) at " +
+                                      hex(r.cs, 4) + ":" + hex(std::uint16_t(at - (r.cs << 4)), 4));
+      return;
+    }
+  }
   std::uint32_t slot = a < kMemSize ? blockCounts_[a] : 0;
-  if ((slot >> 16) == size && size != 0) executed_ += slot & 0xFFFF;
-  else executed_ += countBlock(a, size);
-  if (executed_ >= nextCheck_) checkpoint(a);
+  unsigned n = (slot >> 16) == size && size != 0 ? slot & 0xFFFF : countBlock(a, size);
+  executed_ += n;
+  if (executed_ >= nextCheck_) checkpoint(a, n);
 }
 
 unsigned Machine::countBlock(std::uint32_t a, std::uint32_t size) {
@@ -482,12 +592,29 @@ unsigned Machine::countBlock(std::uint32_t a, std::uint32_t size) {
   return n;
 }
 
-void Machine::checkpoint(std::uint32_t a) {
+void Machine::checkpoint(std::uint32_t a, unsigned blockInstructions) {
   // The tick count in the BIOS data area follows the host clock.
   constexpr std::uint64_t kTickEvery = 1 << 22;
   if (executed_ >= nextTick_) {
     syncTicks();
     nextTick_ = executed_ + kTickEvery;
+  }
+  // Unicorn keeps every block it translates until its cache of 1 GB fills
+  // (and then crashes), and code that rewrites itself needs a new
+  // translation at every turn: empty the cache once the runner has grown
+  // by kTranslationRoom.  Between two looks it grows by at most about
+  // 120 bytes an instruction, 30 MB.
+  constexpr std::uint64_t kWatchEvery = 1 << 18;
+  constexpr long kTranslationRoomKb = 32 << 10;
+  if (executed_ >= nextWatch_) {
+    nextWatch_ = executed_ + kWatchEvery;
+    if (residentKb() > baseRssKb_ + kTranslationRoomKb) {
+      flushWanted_ = true;
+      executed_ -= blockInstructions;  // the block runs again after the flush
+      nextCheck_ = executed_ + 1;
+      uc_emu_stop(uc_);
+      return;
+    }
   }
   std::uint64_t budget = opt_.maxInstructions ? opt_.maxInstructions : ~std::uint64_t(0);
   if (executed_ > budget) {
@@ -499,7 +626,7 @@ void Machine::checkpoint(std::uint32_t a) {
     nextCheck_ = ~std::uint64_t(0);
     return;
   }
-  nextCheck_ = std::min(nextTick_, budget == ~std::uint64_t(0) ? budget : budget + 1);
+  nextCheck_ = std::min({nextTick_, nextWatch_, budget == ~std::uint64_t(0) ? budget : budget + 1});
 }
 
 std::uint32_t Machine::onPort(bool out, std::uint32_t port, int size, std::uint32_t value) {
@@ -523,11 +650,7 @@ namespace {
 // Whether the instruction at p (after prefixes) is DIV or IDIV: a divide
 // error leaves IP on it, a software INT leaves IP after itself.
 bool isDivide(const std::uint8_t* p, std::size_t avail) {
-  std::size_t i = 0;
-  while (i < avail && i < 15 &&
-         (p[i] == 0x66 || p[i] == 0x67 || p[i] == 0x26 || p[i] == 0x2E || p[i] == 0x36 ||
-          p[i] == 0x3E || p[i] == 0x64 || p[i] == 0x65 || p[i] == 0xF0 || p[i] == 0xF2 || p[i] == 0xF3))
-    ++i;
+  std::size_t i = prefixLength(p, avail);
   if (i + 1 >= avail) return false;
   unsigned reg = (p[i + 1] >> 3) & 7;
   return (p[i] == 0xF6 || p[i] == 0xF7) && (reg == 6 || reg == 7);
@@ -556,7 +679,8 @@ void Machine::onInterrupt(std::uint32_t intno) {
     // The program installed its own handler: deliver the interrupt to it.
     auto push = [&](std::uint16_t v) {
       r.sp(std::uint16_t(r.sp() - 2));
-      wr16(lin(std::uint16_t(r.ss), r.sp()), v);
+      wr8(std::uint16_t(r.ss), r.sp(), std::uint8_t(v));
+      wr8(std::uint16_t(r.ss), std::uint16_t(r.sp() + 1), std::uint8_t(v >> 8));
     };
     push(std::uint16_t(r.eflags));
     push(std::uint16_t(r.cs));
@@ -565,6 +689,7 @@ void Machine::onInterrupt(std::uint32_t intno) {
     r.flag(0x0100, false);  // TF
     r.cs = vecSeg;
     r.eip = vecOff;
+    dropTranslations();
     writeRegs(r);
     return;
   }
@@ -573,6 +698,7 @@ void Machine::onInterrupt(std::uint32_t intno) {
   serviceIp_ = std::uint16_t(r.ip() - length);
   nativeInterrupt(n, r);
   serviceIp_.reset();
+  dropTranslations();
   if (!finished_) writeRegs(r);
 }
 
@@ -607,11 +733,15 @@ void Machine::divideOverflow() {
 
 bool Machine::takeFreeFollowers(std::uint32_t m, std::uint16_t& size, std::uint8_t& sig) {
   while (sig == 'M') {
-    std::uint32_t na = (m + 1 + size) * 16;
+    std::uint32_t next = m + 1u + size;
+    if (next >= kMemTop) return false;  // an 'M' block has a successor inside the arena
+    std::uint32_t na = next * 16;
     std::uint8_t nsig = rd8(na);
     if (nsig != 'M' && nsig != 'Z') return false;
     if (rd16(na + 1) != 0) break;
-    size = std::uint16_t(size + 1 + rd16(na + 3));
+    std::uint32_t merged = size + 1u + rd16(na + 3);
+    if (m + 1 + merged > kMemTop) return false;
+    size = std::uint16_t(merged);  // below A000h: the arena is smaller than 64K paragraphs
     sig = nsig;
   }
   return true;
@@ -622,7 +752,7 @@ void Machine::splitFree(std::uint32_t m, std::uint16_t paras, std::uint16_t size
   wr8(na, sig);
   wr16(na + 1, 0);
   wr16(na + 3, std::uint16_t(size - paras - 1));
-  std::memset(mem_.get() + na + 5, 0, 11);
+  for (std::uint32_t i = 5; i < 16; ++i) wr8(na + i, 0);
 }
 
 int Machine::mcbAlloc(std::uint16_t paras, std::uint16_t owner, std::uint16_t& seg, std::uint16_t& largest) {
@@ -633,6 +763,9 @@ int Machine::mcbAlloc(std::uint16_t paras, std::uint16_t owner, std::uint16_t& s
     std::uint8_t sig = rd8(a);
     if (sig != 'M' && sig != 'Z') return doserr::McbDestroyed;
     std::uint16_t size = rd16(a + 3);
+    // A block that claims memory beyond the arena is a damaged chain; every
+    // size below is then bounded by the arena, and the walk by its end.
+    if (m + 1u + size > kMemTop) return doserr::McbDestroyed;
     if (rd16(a + 1) == 0) {
       // Free neighbours merge as the walk meets them, as in DOS.
       std::uint16_t own = size;
@@ -648,7 +781,7 @@ int Machine::mcbAlloc(std::uint16_t paras, std::uint16_t owner, std::uint16_t& s
           wr16(a + 3, paras);
         }
         wr16(a + 1, owner);
-        std::memset(mem_.get() + a + 8, 0, 8);
+        for (std::uint32_t i = 8; i < 16; ++i) wr8(a + i, 0);
         seg = std::uint16_t(m + 1);
         fill((m + 1) * 16, paras * 16u);
         return 0;
@@ -676,6 +809,7 @@ int Machine::mcbResize(std::uint16_t seg, std::uint16_t paras, std::uint16_t& la
   std::uint8_t sig = rd8(a);
   if (sig != 'M' && sig != 'Z') return doserr::BadBlock;
   std::uint16_t size = rd16(a + 3);
+  if (m + 1u + size > kMemTop) return doserr::McbDestroyed;
   std::uint16_t old = size;
   // Take in the free blocks that follow.
   if (!takeFreeFollowers(m, size, sig)) return doserr::McbDestroyed;

@@ -131,8 +131,10 @@ class Machine {
   };
   static constexpr int kHandles = 20;
 
-  // Loading.
+  // Loading, and the CPU emulator's instance.
   bool load();
+  bool startCpu();
+  bool restartCpu();  // a fresh instance with the same state and memory
   void setupLowMemory();
   std::uint16_t buildEnvironment();
   void buildPsp(std::uint16_t envSeg, std::uint16_t memTop);
@@ -177,15 +179,35 @@ class Machine {
   std::optional<std::uint16_t> nextKey(bool take);
   void syncTicks();
   unsigned countBlock(std::uint32_t address, std::uint32_t size);
-  void checkpoint(std::uint32_t address);
+  void checkpoint(std::uint32_t address, unsigned blockInstructions);
 
-  // Memory access.
+  // Memory access.  Linear addresses below lin(FFFFh, FFFFh) + 2 are inside
+  // the memory; a service that walks a buffer goes through seg:off so that
+  // its offsets wrap at 64 KB, as the CPU's do.  Every store a service makes
+  // is noted, so that code translated from those bytes is dropped.
   std::uint32_t lin(std::uint16_t seg, std::uint16_t off) const { return (std::uint32_t(seg) << 4) + off; }
   std::uint8_t rd8(std::uint32_t a) const { return mem_[a]; }
   std::uint16_t rd16(std::uint32_t a) const { return std::uint16_t(mem_[a] | (mem_[a + 1] << 8)); }
-  void wr8(std::uint32_t a, std::uint8_t v) { mem_[a] = v; }
-  void wr16(std::uint32_t a, std::uint16_t v) { mem_[a] = std::uint8_t(v); mem_[a + 1] = std::uint8_t(v >> 8); }
-  bool range(std::uint32_t a, std::uint32_t n) const { return a <= kMemSize && n <= kMemSize - a; }
+  void wr8(std::uint32_t a, std::uint8_t v) {
+    mem_[a] = v;
+    touched(a, 1);
+  }
+  void wr16(std::uint32_t a, std::uint16_t v) {
+    mem_[a] = std::uint8_t(v);
+    mem_[a + 1] = std::uint8_t(v >> 8);
+    touched(a, 2);
+  }
+  std::uint8_t rd8(std::uint16_t seg, std::uint16_t off) const { return mem_[lin(seg, off)]; }
+  void wr8(std::uint16_t seg, std::uint16_t off, std::uint8_t v) { wr8(lin(seg, off), v); }
+  // The one or two pieces (host pointer, length) that n bytes at seg:off
+  // occupy, split where the offset wraps; `store` notes them as written.
+  struct Piece {
+    std::uint8_t* p;
+    std::uint32_t n;
+  };
+  std::array<Piece, 2> pieces(std::uint16_t seg, std::uint16_t off, std::uint32_t n, bool store);
+  void touched(std::uint32_t a, std::uint32_t n);
+  void dropTranslations();  // of the bytes touched since the last call
   std::optional<std::string> asciiz(std::uint16_t seg, std::uint16_t off) const;
 
   Options opt_;
@@ -209,12 +231,16 @@ class Machine {
   std::size_t keysRead_ = 0;  // of opt_.keys
   std::uint32_t startCs_ = 0, startIp_ = 0, startSs_ = 0, startSp_ = 0;
 
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> touched_;  // [from, to) written by services
   std::optional<std::uint16_t> serviceIp_;  // IP of the INT being served
   bool finished_ = false;
   Result result_;
   std::uint64_t executed_ = 0;
   std::uint64_t nextCheck_ = 0;  // next executed_ at which checkpoint() runs
   std::uint64_t nextTick_ = 0;
+  std::uint64_t nextWatch_ = 0;  // next look at the host memory used
+  long baseRssKb_ = 0;           // the runner's memory before the program ran
+  bool flushWanted_ = false;     // stopped to empty the translation cache
 };
 
 }  // namespace dosrun

@@ -1,0 +1,176 @@
+// The runner against hostile programs: services handed addresses at the end
+// of a segment, a damaged memory chain, instructions the emulator cannot
+// run safely, code that rewrites itself.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "run_support.hpp"
+
+using namespace mz;
+
+namespace {
+
+using Body = std::function<void(Asm&)>;
+
+Image program(const Body& body) {
+  Asm a;
+  a.dsFromCs();
+  body(a);
+  return image(a);
+}
+
+// ---------------------------------------------------------------- guest memory
+
+struct WrapCase {
+  const char* name;
+  Body body;
+  std::string input, out;
+};
+
+// DS = 9000h: free memory, whose 64 KB end at A000h.
+void highData(Asm& a) { a.mov(AX, 0x9000).op({0x8E, 0xD8}); }
+
+TEST(GuestMemory, ServiceBuffersWrapInsideTheirSegment) {
+  const WrapCase cases[] = {
+      {"0Ah line at FFFF:FFFF: count at FFFF:0000, text after it",
+       [](Asm& a) {
+         a.mov(AX, 0xFFFF).op({0x8E, 0xD8}).op({0xC6, 0x06, 0xFF, 0xFF, 0xFF});  // room FFh
+         a.mov(DX, 0xFFFF).dos(0x0A);
+         a.op({0xA0, 0x00, 0x00}).mov(AH, 0).printAx();        // count
+         a.op({0xA1, 0x01, 0x00}).printAx();                   // first two characters
+         a.op({0xA0, 0x25, 0x00}).mov(AH, 0).printAx();        // the CR after 36 of them
+       },
+       "abcdefghijklmnopqrstuvwxyz0123456789\r", "abcdefghijklmnopqrstuvwxyz0123456789\r0024 6261 000D "},
+      {"3Fh read across the end of the segment",
+       [](Asm& a) {
+         highData(a);
+         a.mov(BX, 0).mov(CX, 16).mov(DX, 0xFFF8).dos(0x3F).printResult();
+         a.op({0xA1, 0xF8, 0xFF}).printAx().op({0xA1, 0x00, 0x00}).printAx();
+       },
+       "0123456789ABCDEF", "N0010 3130 3938 "},
+      {"40h write across the end of the segment",
+       [](Asm& a) {
+         highData(a);
+         a.op({0xC7, 0x06, 0xFE, 0xFF, 'a', 'b'}).op({0xC7, 0x06, 0x00, 0x00, 'c', 'd'});
+         a.mov(BX, 1).mov(CX, 4).mov(DX, 0xFFFE).dos(0x40).printResult();
+       },
+       "", "abcdN0004 "},
+      {"47h directory name across the end of the segment",
+       [](Asm& a) {
+         a.mov(DX, "dir").dos(0x3B).failOnCarry();
+         highData(a);
+         a.mov(SI, 0xFFF0).mov(DL, 0).dos(0x47).printResult();
+         a.op({0xA1, 0x00, 0x00}).printAx().op({0xA1, 0x06, 0x00}).printAx();  // "P\", then the zero fill
+         a.exit(0);
+         a.label("dir").text(std::string("ABCDEFGH\\IJKLMNOP\\QRST\0", 23));
+       },
+       "", "N0100 5C50 0000 "},
+  };
+  for (const WrapCase& c : cases) {
+    Scratch s;
+    std::filesystem::create_directories(s.dir() / "root" / "ABCDEFGH" / "IJKLMNOP" / "QRST");
+    RunResult r = s.run(program([&](Asm& a) {
+      c.body(a);
+      a.exit(0);
+    }), {}, c.input);
+    EXPECT_EQ(r.out, c.out) << c.name;
+    EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+  }
+}
+
+struct ChainCase {
+  const char* name;
+  std::uint8_t signature;  // of the free block after the program's, now FFFFh paragraphs
+  std::uint8_t function;   // 48h allocate or 4Ah resize the program's block
+};
+
+TEST(GuestMemory, DamagedChainGivesErrorSeven) {
+  const ChainCase cases[] = {
+      {"last block beyond the memory, allocate", 'Z', 0x48},
+      {"middle block beyond the memory, allocate", 'M', 0x48},
+      {"middle block beyond the memory, resize", 'M', 0x4A},
+      {"last block beyond the memory, resize", 'Z', 0x4A},
+  };
+  for (const ChainCase& c : cases) {
+    Scratch s;
+    RunResult r = s.run(program([&](Asm& a) {
+      // DS = the block after the program's: PSP - 1 + 1 + size.
+      a.op({0x8C, 0xC0}).op({0x48}).op({0x8E, 0xD8}).op({0x03, 0x06, 0x03, 0x00}).op({0x40}).op({0x8E, 0xD8});
+      a.op({0xC6, 0x06, 0x00, 0x00, c.signature}).op({0xC7, 0x06, 0x03, 0x00, 0xFF, 0xFF});
+      a.mov(BX, 0xF000).dos(c.function).printResult();
+      a.mov(BX, 1).dos(0x48).printResult().exit(0);
+    }));
+    EXPECT_EQ(r.out, "C0007 C0007 ") << c.name;
+    EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+  }
+}
+
+// ---------------------------------------------------------------- the emulator
+
+TEST(Emulator, DebugRegisterMovesAreUnsupported) {
+  const std::pair<const char*, Body> cases[] = {
+      {"mov dr7, eax with a breakpoint armed",
+       [](Asm& a) {
+         a.op({0x66, 0xB8, 0x00, 0x01, 0x00, 0x00}).op({0x0F, 0x23, 0xC0});  // mov eax, 100h; mov dr0, eax
+         a.op({0x66, 0xB8, 0x03, 0x00, 0x00, 0x00}).op({0x0F, 0x23, 0xF8});  // mov eax, 3; mov dr7, eax
+       }},
+      {"mov eax, dr6", [](Asm& a) { a.op({0x0F, 0x21, 0xF0}); }},
+  };
+  for (const auto& [name, body] : cases) {
+    Scratch s;
+    RunResult r = s.run(program([&](Asm& a) {
+      a.print("x");
+      body(a);
+      a.print("after").exit(0);
+    }));
+    EXPECT_EQ(r.status, 125) << name << ": " << r.err;
+    EXPECT_EQ(r.out, "x") << name;
+    EXPECT_NE(r.err.find("unsupported instruction 0F 2"), std::string::npos) << name << ": " << r.err;
+  }
+}
+
+TEST(Emulator, SelfModifyingCodeRunsInBoundedMemory) {
+  // Each turn rewrites the immediate of the instruction that follows.
+  Image direct = program([](Asm& a) {
+    a.label("l").op({0x2E, 0xA2}).addr("l", 5).op({0xB0, 0x00}).op({0xFE, 0xC0}).jmp("l");
+  });
+  // Each turn reads a byte over the immediate through DOS.
+  Image throughDos = program([](Asm& a) {
+    a.mov(DX, "f").mov(AX, 0x3D00).intr(0x21).failOnCarry().op({0x89, 0xC3});  // mov bx, ax
+    a.label("l").mov(AX, 0x4200).mov(CX, 0).mov(DX, 0).intr(0x21);
+    a.mov(CX, 1).mov(DX, "l", 1).dos(0x3F).jmp("l");
+    a.label("f").text(std::string("F\0", 2));
+  });
+  Image plain = program([](Asm& a) { a.label("l").op({0x2E, 0xA0}).addr("l", 5).op({0xB0, 0x00}).op({0xFE, 0xC0}).jmp("l"); });
+  Scratch s;
+  s.write("F", std::string(1, 0));
+  RunResult base = s.run(plain, {"--max-instructions", "2000000"});
+  EXPECT_EQ(base.status, 126) << base.err;
+  for (const Image& img : {direct, throughDos}) {
+    RunResult r = s.run(img, {"--max-instructions", "2000000"});
+    EXPECT_EQ(r.status, 126) << r.err;
+    // Unbounded, the cache grows by about 120 bytes an instruction: 360 MB.
+    EXPECT_LT(r.maxRssKb, base.maxRssKb + 100 * 1024);
+  }
+}
+
+TEST(Emulator, CodeReadThroughDosTakesEffect) {
+  // Prints the immediate of "mov dl", reads a new one over it with 3Fh, as
+  // an overlay loader does, and runs the same code again.
+  Image img = program([](Asm& a) {
+    a.mov(DX, "f").mov(AX, 0x3D00).intr(0x21).failOnCarry().op({0x89, 0xC3}).mov(SI, 0).jmp("again");
+    a.label("again").op({0xB2}).label("imm").raw({'A'}).dos(0x02);
+    a.op({0x46}).op({0x83, 0xFE, 0x02}).jz("done");  // inc si; cmp si, 2
+    a.mov(CX, 1).mov(DX, "imm").dos(0x3F).failOnCarry().jmp("again");
+    a.label("done").exit(0);
+    a.label("f").text(std::string("F\0", 2));
+  });
+  Scratch s;
+  s.write("F", "B");
+  RunResult r = s.run(img);
+  EXPECT_EQ(r.out, "AB");
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+}  // namespace

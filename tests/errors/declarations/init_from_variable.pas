@@ -1,0 +1,3 @@
+program decl;
+var a: integer; b: integer = a;
+begin end.

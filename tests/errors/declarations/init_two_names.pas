@@ -1,0 +1,3 @@
+program decl;
+var a, b: integer = 0;
+begin end.

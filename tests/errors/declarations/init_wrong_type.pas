@@ -1,0 +1,3 @@
+program decl;
+var Flags: array [1..2] of boolean = (true, 1);
+begin end.
