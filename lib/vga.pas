@@ -6,11 +6,10 @@
   shape, selected with SelectBuffer and SelectScreen; every routine clips
   to the 320 x 200 frame and never writes outside it.
 
-  Generated programs leave global variables uninitialised, so the module
-  declares none: the drawing target's pointer and the text mode to go back
-  to are kept in the bytes of string literals (see _VgaCell), which start
-  as their own text.  Fills and copies are FILLCHAR and MOVE, string
-  instructions four bytes at a time. }
+  The drawing target and the mode to go back to are variables with initial
+  values, so drawing goes to the screen before any SelectBuffer and
+  CloseVga finds text mode 3 even without InitVga.  Fills and copies are
+  FILLCHAR and MOVE, string instructions. }
 
 CONST
   VgaWidth = 320;
@@ -19,16 +18,13 @@ CONST
 TYPE
   VgaFrame = ARRAY [0..63999] OF CHAR;
   VgaBuffer = ^VgaFrame;
-  _VgaPBuffer = ^VgaBuffer;
-  _VgaPInt = ^INTEGER;
   _VgaFont = ARRAY [0..2047] OF CHAR;
   _VgaPFont = ^_VgaFont;
   _VgaPPFont = ^_VgaPFont;
 
-CONST
-  _VgaScreen = $A0000000;            { A000:0000 }
-  _VgaNoTarget = $21414756;          { 'VGA!', the target cell before use }
-  _VgaNoMode = $45444F4D;            { 'MODE', the mode cell before use }
+VAR
+  _VgaTarget: VgaBuffer = PTR($A000, 0);
+  _VgaOldMode: INTEGER = 3;
 
 { INT 10h; the parameters, last register first, lie in memory as INTR's
   register record.  Returns AX afterwards. }
@@ -40,63 +36,32 @@ BEGIN
   _VgaBios := AX AND $FFFF
 END;
 
-{ The 4 bytes of literal CELL as a variable.  Each caller passes its own
-  literal, whose text the bytes hold until first stored. }
-FUNCTION _VgaCell(CONST CELL: STRING): _VgaPInt;
-BEGIN _VgaCell := @CELL END;
-
-{ The cell holding the drawing target; the screen until SelectBuffer. }
-FUNCTION _VgaTargetCell: _VgaPBuffer;
-VAR P: _VgaPInt;
-BEGIN
-  P := _VgaCell('VGA!');
-  IF P^ = _VgaNoTarget THEN P^ := _VgaScreen;
-  _VgaTargetCell := _VgaPBuffer(P)
-END;
-
-{ The cell holding the video mode that InitVga found. }
-FUNCTION _VgaModeCell: _VgaPInt;
-BEGIN _VgaModeCell := _VgaCell('MODE') END;
-
 { Mode 13h; the text mode in use is kept for CloseVga. }
 PROCEDURE InitVga;
-VAR P: _VgaPInt; Q: _VgaPBuffer; AX: INTEGER;
+VAR AX: INTEGER;
 BEGIN
-  P := _VgaModeCell;
-  P^ := _VgaBios(0, 0, 0, 0, 0, 0, 0, $0F00) AND $7F;
+  _VgaOldMode := _VgaBios(0, 0, 0, 0, 0, 0, 0, $0F00) AND $7F;
   AX := _VgaBios(0, 0, 0, 0, 0, 0, 0, $0013);
-  Q := _VgaTargetCell;
-  Q^ := VgaBuffer(_VgaScreen)
+  _VgaTarget := PTR($A000, 0)
 END;
 
 { Back to the text mode of before InitVga (mode 3 without InitVga). }
 PROCEDURE CloseVga;
-VAR P: _VgaPInt; M: INTEGER;
-BEGIN
-  P := _VgaModeCell;
-  M := P^;
-  IF M = _VgaNoMode THEN M := 3;
-  M := _VgaBios(0, 0, 0, 0, 0, 0, 0, M)
-END;
+VAR AX: INTEGER;
+BEGIN AX := _VgaBios(0, 0, 0, 0, 0, 0, 0, _VgaOldMode) END;
 
 PROCEDURE PutPixel(X, Y, C: INTEGER);
-VAR P: _VgaPBuffer;
 BEGIN
-  IF (X >= 0) AND (X < VgaWidth) AND (Y >= 0) AND (Y < VgaHeight) THEN BEGIN
-    P := _VgaTargetCell;
-    P^^[Y * VgaWidth + X] := CHAR(C)
-  END
+  IF (X >= 0) AND (X < VgaWidth) AND (Y >= 0) AND (Y < VgaHeight) THEN
+    _VgaTarget^[Y * VgaWidth + X] := CHAR(C)
 END;
 
 { The colour at (X, Y), or -1 outside the frame. }
 FUNCTION GetPixel(X, Y: INTEGER): INTEGER;
-VAR P: _VgaPBuffer;
 BEGIN
   GetPixel := -1;
-  IF (X >= 0) AND (X < VgaWidth) AND (Y >= 0) AND (Y < VgaHeight) THEN BEGIN
-    P := _VgaTargetCell;
-    GetPixel := ORD(P^^[Y * VgaWidth + X])
-  END
+  IF (X >= 0) AND (X < VgaWidth) AND (Y >= 0) AND (Y < VgaHeight) THEN
+    GetPixel := ORD(_VgaTarget^[Y * VgaWidth + X])
 END;
 
 { Lines with an end beyond +-16383 are first cut to that box, so that the
@@ -165,7 +130,7 @@ END;
 { Bresenham's line from (X1, Y1) to (X2, Y2), both ends drawn; only the
   part on the screen is stepped through. }
 PROCEDURE Line(X1, Y1, X2, Y2, C: INTEGER);
-VAR P: _VgaPBuffer; DX, DY, SX, SY, AX, AY: INTEGER; DRAW: BOOLEAN;
+VAR DX, DY, SX, SY, AX, AY: INTEGER; DRAW: BOOLEAN;
 BEGIN
   DRAW := TRUE;
   IF (_VgaOutcode(X1, Y1) OR _VgaOutcode(X2, Y2)) <> 0 THEN BEGIN
@@ -174,14 +139,13 @@ BEGIN
     X1 := AX; Y1 := AY
   END;
   IF DRAW THEN BEGIN
-    P := _VgaTargetCell;
     DX := ABS(X2 - X1); DY := ABS(Y2 - Y1);
     SX := 1; IF X2 < X1 THEN SX := -1;
     SY := 1; IF Y2 < Y1 THEN SY := -1;
     IF DX >= DY THEN
-      _VgaSteps(P^, X1, Y1, SX, SY, DX, DY, DX, VgaWidth - 1, VgaHeight - 1, TRUE, CHAR(C))
+      _VgaSteps(_VgaTarget, X1, Y1, SX, SY, DX, DY, DX, VgaWidth - 1, VgaHeight - 1, TRUE, CHAR(C))
     ELSE
-      _VgaSteps(P^, Y1, X1, SY, SX, DY, DX, DY, VgaHeight - 1, VgaWidth - 1, FALSE, CHAR(C))
+      _VgaSteps(_VgaTarget, Y1, X1, SY, SX, DY, DX, DY, VgaHeight - 1, VgaWidth - 1, FALSE, CHAR(C))
   END
 END;
 
@@ -201,15 +165,14 @@ END;
 
 { A filled rectangle with corners (X1, Y1) and (X2, Y2), edges included. }
 PROCEDURE Bar(X1, Y1, X2, Y2, C: INTEGER);
-VAR P: _VgaPBuffer; T: VgaBuffer; W, Y: INTEGER;
+VAR W, Y: INTEGER;
 BEGIN
   IF _VgaClipBox(X1, Y1, X2, Y2) THEN BEGIN
-    P := _VgaTargetCell; T := P^;
     W := X2 - X1 + 1;
     IF W = VgaWidth THEN
-      FILLCHAR(T^[Y1 * VgaWidth], (Y2 - Y1 + 1) * VgaWidth, C)
+      FILLCHAR(_VgaTarget^[Y1 * VgaWidth], (Y2 - Y1 + 1) * VgaWidth, C)
     ELSE
-      FOR Y := Y1 TO Y2 DO FILLCHAR(T^[Y * VgaWidth + X1], W, C)
+      FOR Y := Y1 TO Y2 DO FILLCHAR(_VgaTarget^[Y * VgaWidth + X1], W, C)
   END
 END;
 
@@ -247,8 +210,7 @@ END;
 
 { The whole frame in colour C. }
 PROCEDURE ClearScreen(C: INTEGER);
-VAR P: _VgaPBuffer;
-BEGIN P := _VgaTargetCell; FILLCHAR(P^^, SIZEOF(VgaFrame), C) END;
+BEGIN FILLCHAR(_VgaTarget^, SIZEOF(VgaFrame), C) END;
 
 { DAC register INDEX: red, green and blue, 0..63 each. }
 PROCEDURE SetPalette(INDEX, R, G, B: INTEGER);
@@ -300,22 +262,19 @@ BEGIN NEW(B); FILLCHAR(B^, SIZEOF(VgaFrame), 0) END;
 
 { Frees B and sets it to NIL; drawing goes to the screen if it went to B. }
 PROCEDURE FreeBuffer(VAR B: VgaBuffer);
-VAR P: _VgaPBuffer;
 BEGIN
-  P := _VgaTargetCell;
-  IF P^ = B THEN P^ := VgaBuffer(_VgaScreen);
+  IF _VgaTarget = B THEN _VgaTarget := PTR($A000, 0);
   DISPOSE(B);
   B := NIL
 END;
 
 PROCEDURE SelectBuffer(B: VgaBuffer);
-VAR P: _VgaPBuffer;
-BEGIN P := _VgaTargetCell; P^ := B END;
+BEGIN _VgaTarget := B END;
 
 PROCEDURE SelectScreen;
-BEGIN SelectBuffer(VgaBuffer(_VgaScreen)) END;
+BEGIN _VgaTarget := PTR($A000, 0) END;
 
 { Copies all of B to the screen. }
 PROCEDURE ShowBuffer(B: VgaBuffer);
 VAR S: VgaBuffer;
-BEGIN S := VgaBuffer(_VgaScreen); MOVE(B^, S^, SIZEOF(VgaFrame)) END;
+BEGIN S := PTR($A000, 0); MOVE(B^, S^, SIZEOF(VgaFrame)) END;
