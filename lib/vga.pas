@@ -36,11 +36,13 @@ BEGIN
   _VgaBios := AX AND $FFFF
 END;
 
-{ Mode 13h; the text mode in use is kept for CloseVga. }
+{ Mode 13h; the mode in use is kept for CloseVga, unless it is 13h
+  already. }
 PROCEDURE InitVga;
 VAR AX: INTEGER;
 BEGIN
-  _VgaOldMode := _VgaBios(0, 0, 0, 0, 0, 0, 0, $0F00) AND $7F;
+  AX := _VgaBios(0, 0, 0, 0, 0, 0, 0, $0F00) AND $7F;
+  IF AX <> $13 THEN _VgaOldMode := AX;
   AX := _VgaBios(0, 0, 0, 0, 0, 0, 0, $0013);
   _VgaTarget := PTR($A000, 0)
 END;
@@ -86,7 +88,7 @@ BEGIN
   IF _VgaOutcode(AX, AY) = 0 THEN BEGIN
     X := AX; Y := AY; FOUND := TRUE
   END ELSE IF (_VgaOutcode(AX, AY) AND _VgaOutcode(BX, BY)) = 0 THEN BEGIN
-    { (both beyond one side: the segment misses the box) }
+    { (else both lie beyond one side, and the segment misses the box) }
     MX := AX DIV 2 + BX DIV 2 + (AX MOD 2 + BX MOD 2) DIV 2;
     MY := AY DIV 2 + BY DIV 2 + (AY MOD 2 + BY MOD 2) DIV 2;
     IF ((MX = AX) AND (MY = AY)) OR ((MX = BX) AND (MY = BY)) THEN BEGIN
@@ -105,7 +107,7 @@ END;
   term brought to the first of them at once, and a pixel is set where the
   minor coordinate lies in 0..BLIMIT.  XMAJOR tells which is X. }
 PROCEDURE _VgaSteps(T: VgaBuffer; A, B, SA, SB, DA, DB, N, LIMIT, BLIMIT: INTEGER; XMAJOR: BOOLEAN; CH: CHAR);
-VAR K, KEND, E, M: INTEGER;
+VAR K, KEND, E, M, O, OA, OB: INTEGER;
 BEGIN
   IF SA > 0 THEN BEGIN K := -A; KEND := LIMIT - A END
   ELSE BEGIN K := A - LIMIT; KEND := A END;
@@ -117,11 +119,13 @@ BEGIN
     IF K > 0 THEN M := (K * DB - E + DA - 1) DIV DA;
     E := E - K * DB + M * DA;
     A := A + K * SA; B := B + M * SB;
+    { the frame offset moves by OA along the major axis, OB along the other }
+    IF XMAJOR THEN BEGIN O := B * VgaWidth + A; OA := SA; OB := SB * VgaWidth END
+    ELSE BEGIN O := A * VgaWidth + B; OA := SA * VgaWidth; OB := SB END;
     WHILE K <= KEND DO BEGIN
-      IF (B >= 0) AND (B <= BLIMIT) THEN
-        IF XMAJOR THEN T^[B * VgaWidth + A] := CH ELSE T^[A * VgaWidth + B] := CH;
-      A := A + SA; E := E - DB;
-      IF E < 0 THEN BEGIN B := B + SB; E := E + DA END;
+      IF (B >= 0) AND (B <= BLIMIT) THEN T^[O] := CH;
+      O := O + OA; E := E - DB;
+      IF E < 0 THEN BEGIN B := B + SB; O := O + OB; E := E + DA END;
       INC(K)
     END
   END
@@ -237,20 +241,35 @@ END;
 
 { S in the BIOS's 8 x 8 font with its top left corner at (X, Y), only the
   set pixels drawn.  The font is where INT 43h points, the graphics
-  characters of the mode (INT 10h AX=1130h reports it in ES:BP, which
-  INTR cannot return). }
+  characters of the mode; INT 10h AX=1130h reports the same address in
+  ES:BP, which INTR cannot hand back, as it keeps its record's address
+  there. }
 PROCEDURE OutTextXY(X, Y: INTEGER; CONST S: STRING; C: INTEGER);
-VAR F: _VgaPFont; V: _VgaPPFont; I, R, B, G: INTEGER;
+VAR F: _VgaPFont; V: _VgaPPFont; I, R, B, G, O: INTEGER; CH: CHAR;
 BEGIN
-  V := _VgaPPFont($0000010C);
+  V := PTR(0, $43 * 4);
   F := V^;
+  CH := CHAR(C);
   I := 0;
   WHILE S[I] <> #0 DO BEGIN
-    FOR R := 0 TO 7 DO BEGIN
-      G := ORD(F^[ORD(S[I]) * 8 + R]);
-      FOR B := 0 TO 7 DO
-        IF (G AND ($80 SHR B)) <> 0 THEN PutPixel(X + I * 8 + B, Y + R, C)
-    END;
+    IF (X >= 0) AND (X <= VgaWidth - 8) AND (Y >= 0) AND (Y <= VgaHeight - 8) THEN BEGIN
+      { the whole cell on the screen: no clipping }
+      O := Y * VgaWidth + X;
+      FOR R := 0 TO 7 DO BEGIN
+        G := ORD(F^[ORD(S[I]) * 8 + R]);
+        FOR B := 0 TO 7 DO BEGIN
+          IF G >= $80 THEN _VgaTarget^[O + B] := CH;
+          G := (G * 2) AND $FF
+        END;
+        O := O + VgaWidth
+      END
+    END ELSE
+      FOR R := 0 TO 7 DO BEGIN
+        G := ORD(F^[ORD(S[I]) * 8 + R]);
+        FOR B := 0 TO 7 DO
+          IF (G AND ($80 SHR B)) <> 0 THEN PutPixel(X + B, Y + R, C)
+      END;
+    X := X + 8;
     INC(I)
   END
 END;
