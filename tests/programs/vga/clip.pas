@@ -65,8 +65,9 @@ BEGIN
   WRITELN('guards: ', Intact(Beyond), ' ', Intact(Below), ' ', Intact(Above));
   WRITELN('bytes where the buffer differs: ', Differ);
   WRITELN('outside: ', GetPixel(-1, 0), ' ', GetPixel(320, 0), ' ', GetPixel(0, 200), ' ', GetPixel(0, -1));
-  FOR I := 0 TO 15 DO WRITE(Counts[I], ' ');
-  WRITELN;
+  { (the text's colours, 14 and 15, depend on the BIOS's font) }
+  FOR I := 1 TO 13 DO WRITE(Counts[I], ' ');
+  WRITELN(Counts[14] > 0, ' ', Counts[15] > 0);
   WRITELN('row 190: ', GetPixel(150, 190), ' ', GetPixel(299, 190), ' ', GetPixel(300, 190));
   ClearScreen(0);
   ShowBuffer(B)
