@@ -842,3 +842,173 @@ BEGIN
     _WR(F, @CH, J)
   END
 END;
+
+{ Numbers as text, for the library modules (Strings' conversions, Crt's
+  screen output).  No quoted literals here either. }
+
+PROCEDURE _INTTEXT(N: INTEGER; VAR S: STRING);
+VAR B: ARRAY [0..11] OF CHAR; U, Q, I, K: INTEGER;
+BEGIN
+  U := N;
+  IF N < 0 THEN U := -N;
+  I := 11;
+  { U is taken as unsigned, so that -2147483648 needs no case of its own. }
+  REPEAT
+    Q := (U SHR 1) DIV 5;
+    B[I] := CHR(48 + U - Q * 10);
+    U := Q; DEC(I)
+  UNTIL U = 0;
+  IF N < 0 THEN BEGIN B[I] := #45; DEC(I) END;
+  K := 0;
+  FOR I := I + 1 TO 11 DO BEGIN S[K] := B[I]; INC(K) END;
+  S[K] := #0
+END;
+
+{ The decimal digits of the single with bits BITS, whose sign is ignored:
+  the value is V * 10^-SC, V in the limbs of the system unit's decimal
+  numbers.  Infinities and NaNs are left to the caller. }
+PROCEDURE _DECOF(BITS: INTEGER; VAR V: _BIG; VAR SC: INTEGER);
+VAR U: _BIG; EXPF, M: INTEGER;
+BEGIN
+  EXPF := (BITS SHR 23) AND 255;
+  M := BITS AND $7FFFFF;
+  IF EXPF = 0 THEN SC := 149 ELSE BEGIN M := M + $800000; SC := 150 - EXPF END;
+  IF SC > 0 THEN BEGIN
+    _DMUL(U, 5, SC, 1);
+    _DLIN(V, U, M DIV 8192, U, 0);
+    _DLIN(V, V, 8192, U, M MOD 8192)
+  END
+  ELSE BEGIN _DMUL(V, 2, -SC, M); SC := 0 END
+END;
+
+{ The text that WRITE gives for a REAL, built the same way: see the system
+  unit's WRITEREAL, whose steps and names this follows. }
+PROCEDURE _SHORTREAL(X: REAL; VAR S: STRING);
+VAR
+  PX: _PINT;
+  BITS, EXPF, M, N, FM, J, A, B, LOWB, HIB, VR, D, K, ND, E, LM, LP, LV, P, Q, SH, LO, HI: INTEGER;
+  INCL, UP: BOOLEAN;
+  U, T, V, MM, PP: _BIG;
+  DG: ARRAY [0..11] OF SHORTINT;
+BEGIN
+  PX := @X; BITS := PX^;
+  EXPF := (BITS SHR 23) AND 255;
+  M := BITS AND $7FFFFF;
+  IF EXPF = 255 THEN BEGIN
+    J := 0;
+    IF (M = 0) AND (BITS < 0) THEN BEGIN S[0] := #45; J := 1 END;
+    IF M <> 0 THEN BEGIN S[0] := #78; S[1] := #97; S[2] := #78; S[3] := #0 END
+    ELSE BEGIN S[J] := #73; S[J + 1] := #110; S[J + 2] := #102; S[J + 3] := #0 END
+  END
+  ELSE BEGIN
+    VR := 0; K := 0;
+    IF (EXPF <> 0) OR (M <> 0) THEN BEGIN
+      FM := 2;
+      IF (M = 0) AND (EXPF > 1) THEN FM := 1;
+      IF EXPF = 0 THEN N := 151
+      ELSE BEGIN M := M + $800000; N := 152 - EXPF END;
+      INCL := (M AND 1) = 0;
+      IF N > 0 THEN _DMUL(U, 5, N, 1) ELSE BEGIN _DMUL(U, 2, -N, 1); N := 0 END;
+      _DLIN(T, U, (4 * M) DIV 8192, U, 0);
+      _DLIN(V, T, 8192, U, (4 * M) MOD 8192);
+      _DLIN(MM, V, 1, U, -FM);
+      _DLIN(PP, V, 1, U, 2);
+      LM := _DLOW(MM); LP := _DLOW(PP); LV := _DLOW(V);
+      J := PP[0] * 4; D := PP[PP[0]];
+      WHILE D < 1000 DO BEGIN D := D * 10; DEC(J) END;
+      A := 0; B := 0;
+      REPEAT
+        DEC(J);
+        A := A * 10 + _DDIG(MM, J); B := B * 10 + _DDIG(PP, J); VR := VR * 10 + _DDIG(V, J);
+        LOWB := A + 1; HIB := B;
+        IF INCL THEN BEGIN IF LM >= J THEN LOWB := A END
+        ELSE IF LP >= J THEN HIB := B - 1
+      UNTIL LOWB <= HIB;
+      D := 0;
+      IF J > 0 THEN D := _DDIG(V, J - 1);
+      UP := D > 5;
+      IF D = 5 THEN UP := (LV < J - 1) OR ((VR AND 1) = 1);
+      IF UP THEN INC(VR);
+      IF VR < LOWB THEN INC(VR);
+      K := J - N;
+      WHILE VR MOD 10 = 0 DO BEGIN VR := VR DIV 10; INC(K) END
+    END;
+    ND := 0;
+    REPEAT DG[ND] := VR MOD 10; VR := VR DIV 10; INC(ND) UNTIL VR = 0;
+    E := K + ND - 1;
+    J := 0;
+    IF BITS < 0 THEN BEGIN S[0] := #45; J := 1 END;
+    SH := E;
+    IF (E >= -5) AND (E < 7) THEN SH := 0;
+    HI := E - SH; IF HI < 0 THEN HI := 0;
+    LO := K - SH; IF LO > -1 THEN LO := -1;
+    FOR P := HI DOWNTO LO DO BEGIN
+      Q := P + SH - K;
+      IF (Q >= 0) AND (Q < ND) THEN S[J] := CHR(48 + DG[Q]) ELSE S[J] := #48;
+      INC(J);
+      IF P = 0 THEN BEGIN S[J] := #46; INC(J) END
+    END;
+    IF SH <> 0 THEN BEGIN
+      S[J] := #69;
+      IF E < 0 THEN BEGIN S[J + 1] := #45; E := -E END ELSE S[J + 1] := #43;
+      S[J + 2] := CHR(48 + E DIV 10); S[J + 3] := CHR(48 + E MOD 10);
+      J := J + 4
+    END;
+    S[J] := #0
+  END
+END;
+
+{ R in fixed notation with DECIMALS digits after the point, the exact value
+  rounded to nearest with ties to even; a negative count gives the text of
+  WRITEREAL.  Cut at 80 characters. }
+PROCEDURE _REALTEXT(R: REAL; Decimals: INTEGER; VAR S: STRING);
+VAR
+  PX: _PINT; V: _BIG;
+  BITS, SC, CUT, TOP, P, I, J, D, LOW: INTEGER;
+  UP: BOOLEAN;
+  DG: ARRAY [0..199] OF CHAR;
+BEGIN
+  PX := @R; BITS := PX^;
+  IF (Decimals < 0) OR (((BITS SHR 23) AND 255) = 255) THEN _SHORTREAL(R, S)
+  ELSE BEGIN
+    IF Decimals > 80 THEN Decimals := 80;
+    _DECOF(BITS, V, SC);
+    { Digits of V from place TOP down to CUT, the place of the last one
+      kept; the first is always a 0 that a carry may turn into a 1. }
+    CUT := SC - Decimals;
+    TOP := V[0] * 4;
+    IF TOP < CUT + Decimals THEN TOP := CUT + Decimals;     { at least "0." }
+    J := 0;
+    FOR P := TOP DOWNTO CUT DO BEGIN
+      IF P >= 0 THEN DG[J] := CHR(48 + _DDIG(V, P)) ELSE DG[J] := #48;
+      INC(J)
+    END;
+    { Round at CUT: up above a half, and at a half when the kept digit is odd. }
+    UP := FALSE;
+    IF CUT > 0 THEN BEGIN
+      D := _DDIG(V, CUT - 1);
+      UP := D > 5;
+      IF D = 5 THEN BEGIN
+        LOW := CUT - 1;
+        IF V[0] > 0 THEN LOW := _DLOW(V);
+        UP := (LOW < CUT - 1) OR ((ORD(DG[J - 1]) AND 1) = 1)
+      END
+    END;
+    I := J - 1;
+    WHILE UP DO BEGIN
+      IF DG[I] = #57 THEN BEGIN DG[I] := #48; DEC(I) END
+      ELSE BEGIN DG[I] := CHR(ORD(DG[I]) + 1); UP := FALSE END
+    END;
+    { Leading zeros go, down to the one before the point. }
+    I := 0;
+    WHILE (I < J - Decimals - 1) AND (DG[I] = #48) DO INC(I);
+    P := 0;
+    IF BITS < 0 THEN BEGIN S[0] := #45; P := 1 END;
+    WHILE (I < J) AND (P < 80) DO BEGIN
+      IF I = J - Decimals THEN BEGIN S[P] := #46; INC(P) END;
+      IF P < 80 THEN BEGIN S[P] := DG[I]; INC(P) END;
+      INC(I)
+    END;
+    S[P] := #0
+  END
+END;

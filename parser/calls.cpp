@@ -7,6 +7,7 @@
 #include "codegen/ops.h"
 #include "driver/driver.h"
 #include "parser/parser.h"
+#include "parser/uses.h"
 #include "scanner/scanner.h"
 #include "scanner/tokens.h"
 #include "source/diagnostics.h"
@@ -96,8 +97,17 @@ const char* WidthRoutine(const char* plain) {
   return plain;
 }
 
-// Calls the system unit's routine for one READ or WRITE item.
-void CallSystemRoutine(const char* name) { EmitCall(GetIdent(name)); }
+// The system unit's routine for one READ or WRITE item. Once a library
+// module is in use, console output goes to the module's own routine of the
+// same name after "_CON" where one is visible (Crt's screen output).
+const IdentEntry* ItemRoutine(const char* name, bool console) {
+  if (console && ModulesInUse()) {
+    std::string own = std::string("_CON") + name;
+    const IdentEntry* e = FindIdent(ShortName(own));
+    if (e && e->Kind == ProcedureIdent) return e;
+  }
+  return GetIdent(name);
+}
 
 // ReadWrite = [ "(" Item { "," Item } ")" ];  Item = Expression [ ":" Width [ ":" Decimals ] ]
 // Each item becomes one call of the system unit with the file slot, a size
@@ -165,14 +175,14 @@ void CompileReadWrite(bool reading, bool newline) {
           uint32_t size = static_cast<uint32_t>(TypeSize(type));
           for (int i = 0; i < 4; ++i) PatchByte(sizeSlot + i, static_cast<uint8_t>(size >> (8 * i)));
         }
-        CallSystemRoutine(routine);
+        EmitCall(ItemRoutine(routine, !reading && !fileGiven));
       }
       first = false;
     } while (AcceptToken(TokComma));
     EatToken(TokRParen);
   }
   if (newline) {
-    IdentEntry* e = GetIdent(reading ? "READNEWLINE" : "WRITENEWLINE");
+    const IdentEntry* e = ItemRoutine(reading ? "READNEWLINE" : "WRITENEWLINE", !reading && !fileGiven);
     pushFileSlot();
     PushConst(0);
     EmitCall(e);

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "keys.hpp"
 #include "machine.hpp"
@@ -131,27 +130,31 @@ void Machine::keyboard(Regs& r) {
 }
 
 void Machine::timeOfDay(Regs& r) {
-  std::time_t t = std::time(nullptr);
-  std::tm lt{};
-  localtime_r(&t, &lt);
+  Calendar c = ProgramClock::calendar(now());
   switch (r.ah()) {
     case 0x00:
+      syncTicks();
       r.cx(rd16(0x46E));
       r.dx(rd16(0x46C));
-      r.al(0);
+      r.al(rd8(0x470));  // midnight passed since the last call
+      wr8(0x470, 0);
+      return;
+    case 0x01:
+      clock_.setTicks(executed_, std::uint32_t(r.cx()) << 16 | r.dx());
+      syncTicks();
       return;
     case 0x02:
-      r.ch(bcd(lt.tm_hour));
-      r.cl(bcd(lt.tm_min));
-      r.dh(bcd(lt.tm_sec));
+      r.ch(bcd(c.hour));
+      r.cl(bcd(c.minute));
+      r.dh(bcd(c.second));
       r.dl(0);
       r.carry(false);
       return;
     case 0x04:
-      r.ch(bcd((lt.tm_year + 1900) / 100));
-      r.cl(bcd(lt.tm_year % 100));
-      r.dh(bcd(lt.tm_mon + 1));
-      r.dl(bcd(lt.tm_mday));
+      r.ch(bcd(c.year / 100));
+      r.cl(bcd(c.year % 100));
+      r.dh(bcd(c.month));
+      r.dl(bcd(c.day));
       r.carry(false);
       return;
     default: break;

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <system_error>
 
 #include "machine.hpp"
@@ -26,15 +25,6 @@ void ok(Regs& r) { r.carry(false); }
 void fail(Regs& r, int code) {
   r.ax(std::uint16_t(code));
   r.carry(true);
-}
-
-std::tm localNow(int* hundredths) {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  std::tm lt{};
-  localtime_r(&ts.tv_sec, &lt);
-  if (hundredths) *hundredths = int(ts.tv_nsec / 10'000'000);
-  return lt;
 }
 
 bool readOnly(const fs::path& p) { return ::access(p.c_str(), W_OK) != 0 && errno == EACCES; }
@@ -170,20 +160,19 @@ void Machine::dos(Regs& r) {
       wr16(r.al() * 4u + 2, std::uint16_t(r.ds));
       return;
     case 0x2A: {
-      std::tm t = localNow(nullptr);
-      r.cx(std::uint16_t(t.tm_year + 1900));
-      r.dh(std::uint8_t(t.tm_mon + 1));
-      r.dl(std::uint8_t(t.tm_mday));
-      r.al(std::uint8_t(t.tm_wday));
+      Calendar t = ProgramClock::calendar(now());
+      r.cx(std::uint16_t(t.year));
+      r.dh(std::uint8_t(t.month));
+      r.dl(std::uint8_t(t.day));
+      r.al(std::uint8_t(t.weekday));
       return;
     }
     case 0x2C: {
-      int h = 0;
-      std::tm t = localNow(&h);
-      r.ch(std::uint8_t(t.tm_hour));
-      r.cl(std::uint8_t(t.tm_min));
-      r.dh(std::uint8_t(t.tm_sec));
-      r.dl(std::uint8_t(h));
+      Calendar t = ProgramClock::calendar(now());
+      r.ch(std::uint8_t(t.hour));
+      r.cl(std::uint8_t(t.minute));
+      r.dh(std::uint8_t(t.second));
+      r.dl(std::uint8_t(t.hundredths));
       return;
     }
     case 0x2F:
@@ -424,7 +413,7 @@ void Machine::dosFile(Regs& r) {
         case OpenFile::Stdin: case OpenFile::Stdout: case OpenFile::Stderr:
           // The console when the host stream is a terminal, a file on C:
           // when it is redirected, as DOS reports either.
-          info = isatty(f->fd) ? 0x80D3 : std::uint16_t(0x0002 | (f->written ? 0 : 0x40));
+          info = isatty(f->fd) || opt_.console ? 0x80D3 : std::uint16_t(0x0002 | (f->written ? 0 : 0x40));
           break;
         case OpenFile::Con: info = 0x80D3; break;
         case OpenFile::Nul: info = 0x8084; break;

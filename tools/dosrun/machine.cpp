@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -483,7 +482,7 @@ Result Machine::run() {
   files_[2] = OpenFile{OpenFile::Stderr, 2, true, true, false};
   files_[3] = OpenFile{OpenFile::Nul, -1, true, true, false};  // AUX
   files_[4] = OpenFile{OpenFile::Nul, -1, true, true, false};  // PRN
-  if (!load()) return result_;
+  if (!load() || !openSoundLog()) return result_;
   touched_.clear();  // nothing is translated yet
 
   if (!startCpu()) return result_;
@@ -593,12 +592,7 @@ unsigned Machine::countBlock(std::uint32_t a, std::uint32_t size) {
 }
 
 void Machine::checkpoint(std::uint32_t a, unsigned blockInstructions) {
-  // The tick count in the BIOS data area follows the host clock.
-  constexpr std::uint64_t kTickEvery = 1 << 22;
-  if (executed_ >= nextTick_) {
-    syncTicks();
-    nextTick_ = executed_ + kTickEvery;
-  }
+  if (executed_ >= nextTick_) syncTicks();
   // Unicorn keeps every block it translates until its cache of 1 GB fills
   // (and then crashes), and code that rewrites itself needs a new
   // translation at every turn: empty the cache once the runner has grown
@@ -636,7 +630,9 @@ std::uint32_t Machine::onPort(bool out, std::uint32_t port, int size, std::uint3
   for (int k = 0; k < size && served; ++k) {
     std::uint16_t p = std::uint16_t(port + k);
     std::uint8_t b = std::uint8_t(value >> (8 * k));
-    served = out ? vga_.out(p, b) : vga_.in(p, b);
+    std::uint32_t timed = b;
+    if (timerPort(out, p, timed)) b = std::uint8_t(timed);
+    else served = out ? vga_.out(p, b) : vga_.in(p, b);
     read |= std::uint32_t(b) << (8 * k);
   }
   if (served) return read;
@@ -708,6 +704,7 @@ void Machine::nativeInterrupt(std::uint8_t n, Regs& r) {
     case 0x10: video(r); return;
     case 0x11: r.ax(rd16(0x410)); return;
     case 0x12: r.ax(rd16(0x413)); return;
+    case 0x15: systemServices(r); return;
     case 0x16: keyboard(r); return;
     case 0x1A: timeOfDay(r); return;
     case 0x20: terminate(0); return;
@@ -832,13 +829,18 @@ int Machine::mcbResize(std::uint16_t seg, std::uint16_t paras, std::uint16_t& la
 }
 
 void Machine::syncTicks() {
-  std::time_t t = std::time(nullptr);
-  std::tm lt{};
-  localtime_r(&t, &lt);
-  std::uint32_t secs = std::uint32_t(lt.tm_hour * 3600 + lt.tm_min * 60 + lt.tm_sec);
-  std::uint32_t ticks = std::uint32_t(std::uint64_t(secs) * 1573040 / 86400);
+  // The tick count in the BIOS data area follows the program clock; the
+  // byte after it says that midnight passed.
+  std::uint64_t t = now();
+  std::uint32_t ticks = ProgramClock::ticksOfDay(t);
   wr16(0x46C, std::uint16_t(ticks));
   wr16(0x46E, std::uint16_t(ticks >> 16));
+  if (ProgramClock::day(t) != tickDay_) {
+    tickDay_ = ProgramClock::day(t);
+    wr8(0x470, 1);
+  }
+  nextTick_ = executed_ + (65536 - t % 65536);
+  nextCheck_ = std::min(nextCheck_, nextTick_);
 }
 
 }  // namespace dosrun

@@ -4,12 +4,15 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "clock.hpp"
 #include "hostio.hpp"
+#include "pit.hpp"
 #include "sandbox.hpp"
 #include "vga.hpp"
 #include "textscreen.hpp"
@@ -29,9 +32,11 @@ struct Options {
   bool zeroFill = false;              // uninitialised memory as zeros
   bool screen = false;                // print the text screen at exit
   bool screenUtf8 = false;            // ... as UTF-8 rather than CP437 bytes
+  bool console = false;               // the standard handles count as the console
   // The BIOS keyboard's keystrokes (--keys); without them INT 16h reads
   // standard input.
   std::optional<std::vector<std::uint16_t>> keys;
+  std::string soundLog;               // host file for the speaker's tone changes
   bool count = false;                 // print the instruction count at exit
   std::string screenshot;             // PNG of the screen at exit, if set
   std::uint64_t maxInstructions = kDefaultBudget;  // 0: no limit
@@ -156,6 +161,11 @@ class Machine {
   void video(Regs& r);
   void keyboard(Regs& r);
   void timeOfDay(Regs& r);
+  void systemServices(Regs& r);  // INT 15h
+  // The timer chip's and the speaker's ports; false for any other port.
+  bool timerPort(bool out, std::uint32_t port, std::uint32_t& value);
+  bool openSoundLog();
+  std::uint64_t now() const { return clock_.now(executed_); }
   void divideOverflow();
 
   // DOS memory arena: memory control blocks in emulated memory.
@@ -237,7 +247,12 @@ class Machine {
   Result result_;
   std::uint64_t executed_ = 0;
   std::uint64_t nextCheck_ = 0;  // next executed_ at which checkpoint() runs
-  std::uint64_t nextTick_ = 0;
+  std::uint64_t nextTick_ = 0;  // executed_ at which the BIOS tick count changes
+  ProgramClock clock_;
+  std::uint64_t tickDay_ = 0;   // the day of the tick count last written
+  TimerChip timer_;
+  unsigned tone_ = 0;           // the speaker's tone last logged, 0 silent
+  std::optional<std::ofstream> soundLog_;
   std::uint64_t nextWatch_ = 0;  // next look at the host memory used
   long baseRssKb_ = 0;           // the runner's memory before the program ran
   bool flushWanted_ = false;     // stopped to empty the translation cache

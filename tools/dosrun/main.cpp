@@ -16,6 +16,8 @@ const char kUsage[] =
     "  --screen[=utf8]        print the 80x25 text screen after the program's output,\n"
     "                         as CP437 bytes or as UTF-8\n"
     "  --keys TEXT            keystrokes for the BIOS keyboard; {Up} {F1} ... name keys\n"
+    "  --console              the standard handles count as the console, redirected or not\n"
+    "  --sound-log FILE       write each tone of the speaker to FILE: instructions, Hz\n"
     "  --screenshot FILE.png  at exit, write what is on the screen as a PNG\n"
     "  --count                print \"instructions: N\" on standard error at exit\n"
     "  --max-instructions N   stop after N instructions (0: no limit; default %llu)\n"
@@ -48,15 +50,17 @@ int main(int argc, char** argv) {
     else if (a == "--screen" || a == "--screen=cp437") opt.screen = true;
     else if (a == "--screen=utf8") opt.screen = opt.screenUtf8 = true;
     else if (a == "--count") opt.count = true;
+    else if (a == "--console") opt.console = true;
     else if (a == "--help") {
       std::printf(kUsage, static_cast<unsigned long long>(dosrun::kDefaultBudget));
       return 0;
     } else if (a == "--root" || a == "--status-file" || a == "--max-instructions" || a == "--keys" ||
-               a == "--screenshot") {
+               a == "--sound-log" || a == "--screenshot") {
       const char* v = value();
       if (!v) return usage((a + " needs a value").c_str());
       if (a == "--root") opt.root = v;
       else if (a == "--status-file") statusFile = v;
+      else if (a == "--sound-log") opt.soundLog = v;
       else if (a == "--screenshot") opt.screenshot = v;
       else if (a == "--keys") {
         std::string why;
