@@ -4,6 +4,21 @@
 #include "codegen/ops.h"
 #include "driver/driver.h"
 
+namespace {
+
+// The string instruction op (a byte form) over ECX bytes, four at a time
+// and then the rest; 19 bytes.
+void RepeatByDwords(uint8_t op) {
+  EmitBytes({0x66, 0x89, 0xCA,                          // mov edx,ecx
+             0x66, 0xC1, 0xE9, 0x02,                    // shr ecx,2
+             0xFC, 0xF3, 0x66, static_cast<uint8_t>(op + 1),  // cld; rep op (dwords)
+             0x66, 0x89, 0xD1,                          // mov ecx,edx
+             0x83, 0xE1, 0x03,                          // and cx,3
+             0xF3, op});                                // rep op
+}
+
+}  // namespace
+
 void FillMemory() {
   EmitBytes({0x66, 0x58,                    // pop eax: the value
              0x66, 0x59,                    // pop ecx: the count
@@ -14,14 +29,9 @@ void FillMemory() {
              0x8A, 0xE0,                    // mov ah,al
              0x89, 0xC2,                    // mov dx,ax
              0x66, 0xC1, 0xE0, 0x10,        // shl eax,16
-             0x89, 0xD0,                    // mov ax,dx: the byte four times
-             0x66, 0x89, 0xCA,              // mov edx,ecx
-             0x66, 0xC1, 0xE9, 0x02,        // shr ecx,2
-             0xFC, 0xF3, 0x66, 0xAB,        // cld; rep stosd
-             0x66, 0x89, 0xD1,              // mov ecx,edx
-             0x83, 0xE1, 0x03,              // and cx,3
-             0xF3, 0xAA,                    // rep stosb
-             0x89, 0xDF});                  // mov di,bx
+             0x89, 0xD0});                  // mov ax,dx: the byte four times
+  RepeatByDwords(0xAA);                     // stosb
+  EmitBytes({0x89, 0xDF});                  // mov di,bx
 }
 
 void MoveMemory() {
@@ -46,14 +56,9 @@ void MoveMemory() {
              0x66, 0x03, 0xC7,              // add eax,edi
              0x66, 0x03, 0xD6,              // add edx,esi
              0x66, 0x3B, 0xC2,              // cmp eax,edx
-             0x77, 0x15,                    // ja to the downward copy
-             0x66, 0x89, 0xCA,              // mov edx,ecx
-             0x66, 0xC1, 0xE9, 0x02,        // shr ecx,2
-             0xFC, 0xF3, 0x66, 0xA5,        // cld; rep movsd
-             0x66, 0x89, 0xD1,              // mov ecx,edx
-             0x83, 0xE1, 0x03,              // and cx,3
-             0xF3, 0xA4,                    // rep movsb
-             0xEB, 0x0A,                    // jmp to the end
+             0x77, 0x15});                  // ja to the downward copy
+  RepeatByDwords(0xA4);                     // movsb
+  EmitBytes({0xEB, 0x0A,                    // jmp to the end
              0x01, 0xCE, 0x4E,              // add si,cx; dec si
              0x01, 0xCF, 0x4F,              // add di,cx; dec di
              0xFD, 0xF3, 0xA4, 0xFC,        // std; rep movsb; cld

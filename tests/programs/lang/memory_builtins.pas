@@ -18,6 +18,14 @@ begin
   writeln
 end;
 
+procedure Overlap(source, dest, count, shown: integer);
+var i: integer;
+begin
+  for i := 0 to 39 do a[i] := chr(48 + i mod 10);
+  move(a[source], a[dest], count);
+  Show(a, shown)
+end;
+
 procedure Local;
 var l: Bytes;
 begin
@@ -45,18 +53,10 @@ begin
   writeln(r.a);
 
   { Overlap: the destination above the source, then below it. }
-  for i := 0 to 39 do a[i] := chr(48 + i mod 10);
-  move(a[0], a[3], 10);
-  Show(a, 16);
-  for i := 0 to 39 do a[i] := chr(48 + i mod 10);
-  move(a[3], a[0], 10);
-  Show(a, 16);
-  for i := 0 to 39 do a[i] := chr(48 + i mod 10);
-  move(a[0], a[1], 39);
-  Show(a, 40);
-  for i := 0 to 39 do a[i] := chr(48 + i mod 10);
-  move(a[1], a[0], 39);
-  Show(a, 40);
+  Overlap(0, 3, 10, 16);
+  Overlap(3, 0, 10, 16);
+  Overlap(0, 1, 39, 40);
+  Overlap(1, 0, 39, 40);
   move(a[0], a[0], 40);
   move(a[0], a[20], 0);
   Show(a, 40);
