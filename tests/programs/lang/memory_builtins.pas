@@ -9,7 +9,7 @@ type
   PInt = ^integer;
 var
   a: Bytes; p: PBytes; r: Pair; big: array [0..64999] of char;
-  i, n, addr: integer; q: PInt; ok: boolean;
+  i, n, addr, d, bad: integer; q: PInt; ok: boolean; ref, tmp: Bytes;
 
 procedure Show(const b: Bytes; n: integer);
 var i: integer;
@@ -57,6 +57,19 @@ begin
   Overlap(3, 0, 10, 16);
   Overlap(0, 1, 39, 40);
   Overlap(1, 0, 39, 40);
+  { Every short overlap in both directions, against a copy through a
+    buffer: the dwords and the bytes left over meet in every way. }
+  bad := 0;
+  for n := 0 to 13 do
+    for d := -6 to 6 do begin
+      for i := 0 to 39 do begin a[i] := chr(65 + i); ref[i] := a[i] end;
+      move(a[10], a[10 + d], n);
+      for i := 0 to n - 1 do tmp[i] := ref[10 + i];
+      for i := 0 to n - 1 do ref[10 + d + i] := tmp[i];
+      for i := 0 to 39 do if a[i] <> ref[i] then bad := bad + 1
+    end;
+  writeln('overlap mismatches: ', bad);
+  for i := 0 to 39 do a[i] := chr(48 + i mod 10);
   move(a[0], a[0], 40);
   move(a[0], a[20], 0);
   Show(a, 40);
