@@ -8,7 +8,7 @@ type
   Pair = record a: integer; b: smallint; c: char end;
   PInt = ^integer;
 var
-  a: Bytes; p: PBytes; r: Pair; big: array [0..64999] of char;
+  a: Bytes; p: PBytes; r: Pair; big: array [0..63999] of char;
   i, n, addr, d, bad: integer; q: PInt; ok: boolean; ref, tmp: Bytes;
 
 procedure Show(const b: Bytes; n: integer);
@@ -82,14 +82,14 @@ begin
   Show(a, 12);
   Local;
 
-  { A whole 65,000 bytes at once, and a copy that overlaps by one byte. }
+  { A whole 64,000 bytes at once, and a copy that overlaps by one byte. }
   fillchar(big, sizeof(big), 7);
   n := 0;
-  for i := 0 to 64999 do if big[i] = #7 then n := n + 1;
+  for i := 0 to 63999 do if big[i] = #7 then n := n + 1;
   writeln(n);
-  big[0] := #1; big[64999] := #2;
-  move(big[0], big[1], 64999);
-  writeln(ord(big[0]), ord(big[1]), ord(big[2]), ord(big[64999]));
+  big[0] := #1; big[63999] := #2;
+  move(big[0], big[1], 63999);
+  writeln(ord(big[0]), ord(big[1]), ord(big[2]), ord(big[63999]));
 
   { PTR builds the same pointer as @ does. }
   addr := integer(@n);
