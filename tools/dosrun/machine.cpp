@@ -483,6 +483,7 @@ Result Machine::run() {
   files_[3] = OpenFile{OpenFile::Nul, -1, true, true, false};  // AUX
   files_[4] = OpenFile{OpenFile::Nul, -1, true, true, false};  // PRN
   if (!load() || !openSoundLog()) return result_;
+  keyFrom_ = now();
   touched_.clear();  // nothing is translated yet
 
   if (!startCpu()) return result_;

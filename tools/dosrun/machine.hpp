@@ -12,6 +12,7 @@
 
 #include "clock.hpp"
 #include "hostio.hpp"
+#include "keys.hpp"
 #include "pit.hpp"
 #include "sandbox.hpp"
 #include "vga.hpp"
@@ -35,7 +36,7 @@ struct Options {
   bool console = false;               // the standard handles count as the console
   // The BIOS keyboard's keystrokes (--keys); without them INT 16h reads
   // standard input.
-  std::optional<std::vector<std::uint16_t>> keys;
+  std::optional<std::vector<Keystroke>> keys;
   std::string soundLog;               // host file for the speaker's tone changes
   bool count = false;                 // print the instruction count at exit
   std::string screenshot;             // PNG of the screen at exit, if set
@@ -239,6 +240,7 @@ class Machine {
   bool breakFlag_ = false;
   bool lastKeyCr_ = false;
   std::size_t keysRead_ = 0;  // of opt_.keys
+  std::uint64_t keyFrom_ = 0;  // program clock of the last key read, or of the start
   std::uint32_t startCs_ = 0, startIp_ = 0, startSs_ = 0, startSp_ = 0;
 
   std::vector<std::pair<std::uint32_t, std::uint32_t>> touched_;  // [from, to) written by services

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <string>
 
-#include "keys.hpp"
 #include "machine.hpp"
 
 namespace {
@@ -15,7 +14,8 @@ const char kUsage[] =
     "  --zero-fill            uninitialised memory reads as zero, not CCh\n"
     "  --screen[=utf8]        print the 80x25 text screen after the program's output,\n"
     "                         as CP437 bytes or as UTF-8\n"
-    "  --keys TEXT            keystrokes for the BIOS keyboard; {Up} {F1} ... name keys\n"
+    "  --keys TEXT            keystrokes for the BIOS keyboard; {Up} {F1} ... name keys,\n"
+    "                         {Wait N} presses the next one N ms later\n"
     "  --console              the standard handles count as the console, redirected or not\n"
     "  --sound-log FILE       write each tone of the speaker to FILE: instructions, Hz\n"
     "  --screenshot FILE.png  at exit, write what is on the screen as a PNG\n"
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
       else if (a == "--screenshot") opt.screenshot = v;
       else if (a == "--keys") {
         std::string why;
-        std::optional<std::vector<std::uint16_t>> keys = dosrun::parseKeys(v, why);
+        std::optional<std::vector<dosrun::Keystroke>> keys = dosrun::parseKeys(v, why);
         if (!keys) return usage(why.c_str());
         if (!opt.keys) opt.keys.emplace();
         opt.keys->insert(opt.keys->end(), keys->begin(), keys->end());  // each --keys adds to them
