@@ -353,19 +353,22 @@ END;
 { Time and sound. }
 
 { Waits MS milliseconds through the BIOS wait (INT 15h AH=86h, in
-  microseconds); where the BIOS has none, on the clock tick. }
+  microseconds), a minute at a time so that the count never overflows;
+  where the BIOS has no such wait, on the clock tick of 55 ms. }
 PROCEDURE Delay(MS: INTEGER);
-VAR R: _REGS; US, T0, T: INTEGER; TICKS: _PINT;
+VAR R: _REGS; US, N, T0, T: INTEGER; TICKS: _PINT;
 BEGIN
-  IF MS > 0 THEN BEGIN
-    US := MS * 1000;
-    IF MS > 2000000 THEN US := 2000000000;
+  WHILE MS > 0 DO BEGIN
+    N := MS;
+    IF N > 60000 THEN N := 60000;
+    MS := MS - N;
+    US := N * 1000;
     R.AX := $8600; R.CX := US SHR 16; R.DX := US AND $FFFF; R.DI := 0; R.FL := $0202;
     INTR($15, @R);
     IF (R.FL AND 1) <> 0 THEN BEGIN
       TICKS := _PINT($0040006C);
       T0 := TICKS^;
-      T := (MS * 2 + 109) DIV 110;              { 54.9 ms a tick }
+      T := (N * 2 + 109) DIV 110;
       WHILE TICKS^ - T0 < T DO
         IF TICKS^ < T0 THEN T0 := TICKS^        { past midnight }
     END
