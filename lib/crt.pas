@@ -10,7 +10,9 @@
 
   The module's state (colours, window, a pending extended key) lives in
   the bytes of a string literal, whose first four bytes say whether it has
-  been set up yet: programs leave their global variables uninitialised. }
+  been set up yet: programs leave their global variables uninitialised.
+  Characters are written as codes (#58 for ':'): a quoted one would take
+  two bytes of the data segment of every program that uses the module. }
 
 CONST
   Black = 0; Blue = 1; Green = 2; Cyan = 3; Red = 4; Magenta = 5; Brown = 6; LightGray = 7;
@@ -202,7 +204,7 @@ BEGIN
       D := (P SHR 28) AND 15; P := P SHL 4;
       IF D > 9 THEN D := D + 7;
       S[K] := CHR(48 + D); INC(K);
-      IF K = 4 THEN BEGIN S[4] := ':'; K := 5 END
+      IF K = 4 THEN BEGIN S[4] := #58; K := 5 END
     END;
     S[9] := #0;
     _CRTFIELD(S, W)
