@@ -1,5 +1,8 @@
 #include "codegen/buffers.h"
 
+#include "codegen/items.h"
+#include "codegen/ops.h"
+
 #include <cstring>
 
 #include "driver/driver.h"
@@ -19,6 +22,8 @@ int32_t JumpStackTop = 0;
 bool EmissionActive() { return Pass == 1 || BlockIsReachable[CurrentBlock()]; }
 
 void EmitByte(uint8_t b) {
+  // -O: an operation that knows nothing of items gets the plain stack.
+  if (OptimizeCode && ItemCodeDepth == 0 && ItemsPending()) FlushItems();
   if (!EmissionActive()) return;
   if (Pass == 2) {
     if (CodeSize >= MaxCodeSize) CompileError("Maximum code size exceeded");
@@ -37,12 +42,20 @@ void EmitDword(uint32_t d) {
 }
 
 void EmitBytes(const uint8_t* s, int n) {
+  if (OptimizeCode) {
+    if (ItemCodeDepth == 0 && ItemsPending()) FlushItems();
+    int replaced = PeepholePops(s, n);
+    s += replaced;
+    n -= replaced;
+    if (n == 0) return;
+  }
   if (!EmissionActive()) return;
   if (Pass == 2) {
     if (CodeSize + n > MaxCodeSize) CompileError("Maximum code size exceeded");
     std::memcpy(CodeBuffer + CodeSize, s, static_cast<size_t>(n));
   }
   CodeSize += n;
+  if (OptimizeCode && n == 2 && s[0] == 0x66 && (s[1] & 0xF8) == 0x50) PeepholeNotePush(s[1] & 7);
 }
 
 void EmitBytes(std::initializer_list<uint8_t> s) {
@@ -64,6 +77,7 @@ void EmitBranch(uint8_t opcode, int32_t target) {
 }
 
 void PatchJump(int32_t pos, int32_t target) {
+  PeepholeBarrier();
   PatchByte(pos, 0xE9);
   PatchWord(pos + 1, static_cast<uint16_t>(target - (pos + 3)));
 }
@@ -71,6 +85,9 @@ void PatchJump(int32_t pos, int32_t target) {
 void Placeholder() { EmitBytes({0x90, 0x90, 0x90}); }
 
 void PushPosition(int32_t p) {
+  // A recorded position is a label: no pending item may move code past it.
+  if (ItemsPending()) CompileError("Internal fault: items pending at a label");
+  PeepholeBarrier();
   if (JumpStackTop >= JumpStackSize - 1) CompileError("Statements nested too deeply");
   JumpStack[++JumpStackTop] = p;
 }

@@ -40,6 +40,7 @@ int32_t ReporterAddress = 0;
 bool Recording() { return Pass == 2 && EmissionActive(); }
 
 void CallStub(Stub s) {
+  FlushItems();  // the call's position is recorded before its first byte
   if (Recording()) StubCalls[s].push_back(CodeSize);
   EmitBytes({0xE8, 0x00, 0x00});
 }

@@ -1,5 +1,6 @@
 // Machine code of the operations on values.
 #include "codegen/buffers.h"
+#include "codegen/items.h"
 #include "codegen/checks.h"
 #include "codegen/ops.h"
 #include "driver/driver.h"
@@ -23,11 +24,13 @@ void StackTopToBX() { EmitBytes({0x89, 0xE3}); }
 }  // namespace
 
 void PushConst(int32_t value) {
+  if (OptimizeCode) return OptPushConst(value);
   EmitBytes({0x66, 0x68});
   EmitDword(static_cast<uint32_t>(value));
 }
 
 void PushVarPtr(int32_t address, uint8_t scope, uint8_t levelDiff) {
+  if (OptimizeCode) return OptPushVarPtr(address, scope, levelDiff);
   if (scope == GlobalScope) {
     EmitBytes({0x1E, 0x68});
     EmitWord(static_cast<uint16_t>(address));
@@ -46,6 +49,7 @@ void PushVarPtr(int32_t address, uint8_t scope, uint8_t levelDiff) {
 }
 
 void DerefPtr(uint8_t type) {
+  if (OptimizeCode) return OptDerefPtr(type);
   int64_t size = TypeSize(type);
   if (size != 1 && size != 2 && size != 4) CompileError("Internal fault: Illegal designator size");
   EmitBytes({0x5E, 0x07});
@@ -61,6 +65,7 @@ void DerefPtr(uint8_t type) {
 }
 
 void IndexArray(uint8_t arrayType) {
+  if (OptimizeCode) return OptIndexArray(arrayType);
   const TypeEntry& a = TypeTable[arrayType];
   EmitBytes({0x66, 0x58});
   EmitSubRegImm(AX, LowBound(a.IndexType));
@@ -81,12 +86,14 @@ void IndexArray(uint8_t arrayType) {
 }
 
 void SelectField(uint8_t recordType, int fieldIndex) {
+  if (OptimizeCode) return OptSelectField(recordType, fieldIndex);
   EmitByte(0x58);
   EmitAddRegImm(AX, TypeTable[recordType].Fields[fieldIndex]->Offset);
   EmitByte(0x50);
 }
 
 void Store(uint8_t type) {
+  if (OptimizeCode) return OptStore(type);
   int64_t size = TypeSize(type);
   if (size != 1 && size != 2 && size != 4) CompileError("Internal fault: Illegal designator size");
   EmitBytes({0x66, 0x58, 0x5E, 0x07});
@@ -96,15 +103,24 @@ void Store(uint8_t type) {
 }
 
 void CopyBlock(uint8_t type) {
+  FlushItems();
   EmitBytes({0x8C, 0xD8, 0x89, 0xFB, 0x5E, 0x1F, 0x5F, 0x07});
   EmitMovRegImm(CX, true, static_cast<int32_t>(TypeSize(type)));
   EmitBytes({0xFC, 0xF3, 0xA4, 0x8E, 0xD8, 0x89, 0xDF});
 }
 
-void PopToEDX() { EmitBytes({0x66, 0x5A}); }
-void PushFromEDX() { EmitBytes({0x66, 0x52}); }
+void PopToEDX() {
+  if (OptimizeCode) return OptPopToEDX();
+  EmitBytes({0x66, 0x5A});
+}
+
+void PushFromEDX() {
+  if (OptimizeCode) return OptPushFromEDX();
+  EmitBytes({0x66, 0x52});
+}
 
 void UnaryOp(uint8_t op, uint8_t type) {
+  if (OptimizeCode) return OptUnaryOp(op, type);
   if (IsReal(type)) {
     if (op == TokMinus) {
       StackTopToBX();
@@ -119,6 +135,7 @@ void UnaryOp(uint8_t op, uint8_t type) {
 }
 
 void BinaryOp(uint8_t op, uint8_t type) {
+  if (OptimizeCode) return OptBinaryOp(op, type);
   if (IsReal(type)) {
     StackTopToBX();
     EmitBytes({0x36, 0xD9, 0x07, 0x66, 0x58, 0x8B, 0xDC, 0x36, 0xD9, 0x07, 0xD9, 0xC9});
@@ -150,6 +167,7 @@ void BinaryOp(uint8_t op, uint8_t type) {
 }
 
 void Relation(uint8_t op, uint8_t type) {
+  if (OptimizeCode) return OptRelation(op, type);
   bool real = IsReal(type);
   uint8_t jump = 0;
   switch (op) {
@@ -172,12 +190,14 @@ void Relation(uint8_t op, uint8_t type) {
 }
 
 void IntToReal(int depth) {
+  if (OptimizeCode) return OptIntToReal(depth);
   StackTopToBX();
   EmitAddRegImm(BX, depth);
   EmitBytes({0x36, 0xDB, 0x07, 0x36, 0xD9, 0x1F});
 }
 
 void RealToInt(bool truncate) {
+  if (OptimizeCode) return OptRealToInt(truncate);
   StackTopToBX();
   EmitBytes({0x36, 0xD9, 0x07});
   if (truncate) {
@@ -196,6 +216,7 @@ void RealToInt(bool truncate) {
 }
 
 void MathFunc(uint8_t func, uint8_t type) {
+  if (OptimizeCode) return OptMathFunc(func, type);
   if (IsReal(type)) {
     StackTopToBX();
     EmitBytes({0x36, 0xD9, 0x07});
@@ -224,6 +245,7 @@ void MathFunc(uint8_t func, uint8_t type) {
 }
 
 void IncDec(uint8_t proc, int size) {
+  if (OptimizeCode) return OptIncDec(proc, size);
   EmitBytes({0x5E, 0x07});
   if (size == 1) EmitBytes({0x26, 0xFE});
   else if (size == 2) EmitBytes({0x26, 0xFF});
@@ -232,6 +254,7 @@ void IncDec(uint8_t proc, int size) {
 }
 
 void PortIO(uint8_t proc, int size) {
+  FlushItems();
   if (proc == PredefInp) {
     EmitBytes({0x5E, 0x07, 0x66, 0x5A, 0xEC});
     // The byte read fills the whole variable, zero-extended.
@@ -244,6 +267,7 @@ void PortIO(uint8_t proc, int size) {
 }
 
 void NewDispose(uint8_t proc, int64_t size) {
+  FlushItems();
   EmitBytes({0x5E, 0x07});
   if (proc == PredefNew) {
     EmitBytes({0xB4, 0x48});
@@ -271,6 +295,7 @@ void NewDispose(uint8_t proc, int64_t size) {
 }
 
 void Halt(uint8_t code) {
+  FlushItems();
   if (RuntimeChecks) RestoreVectorCall();
   EmitMovRegImm(AX, true, 0x4C00 + code);
   EmitBytes({0xCD, 0x21});
@@ -281,6 +306,7 @@ void Halt(uint8_t code) {
 // still reach the record. Interrupts are enabled again after the call,
 // whatever FLAGS the record loaded, and each field's high half is zero.
 void Intr(uint8_t n) {
+  FlushItems();
   EmitBytes({0x5E, 0x07, 0x1E, 0x55, 0x89, 0xF5, 0x06, 0x26, 0xFF, 0x76, 0x1C, 0x26, 0x8B, 0x46,
              0x18, 0x8E, 0xD8, 0x26, 0x8B, 0x46, 0x00, 0x26, 0x8B, 0x5E, 0x04, 0x26, 0x8B, 0x4E,
              0x08, 0x26, 0x8B, 0x56, 0x0C, 0x26, 0x8B, 0x7E, 0x10, 0x26, 0x8B, 0x76, 0x14});
@@ -292,5 +318,19 @@ void Intr(uint8_t n) {
   EmitBytes({0x5D, 0x1F});
 }
 
-void PopFileToEDI() { EmitBytes({0x66, 0x5F, 0x66, 0x58, 0x66, 0x58}); }
-void PushFileFromEDI() { EmitBytes({0x66, 0x57}); }
+void PopFileToEDI() {
+  FlushItems();
+  EmitBytes({0x66, 0x5F, 0x66, 0x58, 0x66, 0x58});
+}
+
+void PushFileFromEDI() {
+  FlushItems();
+  EmitBytes({0x66, 0x57});
+}
+
+int32_t PushSizeSlot() {
+  if (OptimizeCode) return OptPushSizeSlot();
+  int32_t slot = CodeSize + 2;
+  PushConst(0);
+  return slot;
+}

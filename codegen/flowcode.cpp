@@ -4,6 +4,7 @@
 
 #include "codegen/buffers.h"
 #include "codegen/checks.h"
+#include "codegen/items.h"
 #include "codegen/ops.h"
 #include "driver/driver.h"
 #include "symbols/idents.h"
@@ -43,33 +44,57 @@ void PeekFinalValue() { EmitBytes({0x66, 0x59, 0x66, 0x51}); }
 
 }  // namespace
 
-void IfTest() { ConditionTest(); }
-void WhileTest() { ConditionTest(); }
-void UntilTest() { ConditionTest(); }
+void IfTest() {
+  if (OptimizeCode) return OptConditionTest();
+  ConditionTest();
+}
+
+void WhileTest() {
+  if (OptimizeCode) return OptConditionTest();
+  ConditionTest();
+}
+
+void UntilTest() {
+  if (OptimizeCode) return OptConditionTest();
+  ConditionTest();
+}
 
 void ForwardJump() {
+  FlushItems();
   PushPosition(CodeSize);
   Placeholder();
 }
 
 void ElseJump() {
+  FlushItems();
   PatchJump(PopPosition(), CodeSize + 3);
   ForwardJump();
 }
 
-void ResolveJump() { PatchJump(PopPosition(), CodeSize); }
+void ResolveJump() {
+  if (OptimizeCode) return OptResolveJump();
+  PatchJump(PopPosition(), CodeSize);
+}
 
-void LoopStart() { PushPosition(CodeSize); }
+void LoopStart() {
+  if (OptimizeCode) return OptLoopStart();
+  PushPosition(CodeSize);
+}
 
 void WhileEnd() {
+  if (OptimizeCode) return OptWhileEnd();
   int32_t p = PopPosition();
   PatchJump(p, CodeSize + 3);
   EmitBranch(0xE9, PopPosition());
 }
 
-void RepeatEnd() { EmitBranch(0xE9, PopPosition()); }
+void RepeatEnd() {
+  if (OptimizeCode) return OptRepeatEnd();
+  EmitBranch(0xE9, PopPosition());
+}
 
 void ForTest(int32_t address, uint8_t scope, uint8_t counterType, bool downto) {
+  if (OptimizeCode) return OptForTest(address, scope, counterType, downto);
   PeekFinalValue();
   LoadCounter(address, scope, counterType);
   EmitBytes({0x66, 0x3B, 0xC1});
@@ -77,6 +102,7 @@ void ForTest(int32_t address, uint8_t scope, uint8_t counterType, bool downto) {
 }
 
 void ForEnd(int32_t address, uint8_t scope, uint8_t counterType, bool downto) {
+  if (OptimizeCode) return OptForEnd(address, scope, counterType, downto);
   // A counter that has reached the final value leaves the loop before the
   // step could wrap it back into range (FOR c := #0 TO #255 must end); it is
   // still stepped once, so it ends one past the final value as always.
@@ -90,15 +116,20 @@ void ForEnd(int32_t address, uint8_t scope, uint8_t counterType, bool downto) {
   EmitBytes({0x66, 0x59});
 }
 
-void CaseSelector() { EmitBytes({0x66, 0x59, 0xB0, 0x00}); }
+void CaseSelector() {
+  if (OptimizeCode) return OptCaseSelector();
+  EmitBytes({0x66, 0x59, 0xB0, 0x00});
+}
 
 void CaseLabel(int32_t value) {
+  if (OptimizeCode) return OptCaseLabel(value);
   EmitBytes({0x66, 0x81, 0xF9});
   EmitDword(static_cast<uint32_t>(value));
   EmitBytes({0x9F, 0x0A, 0xC4});
 }
 
 void CaseRange(int32_t low, int32_t high) {
+  if (OptimizeCode) return OptCaseRange(low, high);
   EmitBytes({0x66, 0x81, 0xF9});
   EmitDword(static_cast<uint32_t>(low));
   EmitBytes({0x7C, 0x0B, 0x66, 0x81, 0xF9});
@@ -107,11 +138,13 @@ void CaseRange(int32_t low, int32_t high) {
 }
 
 void CaseBranchTest() {
+  if (OptimizeCode) return OptCaseBranchTest();
   EmitBytes({0x24, 0x40, 0x75, 0x03});
   ForwardJump();
 }
 
 void CaseBranchEnd() {
+  FlushItems();
   int32_t p = CodeSize;
   Placeholder();
   ResolveJump();
@@ -123,6 +156,7 @@ void ResolveCaseExits(int count) {
 }
 
 void CallRoutine(int32_t address, int levelDiff) {
+  if (OptimizeCode) return OptCallRoutine(address, levelDiff);
   if (levelDiff == 0) {
     EmitBytes({0x66, 0x55});
   } else {
@@ -136,16 +170,23 @@ void CallRoutine(int32_t address, int levelDiff) {
 }
 
 void ReturnFromRoutine(int32_t paramBytes) {
+  FlushItems();
+  // -O: the caller leaves the alignment word to the return.
+  if (OptimizeCode) paramBytes += 2;
   EmitByte(0xC2);
   EmitWord(static_cast<uint16_t>(paramBytes + 4));
 }
 
 void RoutinePrologue(int32_t localBytes) {
+  if (OptimizeCode) return OptRoutinePrologue(localBytes);
   EmitBytes({0x66, 0x55, 0x66, 0x8B, 0xEC, 0x66, 0x81, 0xEC});
   EmitDword(static_cast<uint32_t>(localBytes));
 }
 
-void RoutineEpilogue() { EmitBytes({0x66, 0x8B, 0xE5, 0x66, 0x5D}); }
+void RoutineEpilogue() {
+  if (OptimizeCode) return OptRoutineEpilogue();
+  EmitBytes({0x66, 0x8B, 0xE5, 0x66, 0x5D});
+}
 
 void ForwardPlaceholder() { Placeholder(); }
 
@@ -153,10 +194,12 @@ void ResolveForward(const IdentEntry* routine) { PatchJump(routine->Value, CodeS
 
 void ProgramPrologue() {
   HeapFailJumps.clear();
+  if (OptimizeCode) ResetItems();
   EmitBytes({0xB8, 0x00, 0x00, 0x50, 0x50, 0x1F, 0x07, 0xDB, 0xE3, 0xFC});
 }
 
 void ProgramEpilogue() {
+  FlushItems();
   Halt(0);
   if (!HeapFailJumps.empty()) {
     // Where a NEW goes when DOS has no memory left: one line on the standard

@@ -23,6 +23,15 @@ void EmitSubRegImm(uint8_t r, int32_t n);
 void EmitMovRegReg(uint8_t d, uint8_t s);
 void EmitAddRegReg(uint8_t d, uint8_t s);
 
+// -O keeps the slots that operations push as pending operand descriptions
+// (codegen/items.h). FlushItems pushes every pending one, so that the machine
+// stack is exactly what the plain code would have made. An operation without
+// an optimised form calls it first and then emits its plain code (the
+// emission primitives flush anyway before the first byte of such code); one
+// that records a position (a label, a jump to patch) must call it before
+// reading CodeSize. Without -O nothing is ever pending and it does nothing.
+void FlushItems();
+
 // Values.
 void PushConst(int32_t value);
 void PushVarPtr(int32_t address, uint8_t scope, uint8_t levelDiff);
@@ -46,6 +55,9 @@ void NewDispose(uint8_t proc, int64_t size);
 void Halt(uint8_t code);
 void Intr(uint8_t n);
 void PopFileToEDI();
+// The size slot of a READ or WRITE call: a PushConst(0) whose four value
+// bytes are patched once the item's type is known; their position.
+int32_t PushSizeSlot();
 void PushFileFromEDI();
 
 // Control flow.

@@ -123,8 +123,7 @@ void CompileReadWrite(bool reading, bool newline) {
     do {
       pushFileSlot();
       // The size slot: patched below once the item's type is known.
-      int32_t sizeSlot = CodeSize + 2;
-      PushConst(0);
+      int32_t sizeSlot = PushSizeSlot();
       uint8_t type;
       if (reading) CompileDesignator(type);
       else CompileExpression(type);

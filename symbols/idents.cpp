@@ -1,6 +1,7 @@
 #include "symbols/idents.h"
 
 #include <cstring>
+#include <vector>
 
 #include "driver/driver.h"
 #include "codegen/buffers.h"
@@ -23,14 +24,60 @@ uint16_t IdentHash(const ShortName& name) {
   return h;
 }
 
-IdentEntry* FindIdent(const ShortName& name) {
-  uint16_t h = IdentHash(name);
-  for (int level = BlockStackTop; level >= 1; --level) {
-    uint8_t b = BlockStack[level];
-    for (IdentEntry* e = IdentTable; e; e = e->Next)
-      if (e->Hash == h && e->Block == b && e->Name == name) return e;
+namespace {
+
+// The index: buckets by a hash of the name, each a newest-first chain of
+// entries through NextInBucket. Entries only leave from the head of the
+// table, and the newest entry of all is the head of its bucket, so
+// removing it restores the bucket as it was before the declaration.
+std::vector<IdentEntry*> Buckets(1024);
+size_t IndexedEntries = 0;
+
+uint32_t IndexHash(const ShortName& name) {
+  uint32_t h = 2166136261u;
+  for (int i = 0; i < name.Len; ++i) h = (h ^ static_cast<unsigned char>(name.Chars[i])) * 16777619u;
+  return h;
+}
+
+IdentEntry*& BucketOf(const ShortName& name) { return Buckets[IndexHash(name) & (Buckets.size() - 1)]; }
+
+// Twice the buckets, each chain rebuilt in the same newest-first order.
+void GrowIndex() {
+  std::vector<IdentEntry*> oldestFirst;
+  oldestFirst.reserve(IndexedEntries);
+  for (IdentEntry* e = IdentTable; e; e = e->Next) oldestFirst.push_back(e);
+  Buckets.assign(Buckets.size() * 2, nullptr);
+  for (auto it = oldestFirst.rbegin(); it != oldestFirst.rend(); ++it) {
+    IdentEntry*& head = BucketOf((*it)->Name);
+    (*it)->NextInBucket = head;
+    head = *it;
   }
-  return nullptr;
+}
+
+// The innermost open level whose block is b, or 0 when b is not open.
+int OpenLevel(uint8_t b) {
+  for (int level = BlockStackTop; level >= 1; --level)
+    if (BlockStack[level] == b) return level;
+  return 0;
+}
+
+}  // namespace
+
+// The entry of the innermost open block that declares the name; within one
+// block the newest.
+IdentEntry* FindIdent(const ShortName& name) {
+  IdentEntry* found = nullptr;
+  int foundLevel = 0;
+  for (IdentEntry* e = BucketOf(name); e; e = e->NextInBucket) {
+    if (!(e->Name == name)) continue;
+    int level = OpenLevel(e->Block);
+    if (level > foundLevel) {
+      found = e;
+      foundLevel = level;
+      if (level == BlockStackTop) break;
+    }
+  }
+  return found;
 }
 
 IdentEntry* GetIdent(const ShortName& name) {
@@ -51,6 +98,10 @@ void DeclareIdent(const ShortName& name, uint8_t kind, int paramCount, uint8_t d
   e->Hash = IdentHash(name);
   e->Next = IdentTable;
   IdentTable = e;
+  IdentEntry*& head = BucketOf(e->Name);
+  e->NextInBucket = head;
+  head = e;
+  if (++IndexedEntries > Buckets.size()) GrowIndex();
   e->Kind = kind;
   e->Scope = CurrentBlock() == 1 ? GlobalScope : LocalScope;
   e->DataType = dataType;
@@ -110,6 +161,8 @@ void RemoveNewestIdent() {
   IdentEntry* e = IdentTable;
   if (!e) return;
   IdentTable = e->Next;
+  BucketOf(e->Name) = e->NextInBucket;
+  --IndexedEntries;
   DisposeIdent(e);
 }
 

@@ -1,4 +1,6 @@
-// The identifier table: one newest-first list of every visible name.
+// The identifier table: one newest-first list of every visible name, and an
+// index from each name to its entries, so that a lookup costs the same in a
+// table of ten names as in one of a hundred thousand.
 #pragma once
 #include <cstdint>
 
@@ -35,6 +37,7 @@ struct IdentEntry {
   bool IsUnresolvedForward = false;
   uint16_t Hash = 0;
   IdentEntry* Next = nullptr;
+  IdentEntry* NextInBucket = nullptr;  // the next older entry of the same index bucket
 };
 
 extern IdentEntry* IdentTable;  // the newest entry

@@ -12,6 +12,7 @@ void DeclarePredefinedTypes() {
     TypeTable[i].Kind = static_cast<uint8_t>(i);
     TypeTable[i].Block = 0;
     TypeTable[i].NumFields = 0;
+    TypeTable[i].Size = -1;
   }
   TypeTable[PointerType].BaseType = UntypedType;
   uint8_t sub = NewType(SubrangeKind);

@@ -1,5 +1,7 @@
 #include "symbols/types.h"
 
+#include <algorithm>
+
 #include "source/diagnostics.h"
 
 TypeEntry TypeTable[512 + 1];
@@ -13,11 +15,31 @@ uint8_t NewType(uint8_t kind) {
   t.BaseType = t.IndexType = 0;
   t.Low = t.High = 0;
   t.NumFields = 0;
+  t.Size = -1;
   return static_cast<uint8_t>(NumTypes);
 }
 
+namespace {
+
+// Sizes saturate far beyond any limit rather than overflow.
+constexpr int64_t HugeSize = int64_t{1} << 40;
+
+int64_t StructuredSize(const TypeEntry& t) {
+  if (t.Kind == ArrayKind) {
+    int64_t count = static_cast<int64_t>(HighBound(t.IndexType)) - LowBound(t.IndexType) + 1;
+    int64_t element = TypeSize(t.BaseType);
+    if (element != 0 && count > HugeSize / element) return HugeSize;
+    return count * element;
+  }
+  int64_t size = 0;
+  for (int i = 1; i <= t.NumFields; ++i) size = std::min(size + TypeSize(t.Fields[i]->DataType), HugeSize);
+  return size;
+}
+
+}  // namespace
+
 int64_t TypeSize(uint8_t type) {
-  const TypeEntry& t = TypeTable[type];
+  TypeEntry& t = TypeTable[type];
   switch (t.Kind) {
     case IntegerKind: case RealKind: case PointerKind: case TextKind: case SubrangeKind:
       return 4;
@@ -25,19 +47,11 @@ int64_t TypeSize(uint8_t type) {
       return 2;
     case ShortIntKind: case CharKind: case BooleanKind:
       return 1;
-    case ArrayKind: {
-      int64_t count = static_cast<int64_t>(HighBound(t.IndexType)) - LowBound(t.IndexType) + 1;
-      int64_t element = TypeSize(t.BaseType);
-      // Saturate far beyond any limit rather than overflow.
-      const int64_t Huge = int64_t{1} << 40;
-      if (element != 0 && count > Huge / element) return Huge;
-      return count * element;
-    }
-    case RecordKind: {
-      int64_t size = 0;
-      for (int i = 1; i <= t.NumFields; ++i) size += TypeSize(t.Fields[i]->DataType);
-      return size;
-    }
+    case ArrayKind: case RecordKind:
+      // Kept once known: recomputing it through nested types at every use
+      // takes time exponential in their depth.
+      if (t.Size < 0) t.Size = StructuredSize(t);
+      return t.Size;
     default:
       CompileError("Illegal type");
   }
@@ -129,8 +143,9 @@ void DeclareField(uint8_t recordType, const ShortName& name, uint8_t fieldType) 
   FieldEntry* f = new FieldEntry;
   f->Name = name;
   f->DataType = fieldType;
+  f->Offset = static_cast<int32_t>(TypeSize(recordType));
   t.Fields[++t.NumFields] = f;
-  f->Offset = static_cast<int32_t>(TypeSize(recordType) - TypeSize(fieldType));
+  t.Size = std::min(t.Size + TypeSize(fieldType), HugeSize);
 }
 
 int GetField(uint8_t recordType, const ShortName& name) {

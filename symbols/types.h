@@ -34,6 +34,7 @@ struct TypeEntry {
   int32_t NumFields = 0;      // record
   FieldEntry* Fields[MaxFields + 1] = {};  // slots 1..NumFields
   ShortName TypeIdentName;    // forward placeholder
+  int64_t Size = -1;          // array, record: the size once known, else -1
 };
 
 extern TypeEntry TypeTable[512 + 1];

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <random>
 
 #include "parser/parser.h"
 #include "test_support.h"
@@ -87,6 +88,47 @@ TEST_F(SymbolsTest, HashCollisionsAreToldApartByName) {
   DeclareIdent(b, ConstantIdent, 0, IntegerType, ValuePassing, 2, 0, 0);
   EXPECT_EQ(GetIdent(a)->Value, 1);
   EXPECT_EQ(GetIdent(b)->Value, 2);
+}
+
+// The lookup as a walk over the whole table, innermost open level first:
+// the index must find exactly what it finds.
+IdentEntry* WalkTable(const ShortName& name) {
+  for (int level = BlockStackTop; level >= 1; --level)
+    for (IdentEntry* e = NewestIdent(); e; e = e->Next)
+      if (e->Block == BlockStack[level] && e->Name == name) return e;
+  return nullptr;
+}
+
+TEST_F(SymbolsTest, IndexFindsWhatTheTableWalkFinds) {
+  // Random declarations, blocks opened and closed and lookups, over names
+  // that hide one another; far more entries than the index starts with.
+  std::mt19937 random(15);
+  std::vector<ShortName> names;
+  for (int i = 0; i < 3000; ++i) names.push_back(ShortName("N" + std::to_string(i * 7919 % 3001)));
+  for (const char* builtin : {"WRITE", "INTEGER", "TRUE"}) names.push_back(N(builtin));
+  uint8_t nextBlock = 2;
+  int lookups = 0, hidden = 0;
+  for (int step = 0; step < 60000; ++step) {
+    int op = static_cast<int>(random() % 100);
+    const ShortName& name = names[random() % names.size()];
+    if (op < 2 && BlockStackTop < MaxNesting && nextBlock < 250) {
+      OpenBlock(nextBlock++);
+    } else if (op < 4 && BlockStackTop > 1) {
+      CloseBlock();
+    } else if (op < 45) {
+      IdentEntry* seen = WalkTable(name);
+      if (seen && seen->Block == CurrentBlock()) continue;
+      hidden += seen != nullptr;
+      DeclareIdent(name, ConstantIdent, 0, IntegerType, ValuePassing, step, 0, 0);
+    } else {
+      ASSERT_EQ(FindIdent(name), WalkTable(name)) << name.Str() << " at step " << step;
+      ++lookups;
+    }
+  }
+  EXPECT_GT(hidden, 100);  // the walk covered names hidden by inner blocks
+  EXPECT_GT(lookups, 30000);
+  while (BlockStackTop > 1) CloseBlock();
+  for (const ShortName& name : names) ASSERT_EQ(FindIdent(name), WalkTable(name)) << name.Str();
 }
 
 TEST_F(SymbolsTest, AddressesOfGlobalsLocalsAndParameters) {

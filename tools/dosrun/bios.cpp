@@ -89,7 +89,18 @@ void Machine::video(Regs& r) {
 std::optional<std::uint16_t> Machine::nextKey(bool take) {
   if (opt_.keys) {
     if (keysRead_ >= opt_.keys->size()) return std::nullopt;
-    return (*opt_.keys)[take ? keysRead_++ : keysRead_];
+    const Keystroke& k = (*opt_.keys)[keysRead_];
+    std::uint64_t pressed = keyFrom_ + (std::uint64_t(k.afterMs) * kTimerHz + 500) / 1000;
+    if (now() < pressed) {
+      if (!take) return std::nullopt;
+      clock_.wait(pressed - now());  // a read waits for the press
+      syncTicks();
+    }
+    if (take) {
+      ++keysRead_;
+      keyFrom_ = now();
+    }
+    return k.key;
   }
   // Without --keys the keyboard is standard input: its lines are Enter
   // presses (CR LF one of them), and its end reads as ^Z.

@@ -15,6 +15,10 @@ begin
   ticks := PInt($0040006C);
   start := ticks^;
   i := 0;
-  while (ticks^ = start) and (i < 20000000) do i := i + 1;
+  { Each turn asks DOS again, so that the host's second passes within the
+    runner's instruction budget however few instructions the loop takes. }
+  while (ticks^ = start) and (i < 20000000) do begin
+    i := i + 1; r.ax := $3000; r.flags := 0; intr($21, @r)
+  end;
   if ticks^ <> start then writeln('clock runs') else writeln('clock stopped')
 end.
