@@ -1,6 +1,8 @@
 // Machine code of FILLCHAR, MOVE, PTR and HALT with a computed exit code.
 #include "codegen/buffers.h"
+#include "codegen/checks.h"
 #include "codegen/ops.h"
+#include "driver/driver.h"
 
 namespace {
 
@@ -82,5 +84,6 @@ void MakePointer() {
 }
 
 void HaltWithValue() {
+  if (RuntimeChecks) RestoreVectorCall();
   EmitBytes({0x66, 0x58, 0xB4, 0x4C, 0xCD, 0x21});  // pop eax; mov ah,4Ch; int 21h
 }
