@@ -9,11 +9,13 @@
 #   NAME.args  the program's command-line arguments, one line (optional)
 #   NAME.dosrun  options for dosrun, one a line, such as --keys and its
 #              text, or --screen (optional; the DOSBox table skips these)
+#   NAME.shot  expectations of the screen at the end, checked by the
+#              shotcheck tool ($TARN_SHOTCHECK) on dosrun's --screenshot
 #   NAME.flags compiler options the program always needs (optional)
 # The expectations sit beside the program, or in the directory given fourth.
-# TARN_FLAGS holds compiler options for the run (for example -O); TARN_MODE
-# names the run's mode, and NAME.MODE.out, .exit or .err, where present,
-# replace the plain expectations (a run-time error names its line with -C).
+# TARN_FLAGS holds compiler options for the run (for example -O). For each
+# option -X of the run, NAME.X.out, .exit or .err, where present, replace
+# the plain expectations (a run-time error names its line with -C).
 set -u
 tarn=$1; dosrun=$2; src=$3
 dir=$(dirname "$src"); name=$(basename "$src" .pas)
@@ -23,9 +25,10 @@ cp "$dir"/* "$work"/ 2>/dev/null
 cd "$work" || exit 2
 flags=${TARN_FLAGS:-}
 [ -f "$name.flags" ] && flags="$flags $(cat "$name.flags")"
-mode=${TARN_MODE:-plain}
-for ext in out exit err; do
-  [ -f "$name.$mode.$ext" ] && cp "$name.$mode.$ext" "$name.$ext"
+for option in $flags; do
+  for ext in out exit err; do
+    [ -f "$name.${option#-}.$ext" ] && cp "$name.${option#-}.$ext" "$name.$ext"
+  done
 done
 # shellcheck disable=SC2086
 if ! "$tarn" $flags "$name.pas" > compile.txt; then
@@ -33,6 +36,7 @@ if ! "$tarn" $flags "$name.pas" > compile.txt; then
 fi
 input=/dev/null; [ -f "$name.in" ] && input="$name.in"
 options=(); [ -f "$name.dosrun" ] && mapfile -t options < "$name.dosrun"
+[ -f "$name.shot" ] && options+=(--screenshot screen.png)
 args=(); [ -f "$name.args" ] && read -r -a args < "$name.args"
 "$dosrun" "${options[@]}" "$name.exe" "${args[@]}" < "$input" > actual.raw 2> stderr.txt
 code=$?
@@ -45,5 +49,8 @@ if [ "$code" != "$want_code" ]; then
 fi
 if [ -f "$name.err" ] && ! diff -u "$name.err" <(tr -d '\r' < stderr.txt); then
   echo "standard error differs"; fail=1
+fi
+if [ -f "$name.shot" ] && ! "$TARN_SHOTCHECK" screen.png "$name.shot"; then
+  echo "screen differs"; fail=1
 fi
 exit $fail
