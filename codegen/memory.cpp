@@ -1,6 +1,8 @@
 // Machine code of FILLCHAR, MOVE, PTR and HALT with a computed exit code.
 #include "codegen/buffers.h"
+#include "codegen/checks.h"
 #include "codegen/ops.h"
+#include "driver/driver.h"
 
 namespace {
 
@@ -18,6 +20,7 @@ void RepeatByDwords(uint8_t op) {
 }  // namespace
 
 void FillMemory() {
+  FlushItems();
   EmitBytes({0x66, 0x58,                    // pop eax: the value
              0x66, 0x59,                    // pop ecx: the count
              0x89, 0xFB,                    // mov bx,di
@@ -33,6 +36,7 @@ void FillMemory() {
 }
 
 void MoveMemory() {
+  FlushItems();
   EmitBytes({0x66, 0x59,                    // pop ecx: the count
              0x66, 0x58,                    // pop eax: the destination
              0x66, 0x5A,                    // pop edx: the source
@@ -74,6 +78,7 @@ void MoveMemory() {
 }
 
 void MakePointer() {
+  FlushItems();
   EmitBytes({0x66, 0x59,                    // pop ecx: the offset
              0x66, 0x58,                    // pop eax: the segment
              0x66, 0xC1, 0xE0, 0x10,        // shl eax,16
@@ -82,5 +87,7 @@ void MakePointer() {
 }
 
 void HaltWithValue() {
+  FlushItems();
+  if (RuntimeChecks) RestoreVectorCall();
   EmitBytes({0x66, 0x58, 0xB4, 0x4C, 0xCD, 0x21});  // pop eax; mov ah,4Ch; int 21h
 }

@@ -202,4 +202,17 @@ TEST(Screen, TextServicesOfInt10h) {
                                {24, values.substr(0, values.size() - 1)}}));
 }
 
+// The cursor lives in the BIOS data area, where the program may write any
+// value: output still lands on the screen, at its last cell.
+TEST(Screen, CursorWrittenOffTheScreenIsKeptOnIt) {
+  Image img = program([](Asm& a) {
+    a.mov(AX, 0x0040).op({0x8E, 0xC0}).op({0x26, 0xC7, 0x06, 0x50, 0x00, 0xFF, 0xFF});  // mov word [es:50h], FFFFh
+    a.mov(AX, 0x0E58).intr(0x10).mov(AH, 0x03).mov(BH, 0).intr(0x10).op({0x89, 0xD0}).printAx().exit(0);
+  });
+  Scratch s;
+  RunResult r = s.run(img, {"--screen"});
+  EXPECT_EQ(r.out, "X1800 " + screen({{23, std::string(79, ' ') + "X"}, {24, "1800"}}));
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
 }  // namespace

@@ -1,5 +1,4 @@
 // BIOS services: video (INT 10h), keyboard (INT 16h), clock (INT 1Ah).
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -47,12 +46,10 @@ void Machine::video(Regs& r) {
     case 0x07:
       screen_.scroll(r.ah() == 0x06, r.al(), r.ch(), r.cl(), r.dh(), r.dl(), r.bh());
       return;
-    case 0x08: {
-      int row = std::min(screen_.row(), TextScreen::kRows - 1), col = std::min(screen_.col(), TextScreen::kCols - 1);
-      r.al(screen_.charAt(row, col));
-      r.ah(screen_.attrAt(row, col));
+    case 0x08:
+      r.al(screen_.charAt(screen_.row(), screen_.col()));
+      r.ah(screen_.attrAt(screen_.row(), screen_.col()));
       return;
-    }
     case 0x09:
     case 0x0A: {
       std::uint8_t attr = r.bl();
