@@ -25,9 +25,7 @@ measure() {
 }
 
 printf '%-14s %9s %9s %6s %12s %12s %6s\n' program code code-C size instr instr-C time
-for src in "$here"/examples/*.pas "$here"/tests/programs/lang/algorithms.pas \
-           "$here"/tests/programs/system/real_write.pas; do
-  [ -f "$src" ] || continue
+for src in "$here"/examples/*.pas "$here"/tests/programs/lang/algorithms.pas; do
   read -r c0 i0 <<< "$(measure "$src" "")"
   read -r c1 i1 <<< "$(measure "$src" -C)"
   printf '%-14s %9d %9d %5d%% %12d %12d %5d%%\n' "$(basename "$src" .pas)" "$c0" "$c1" \

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "codegen/buffers.h"
+#include "codegen/items.h"
 #include "codegen/ops.h"
+#include "driver/driver.h"
 
 namespace {
 
@@ -23,10 +25,13 @@ int OpenJumpTarget() {
 }
 
 void JumpToTarget(int target, int dropSlots) {
+  FlushItems();
   for (int i = 0; i < dropSlots; ++i) EmitBytes({0x66, 0x59});  // pop ecx
   JumpTarget& t = Targets[static_cast<std::size_t>(target)];
   if (t.Position >= 0) {
-    EmitBranch(0xE9, t.Position);
+    int32_t shortDisp = t.Position - (CodeSize + 2);
+    if (OptimizeCode && shortDisp >= -128) EmitBytes({0xEB, static_cast<uint8_t>(shortDisp)});
+    else EmitBranch(0xE9, t.Position);
   } else {
     t.Pending.push_back(CodeSize);
     Placeholder();
@@ -34,6 +39,9 @@ void JumpToTarget(int target, int dropSlots) {
 }
 
 void LandJumpTarget(int target) {
+  FlushItems();
+  // A label: -O's peephole must not move code across it.
+  PeepholeBarrier();
   JumpTarget& t = Targets[static_cast<std::size_t>(target)];
   for (int32_t p : t.Pending) PatchJump(p, CodeSize);
   t.Pending.clear();

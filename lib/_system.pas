@@ -808,7 +808,17 @@ BEGIN
   PX := @X; BITS := PX^;
   EXPF := (BITS SHR 23) AND 255;
   M := BITS AND $7FFFFF;
-  IF EXPF = 255 THEN _WRITEREALW(F, 0, X, W)
+  J := 0;
+  IF EXPF = 255 THEN BEGIN
+    { NaN, Inf or -Inf, as WRITEREAL writes them }
+    IF M <> 0 THEN BEGIN PUT(78); PUT(97); PUT(78) END
+    ELSE BEGIN
+      IF BITS < 0 THEN PUT(45);
+      PUT(73); PUT(110); PUT(102)
+    END;
+    _WRITEPAD(F, W, J);
+    _WR(F, @CH, J)
+  END
   ELSE BEGIN
     IF D < 0 THEN D := 0;
     IF EXPF = 0 THEN N := 149

@@ -9,6 +9,8 @@
 #   NAME.args  the program's command-line arguments, one line (optional)
 #   NAME.dosrun  options for dosrun, one a line, such as --keys and its
 #              text, or --screen (optional; the DOSBox table skips these)
+#   NAME.shot  expectations of the screen at the end, checked by the
+#              shotcheck tool ($TARN_SHOTCHECK) on dosrun's --screenshot
 #   NAME.flags compiler options the program always needs (optional)
 # The expectations sit beside the program, or in the directory given fourth.
 # TARN_FLAGS holds compiler options for the run (for example -O); TARN_MODE
@@ -33,6 +35,7 @@ if ! "$tarn" $flags "$name.pas" > compile.txt; then
 fi
 input=/dev/null; [ -f "$name.in" ] && input="$name.in"
 options=(); [ -f "$name.dosrun" ] && mapfile -t options < "$name.dosrun"
+[ -f "$name.shot" ] && options+=(--screenshot screen.png)
 args=(); [ -f "$name.args" ] && read -r -a args < "$name.args"
 "$dosrun" "${options[@]}" "$name.exe" "${args[@]}" < "$input" > actual.raw 2> stderr.txt
 code=$?
@@ -45,5 +48,8 @@ if [ "$code" != "$want_code" ]; then
 fi
 if [ -f "$name.err" ] && ! diff -u "$name.err" <(tr -d '\r' < stderr.txt); then
   echo "standard error differs"; fail=1
+fi
+if [ -f "$name.shot" ] && ! "$TARN_SHOTCHECK" screen.png "$name.shot"; then
+  echo "screen differs"; fail=1
 fi
 exit $fail

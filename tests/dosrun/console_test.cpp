@@ -77,8 +77,36 @@ TEST(Keys, ACheckSeesTheNextKeyAndNoneWhenUsedUp) {
   EXPECT_EQ(r.status, 0) << r.err;
 }
 
+// {Wait N}: the next key is pressed N ms of program time after the read
+// of the one before; a check sees none until then, a read waits for it.
+TEST(Keys, WaitsPressTheNextKeyLater) {
+  Image polls = program([](Asm& a) {
+    a.op({0x31, 0xF6});                                                  // xor si, si
+    a.label("l").mov(AH, 0x01).intr(0x16).jnz("got");
+    a.mov(AH, 0x86).mov(CX, 0).mov(DX, 10000).intr(0x15).op({0x46}).jmp("l");  // 10 ms; inc si
+    a.label("got").mov(AH, 0x00).intr(0x16).printAx().op({0x89, 0xC3});  // mov bx, ax
+    a.op({0x89, 0xF0}).printAx();                                          // mov ax, si
+    a.op({0x31, 0xF6}).op({0x80, 0xFB, 'c'}).jnz("l").exit(0);            // cmp bl, 'c'
+  });
+  Image blocks = program([](Asm& a) {
+    a.mov(AH, 0x00).intr(0x1A).op({0x89, 0xD0}).printAx();
+    a.mov(AH, 0x00).intr(0x16).printAx();
+    a.mov(AH, 0x00).intr(0x1A).op({0x89, 0xD0}).printAx().exit(0);
+  });
+  const std::tuple<Image, const char*, std::string> cases[] = {
+      {polls, "a{Wait 100}b{wait 50}{WAIT 50}c{Wait 5}", "1E61 0000 3062 000A 2E63 000A "},
+      {blocks, "{Wait 1000}x", "0058 2D78 006A "},  // 18 ticks later
+  };
+  for (const auto& [img, keys, out] : cases) {
+    Scratch s;
+    RunResult r = s.run(img, {"--keys", keys});
+    EXPECT_EQ(r.out, out) << keys;
+    EXPECT_EQ(r.status, 0) << keys << ": " << r.err;
+  }
+}
+
 TEST(Keys, BadKeyTextIsARunnerError) {
-  for (const char* keys : {"{Nope}", "ab{Up", "{}"}) {
+  for (const char* keys : {"{Nope}", "ab{Up", "{}", "{Wait}", "{Wait 1.5}", "{Wait 12345678}"}) {
     Scratch s;
     RunResult r = s.run(readKeysForever(0), {"--keys", keys});
     EXPECT_EQ(r.status, 127) << keys;
@@ -172,6 +200,19 @@ TEST(Screen, TextServicesOfInt10h) {
   EXPECT_EQ(r.out, "E" + values +
                        screen({{4, "          AAZ"}, {10, "2"}, {11, "3"}, {23, std::string(78, ' ') + "QE"},
                                {24, values.substr(0, values.size() - 1)}}));
+}
+
+// The cursor lives in the BIOS data area, where the program may write any
+// value: output still lands on the screen, at its last cell.
+TEST(Screen, CursorWrittenOffTheScreenIsKeptOnIt) {
+  Image img = program([](Asm& a) {
+    a.mov(AX, 0x0040).op({0x8E, 0xC0}).op({0x26, 0xC7, 0x06, 0x50, 0x00, 0xFF, 0xFF});  // mov word [es:50h], FFFFh
+    a.mov(AX, 0x0E58).intr(0x10).mov(AH, 0x03).mov(BH, 0).intr(0x10).op({0x89, 0xD0}).printAx().exit(0);
+  });
+  Scratch s;
+  RunResult r = s.run(img, {"--screen"});
+  EXPECT_EQ(r.out, "X1800 " + screen({{23, std::string(79, ' ') + "X"}, {24, "1800"}}));
+  EXPECT_EQ(r.status, 0) << r.err;
 }
 
 }  // namespace

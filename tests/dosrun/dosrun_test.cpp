@@ -296,6 +296,9 @@ TEST(Files, PathsStayInsideTheRoot) {
       {"\\IN.TXT", 0x3D, "N0005"},         {"c:in.txt", 0x3D, "N0005"},
       {"C:/sub/inner.txt", 0x3D, "N0005"}, {"NUL", 0x3D, "N0005"},
       {"con.txt", 0x3C, "N0005"},          {"longname.text", 0x3D, "N0005"},
+      // Links out of the root: dangling, and to a directory that exists or not.
+      {"dangle.txt", 0x3C, "C0005"},       {"out\\x.txt", 0x3D, "C0005"},
+      {"gone\\x.txt", 0x3D, "C0005"},
   };
   for (const Case& c : cases) {
     Scratch s;
@@ -305,6 +308,9 @@ TEST(Files, PathsStayInsideTheRoot) {
     s.write("sub/Inner.txt", "n");
     { std::ofstream(s.dir() / "x.txt") << "outside"; }
     fs::create_symlink(s.dir() / "x.txt", s.dir() / "root" / "link.txt");
+    fs::create_symlink(s.dir() / "EVIL.TXT", s.dir() / "root" / "dangle.txt");
+    fs::create_symlink(s.dir(), s.dir() / "root" / "out");
+    fs::create_symlink(s.dir() / "nowhere", s.dir() / "root" / "gone");
     std::string path = c.path;
     RunResult r = s.run(program([&](Asm& a) {
       a.mov(DX, "p").mov(CX, 0).mov(AX, std::uint16_t(c.function << 8)).intr(0x21).printResult().exit(0);
@@ -340,6 +346,8 @@ TEST(Faults, EachEndsTheRunWithItsOwnStatus) {
       {"halt", [](Asm& a) { a.op({0xF4}); }, {}, 125, "HLT", "unsupported", "", "0002"},
       {"instruction budget", [](Asm& a) { a.label("l").jmp("l"); }, {"--max-instructions", "10000"}, 126,
        "instruction budget of 10000 exceeded", "budget", "", "0002"},
+      {"time limit", [](Asm& a) { a.label("l").jmp("l"); }, {"--max-instructions", "0", "--max-seconds", "1"}, 126,
+       "time limit of 1 s exceeded", "time-limit", "", "0002"},
       {"divide error", [](Asm& a) { a.print("before").op({0x31, 0xDB}).mov(AX, 5).op({0xF7, 0xF3}).exit(9); }, {},
        0, "Divide overflow\r\n", "divide-overflow", "before"},
       {"normal exit", [](Asm& a) { a.exit(7); }, {}, 7, "", "exit 7", ""},

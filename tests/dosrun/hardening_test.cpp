@@ -3,11 +3,19 @@
 // run safely, code that rewrites itself.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "run_support.hpp"
+#include "sandbox.hpp"
 
 using namespace mz;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -104,6 +112,127 @@ TEST(GuestMemory, DamagedChainGivesErrorSeven) {
     EXPECT_EQ(r.out, "C0007 C0007 ") << c.name;
     EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
   }
+}
+
+// ---------------------------------------------------------------- the sandbox
+
+TEST(Sandbox, LinksNeverLeadOutOfTheRoot) {
+  struct Case {
+    const char* path;
+    int flags;
+    int error;         // DOS error, 0 for success
+    int noLinksError;  // when no link may be followed at all
+  };
+  const Case cases[] = {
+      {"dangle.txt", O_RDWR | O_CREAT | O_TRUNC, 5, 5},  // a dangling link out of the root
+      {"rel.txt", O_RDONLY, 5, 5},                       // ../outside/secret.txt
+      {"out\\secret.txt", O_RDONLY, 5, 5},              // a linked directory out of the root,
+      {"gone\\secret.txt", O_RDONLY, 5, 5},             // the same whether its target exists
+      {"out\\x.txt", O_RDWR | O_CREAT | O_TRUNC, 5, 5},
+      {"gone\\x.txt", O_RDWR | O_CREAT | O_TRUNC, 5, 5},
+      {"inner.txt", O_RDONLY, 0, 5},                     // a link that stays inside
+      {"in.txt", O_RDONLY, 0, 0},
+  };
+  std::vector<dosrun::Containment> modes = {dosrun::Containment::NoLinks};
+  if (dosrun::hostContainment() == dosrun::Containment::Beneath) modes.push_back(dosrun::Containment::Beneath);
+  for (dosrun::Containment how : modes) {
+    for (const Case& c : cases) {
+      Scratch s;
+      fs::path root = s.dir() / "root", outside = s.dir() / "outside";
+      fs::create_directory(outside);
+      s.write("in.txt", "i");
+      { std::ofstream(outside / "secret.txt") << "secret"; }
+      fs::create_symlink(outside / "new.txt", root / "dangle.txt");
+      fs::create_symlink("../outside/secret.txt", root / "rel.txt");
+      fs::create_symlink(outside, root / "out");
+      fs::create_symlink(s.dir() / "nowhere", root / "gone");
+      fs::create_symlink("in.txt", root / "inner.txt");
+      dosrun::Sandbox box(root, 0, how);
+      dosrun::HostTarget t;
+      int fd = -1;
+      int e = box.resolve(c.path, t);
+      if (!e) e = box.open(t, c.flags, false, fd);
+      if (fd >= 0) close(fd);
+      bool beneath = how == dosrun::Containment::Beneath;
+      EXPECT_EQ(e, beneath ? c.error : c.noLinksError) << c.path << (beneath ? " beneath" : " no links");
+      EXPECT_FALSE(fs::exists(outside / "new.txt")) << c.path;
+      EXPECT_FALSE(fs::exists(outside / "x.txt")) << c.path;
+      EXPECT_FALSE(fs::exists(outside / "X.TXT")) << c.path;
+    }
+  }
+}
+
+TEST(Sandbox, RootAndCurrentDirectoryStay) {
+  Image img = program([](Asm& a) {
+    for (const char* dir : {"root", "dot"}) a.mov(DX, dir).dos(0x3A).printResult();
+    a.mov(DX, "sub").dos(0x3B).failOnCarry();
+    for (const char* dir : {"cur", "dot", "root"}) a.mov(DX, dir).dos(0x3A).printResult();
+    a.mov(DX, "root").dos(0x3B).failOnCarry().mov(DX, "sub").dos(0x3A).printCarry().exit(0);
+    a.label("root").text(std::string("\\\0", 2)).label("dot").text(std::string(".\0", 2));
+    a.label("sub").text(std::string("sub\0", 4)).label("cur").text(std::string("\\SUB\0", 5));
+  });
+  Scratch s;
+  fs::create_directory(s.dir() / "root" / "SUB");
+  RunResult r = s.run(img);
+  EXPECT_EQ(r.out, "C0010 C0010 C0010 C0010 C0010 N ");
+  EXPECT_TRUE(fs::exists(s.dir() / "root"));
+}
+
+TEST(Sandbox, DiskUseAndPathLengthAreBounded) {
+  // With 1 MB: 15 full writes of FFFFh bytes and a partial one, then the
+  // disk is full, also for a write after a seek to 4 GB and for a new
+  // directory; deleting the file gives the room back.
+  Image disk = program([](Asm& a) {
+    a.mov(DX, "f").mov(CX, 0).dos(0x3C).failOnCarry().op({0x89, 0xC3});  // mov bx, ax
+    a.mov(SI, 17).label("l").mov(CX, 0xFFFF).mov(DX, 0).dos(0x40).printResult().op({0x4E}).jnz("l");  // dec si
+    a.mov(AX, 0x4200).mov(CX, 0xFFFF).mov(DX, 0).intr(0x21).failOnCarry();
+    a.mov(CX, 1).mov(DX, 0).dos(0x40).printResult();
+    a.mov(DX, "d").dos(0x39).printResult();
+    a.dos(0x3E).mov(DX, "f").dos(0x41).failOnCarry();
+    a.mov(DX, "d").dos(0x39).printCarry().exit(0);
+    a.label("f").text(std::string("BIG\0", 4)).label("d").text(std::string("DIR\0", 4));
+  });
+  std::string full;
+  for (int i = 0; i < 15; ++i) full += "NFFFF ";
+  full += "NF00F N0000 N0000 C0005 N ";
+  // Directories nest while their path fits in 63 characters.
+  Image deep = program([](Asm& a) {
+    a.mov(SI, 8).label("l").mov(DX, "d").dos(0x39).printCarry().mov(DX, "d").dos(0x3B).op({0x4E}).jnz("l");
+    a.exit(0);
+    a.label("d").text(std::string("ABCDEFGH\0", 9));
+  });
+  const std::tuple<const char*, Image, std::string> cases[] = {
+      {"disk", disk, full},
+      {"depth", deep, "N N N N N N N C "},
+  };
+  for (const auto& [name, img, out] : cases) {
+    Scratch s;
+    RunResult r = s.run(img, {"--max-disk", "1"});
+    EXPECT_EQ(r.out, out) << name;
+    EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+  }
+}
+
+// ---------------------------------------------------------------- the loader
+
+TEST(Loader, ReadsOnlyWhatTheHeaderSaysFromARegularFile) {
+  Scratch s;
+  ASSERT_EQ(mkfifo((s.dir() / "root" / "FIFO.EXE").c_str(), 0644), 0);
+  fs::create_directory(s.dir() / "root" / "DIR.EXE");
+  for (const char* exe : {"FIFO.EXE", "DIR.EXE", "/dev/zero"}) {
+    RunResult r = s.runFile(exe);
+    EXPECT_EQ(r.status, 127) << exe;
+    EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << exe << ": " << r.err;
+  }
+  // A small program at the start of a 1 GB file (sparse, so cheap to make).
+  std::vector<std::uint8_t> b = program([](Asm& a) { a.print("small").exit(0); }).bytes();
+  s.write("BIG.EXE", std::string(b.begin(), b.end()));
+  s.write("SMALL.EXE", std::string(b.begin(), b.end()));
+  ASSERT_EQ(truncate((s.dir() / "root" / "BIG.EXE").c_str(), off_t(1) << 30), 0);
+  RunResult small = s.runFile("SMALL.EXE"), big = s.runFile("BIG.EXE");
+  EXPECT_EQ(big.out, "small");
+  EXPECT_EQ(big.status, 0) << big.err;
+  EXPECT_LT(big.maxRssKb, small.maxRssKb + 64 * 1024);
 }
 
 // ---------------------------------------------------------------- the emulator

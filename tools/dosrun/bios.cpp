@@ -1,5 +1,4 @@
 // BIOS services: video (INT 10h), keyboard (INT 16h), clock (INT 1Ah).
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -47,12 +46,10 @@ void Machine::video(Regs& r) {
     case 0x07:
       screen_.scroll(r.ah() == 0x06, r.al(), r.ch(), r.cl(), r.dh(), r.dl(), r.bh());
       return;
-    case 0x08: {
-      int row = std::min(screen_.row(), TextScreen::kRows - 1), col = std::min(screen_.col(), TextScreen::kCols - 1);
-      r.al(screen_.charAt(row, col));
-      r.ah(screen_.attrAt(row, col));
+    case 0x08:
+      r.al(screen_.charAt(screen_.row(), screen_.col()));
+      r.ah(screen_.attrAt(screen_.row(), screen_.col()));
       return;
-    }
     case 0x09:
     case 0x0A: {
       std::uint8_t attr = r.bl();
@@ -89,7 +86,18 @@ void Machine::video(Regs& r) {
 std::optional<std::uint16_t> Machine::nextKey(bool take) {
   if (opt_.keys) {
     if (keysRead_ >= opt_.keys->size()) return std::nullopt;
-    return (*opt_.keys)[take ? keysRead_++ : keysRead_];
+    const Keystroke& k = (*opt_.keys)[keysRead_];
+    std::uint64_t pressed = keyFrom_ + (std::uint64_t(k.afterMs) * kTimerHz + 500) / 1000;
+    if (now() < pressed) {
+      if (!take) return std::nullopt;
+      clock_.wait(pressed - now());  // a read waits for the press
+      syncTicks();
+    }
+    if (take) {
+      ++keysRead_;
+      keyFrom_ = now();
+    }
+    return k.key;
   }
   // Without --keys the keyboard is standard input: its lines are Enter
   // presses (CR LF one of them), and its end reads as ^Z.

@@ -27,15 +27,9 @@ void fail(Regs& r, int code) {
   r.carry(true);
 }
 
-bool readOnly(const fs::path& p) { return ::access(p.c_str(), W_OK) != 0 && errno == EACCES; }
-
-int errnoToDos(int e) {
-  switch (e) {
-    case ENOENT: return doserr::FileNotFound;
-    case ENOTDIR: return doserr::PathNotFound;
-    case EMFILE: case ENFILE: return doserr::TooManyOpen;
-    default: return doserr::AccessDenied;
-  }
+std::int64_t fileSize(int fd) {
+  struct stat st{};
+  return ::fstat(fd, &st) == 0 ? std::int64_t(st.st_size) : 0;
 }
 
 }  // namespace
@@ -253,14 +247,8 @@ void Machine::dosFile(Regs& r) {
     if (t.device != Device::None) {
       f.kind = t.device == Device::Con ? OpenFile::Con : OpenFile::Nul;
     } else {
-      std::error_code ec;
-      if (fs::is_directory(t.host, ec)) return fail(r, doserr::AccessDenied);
-      if (!create && !t.exists) return fail(r, doserr::FileNotFound);
-      if ((wr || create) && t.exists && readOnly(t.host)) return fail(r, doserr::AccessDenied);
       f.kind = OpenFile::File;
-      f.fd = ::open(t.host.c_str(), flags | O_CLOEXEC, 0666);
-      if (f.fd < 0) return fail(r, errnoToDos(errno));
-      if (create && (r.cx() & 1)) ::fchmod(f.fd, 0444);
+      if (int e = sandbox_->open(t, flags, create && (r.cx() & 1), f.fd)) return fail(r, e);
     }
     int h = newHandle(f);
     if (h < 0) {
@@ -277,13 +265,7 @@ void Machine::dosFile(Regs& r) {
     case 0x39: case 0x3A: {
       if (int e = path(std::uint16_t(r.ds), r.dx(), t)) return fail(r, e);
       if (t.device != Device::None) return fail(r, doserr::AccessDenied);
-      std::error_code ec;
-      if (r.ah() == 0x39) {
-        if (t.exists || !fs::create_directory(t.host, ec)) return fail(r, doserr::AccessDenied);
-      } else {
-        if (!t.exists || !fs::is_directory(t.host, ec)) return fail(r, doserr::PathNotFound);
-        if (!fs::is_empty(t.host, ec) || !fs::remove(t.host, ec)) return fail(r, doserr::AccessDenied);
-      }
+      if (int e = r.ah() == 0x39 ? sandbox_->makeDir(t) : sandbox_->removeDir(t)) return fail(r, e);
       return ok(r);
     }
     case 0x3B: {
@@ -317,10 +299,15 @@ void Machine::dosFile(Regs& r) {
       if (reading ? !f->canRead : !f->canWrite) return fail(r, doserr::AccessDenied);
       std::uint32_t n = r.cx();
       std::size_t done = 0;
-      if (f->kind == OpenFile::File && !reading && n == 0) {  // a write of nothing cuts the file here
-        off_t at = ::lseek(f->fd, 0, SEEK_CUR);
-        if (at < 0 || ::ftruncate(f->fd, at) != 0) return fail(r, doserr::AccessDenied);
-        f->written = true;
+      std::int64_t sizeBefore = 0;
+      if (f->kind == OpenFile::File && !reading) {
+        sizeBefore = fileSize(f->fd);
+        if (n == 0) {  // a write of nothing cuts the file here
+          off_t at = ::lseek(f->fd, 0, SEEK_CUR);
+          if (at < 0 || ::ftruncate(f->fd, at) != 0) return fail(r, doserr::AccessDenied);
+          f->written = true;
+        }
+        n = sandbox_->writable(f->fd, n);  // a full disk takes what fits, as DOS's does
       }
       for (Piece piece : pieces(std::uint16_t(r.ds), r.dx(), n, reading)) {
         std::size_t got = 0;
@@ -356,15 +343,14 @@ void Machine::dosFile(Regs& r) {
         done += got;
         if (got < want) break;
       }
+      if (f->kind == OpenFile::File && !reading) sandbox_->grew(fileSize(f->fd) - sizeBefore);
       r.ax(std::uint16_t(done));
       return ok(r);
     }
     case 0x41: {
       if (int e = path(std::uint16_t(r.ds), r.dx(), t)) return fail(r, e);
-      std::error_code ec;
-      if (t.device != Device::None || fs::is_directory(t.host, ec)) return fail(r, doserr::AccessDenied);
-      if (!t.exists) return fail(r, doserr::FileNotFound);
-      if (readOnly(t.host) || ::unlink(t.host.c_str()) != 0) return fail(r, doserr::AccessDenied);
+      if (t.device != Device::None) return fail(r, doserr::AccessDenied);
+      if (int e = sandbox_->remove(t)) return fail(r, e);
       return ok(r);
     }
     case 0x42: {
@@ -389,18 +375,15 @@ void Machine::dosFile(Regs& r) {
     }
     case 0x43: {
       if (int e = path(std::uint16_t(r.ds), r.dx(), t)) return fail(r, e);
-      if (t.device != Device::None || !t.exists) return fail(r, doserr::FileNotFound);
-      std::error_code ec;
-      bool dir = fs::is_directory(t.host, ec);
+      if (t.device != Device::None) return fail(r, doserr::FileNotFound);
       if (r.al() == 0) {
-        r.cx(std::uint16_t(dir ? 0x10 : 0x20 | (readOnly(t.host) ? 1 : 0)));
+        std::uint16_t attr = 0;
+        if (int e = sandbox_->attributes(t, attr)) return fail(r, e);
+        r.cx(attr);
         return ok(r);
       }
       if (r.al() != 1) return fail(r, 1);
-      if (dir) return fail(r, doserr::AccessDenied);
-      fs::perms ro = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-      fs::permissions(t.host, ro, (r.cx() & 1) ? fs::perm_options::remove : fs::perm_options::add, ec);
-      if (ec) return fail(r, doserr::AccessDenied);
+      if (int e = sandbox_->setReadOnly(t, r.cx() & 1)) return fail(r, e);
       return ok(r);
     }
     case 0x44: {
@@ -453,11 +436,7 @@ void Machine::dosFile(Regs& r) {
       if (int e = path(std::uint16_t(r.ds), r.dx(), t)) return fail(r, e);
       if (int e = path(std::uint16_t(r.es), r.di(), to)) return fail(r, e);
       if (t.device != Device::None || to.device != Device::None) return fail(r, doserr::AccessDenied);
-      if (!t.exists) return fail(r, doserr::FileNotFound);
-      if (to.exists) return fail(r, doserr::AccessDenied);
-      std::error_code ec;
-      fs::rename(t.host, to.host, ec);
-      if (ec) return fail(r, doserr::AccessDenied);
+      if (int e = sandbox_->rename(t, to)) return fail(r, e);
       return ok(r);
     }
     default: break;

@@ -28,8 +28,12 @@ bool HostIn::fill() {
   if (eof_) return false;
   buf_.resize(65536);
   pos_ = 0;
+  auto start = std::chrono::steady_clock::now();
   for (;;) {
     ssize_t r = ::read(fd_, buf_.data(), buf_.size());
+    auto now = std::chrono::steady_clock::now();
+    if (tty_) waited_ += now - start;
+    start = now;
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) {
       eof_ = true;

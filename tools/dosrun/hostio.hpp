@@ -1,5 +1,6 @@
 // Byte streams of the host: the runner's standard input, output and error.
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,6 +35,8 @@ class HostIn {
   // or end of input, as a redirected DOS read does.
   std::size_t read(std::uint8_t* out, std::size_t n);
   bool interactive() const { return tty_; }
+  // Time spent waiting for a terminal, which the run's time limit leaves out.
+  std::chrono::steady_clock::duration waited() const { return waited_; }
 
  private:
   bool fill();
@@ -42,6 +45,7 @@ class HostIn {
   bool eof_ = false;
   std::string buf_;
   std::size_t pos_ = 0;
+  std::chrono::steady_clock::duration waited_{};
 };
 
 }  // namespace dosrun

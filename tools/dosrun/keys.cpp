@@ -1,5 +1,6 @@
 #include "keys.hpp"
 
+#include <algorithm>
 #include <cctype>
 
 namespace dosrun {
@@ -43,15 +44,20 @@ std::uint16_t keyForChar(std::uint8_t c) {
   return c;
 }
 
-std::optional<std::vector<std::uint16_t>> parseKeys(const std::string& text, std::string& why) {
-  std::vector<std::uint16_t> keys;
+std::optional<std::vector<Keystroke>> parseKeys(const std::string& text, std::string& why) {
+  std::vector<Keystroke> keys;
+  std::uint64_t wait = 0;  // of the next key
+  auto press = [&](std::uint16_t key) {
+    keys.push_back({key, std::uint32_t(wait)});
+    wait = 0;
+  };
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '{') {
-      keys.push_back(keyForChar(std::uint8_t(text[i])));
+      press(keyForChar(std::uint8_t(text[i])));
       continue;
     }
     if (i + 1 < text.size() && text[i + 1] == '{') {
-      keys.push_back(keyForChar('{'));
+      press(keyForChar('{'));
       ++i;
       continue;
     }
@@ -63,6 +69,18 @@ std::optional<std::vector<std::uint16_t>> parseKeys(const std::string& text, std
     std::string name = text.substr(i + 1, close - i - 1);
     std::string lower;
     for (char c : name) lower += char(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.compare(0, 5, "wait ") == 0) {
+      std::string ms = name.substr(5);
+      bool digits = !ms.empty() && ms.size() <= 7 &&
+                    ms.find_first_not_of("0123456789") == std::string::npos;
+      if (!digits) {
+        why = "--keys: {" + name + "} needs a number of milliseconds up to 9999999";
+        return std::nullopt;
+      }
+      wait = std::min<std::uint64_t>(wait + std::stoul(ms), 0xFFFFFFFFu);
+      i = close;
+      continue;
+    }
     const Named* hit = nullptr;
     for (const Named& n : kNamed)
       if (lower == n.name) hit = &n;
@@ -70,7 +88,7 @@ std::optional<std::vector<std::uint16_t>> parseKeys(const std::string& text, std
       why = "--keys: unknown key {" + name + "}";
       return std::nullopt;
     }
-    keys.push_back(hit->key);
+    press(hit->key);
     i = close;
   }
   return keys;

@@ -8,11 +8,19 @@
 
 namespace dosrun {
 
+struct Keystroke {
+  std::uint16_t key;
+  // Milliseconds of program time between the read of the key before (or
+  // the start) and this key's press.
+  std::uint32_t afterMs = 0;
+};
+
 // The key a byte of text stands for on a US keyboard; CR and LF are Enter.
 std::uint16_t keyForChar(std::uint8_t c);
 
 // The keystrokes of a --keys text: each character one key, {Name} a named
-// key ({Up}, {F1}, {Enter}, ...), {{ a brace.  On a fault, nothing and why.
-std::optional<std::vector<std::uint16_t>> parseKeys(const std::string& text, std::string& why);
+// key ({Up}, {F1}, {Enter}, ...), {{ a brace, {Wait N} N milliseconds
+// before the next key.  On a fault, nothing and why.
+std::optional<std::vector<Keystroke>> parseKeys(const std::string& text, std::string& why);
 
 }  // namespace dosrun

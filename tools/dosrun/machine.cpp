@@ -3,13 +3,15 @@
 #include <unicorn/unicorn.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <system_error>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "decode.hpp"
@@ -69,7 +71,8 @@ int exitStatus(const Result& r) {
     case Outcome::Unsupported:
     case Outcome::InvalidOpcode:
     case Outcome::CpuException: return 125;
-    case Outcome::Budget: return 126;
+    case Outcome::Budget:
+    case Outcome::TimeLimit: return 126;
     case Outcome::KeysUsedUp: return 124;
     case Outcome::RunnerError: return 127;
   }
@@ -84,6 +87,7 @@ std::string statusWord(const Result& r) {
     case Outcome::InvalidOpcode: return "invalid-opcode";
     case Outcome::CpuException: return "cpu-exception";
     case Outcome::Budget: return "budget";
+    case Outcome::TimeLimit: return "time-limit";
     case Outcome::KeysUsedUp: return "keys-used-up";
     case Outcome::RunnerError: return "runner-error";
   }
@@ -343,20 +347,46 @@ bool Machine::load() {
     fault(Outcome::RunnerError, "cannot load " + opt_.program + ": " + why);
     return false;
   };
-  std::ifstream f(opt_.program, std::ios::binary);
-  if (!f) return fail("cannot open the file");
-  std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  // Only a regular file, and only the part its header describes: a FIFO
+  // or a device would block or never end.  O_NONBLOCK keeps the open of a
+  // FIFO from waiting for a writer.
+  int fd = ::open(opt_.program.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail("cannot open the file");
+  struct stat st{};
+  bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  std::vector<std::uint8_t> file;
+  auto readTo = [&](std::size_t n) {
+    std::size_t have = file.size();
+    file.resize(n);
+    while (have < n) {
+      ssize_t k = ::pread(fd, file.data() + have, n - have, off_t(have));
+      if (k < 0 && errno == EINTR) continue;
+      if (k <= 0) break;
+      have += std::size_t(k);
+    }
+    file.resize(have);
+    return have == n;
+  };
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  if (!regular) return fail("not a regular file");
   auto h = [&](std::size_t off) { return std::uint16_t(file[off] | (file[off + 1] << 8)); };
-  if (file.size() < 28 || !((file[0] == 'M' && file[1] == 'Z') || (file[0] == 'Z' && file[1] == 'M')))
+  if (!readTo(28) || !((file[0] == 'M' && file[1] == 'Z') || (file[0] == 'Z' && file[1] == 'M')))
     return fail("not an MZ executable");
   std::uint16_t lastPage = h(2), pages = h(4), nrel = h(6), hdrParas = h(8), minAlloc = h(10),
                 maxAlloc = h(12), ss = h(14), sp = h(16), ip = h(20), cs = h(22), relOff = h(24);
   if (lastPage > 511 || pages == 0) return fail("bad page counts in the MZ header");
   std::size_t total = std::size_t(pages) * 512 - (lastPage ? 512 - lastPage : 0);
   std::size_t hdr = std::size_t(hdrParas) * 16;
-  if (hdr < 28 || hdr > total || total > file.size()) return fail("MZ header sizes disagree with the file");
-  if (std::size_t(relOff) + std::size_t(nrel) * 4 > file.size()) return fail("relocation table outside the file");
+  std::size_t fileSize = std::size_t(st.st_size);
+  if (hdr < 28 || hdr > total || total > fileSize) return fail("MZ header sizes disagree with the file");
+  std::size_t relEnd = std::size_t(relOff) + std::size_t(nrel) * 4;
+  if (relEnd > fileSize) return fail("relocation table outside the file");
   std::size_t image = total - hdr;
+  if (image > (kMemTop - kFirstMcb) * 16u) return fail("program too big to fit in memory");
+  if (!readTo(std::max(total, relEnd))) return fail("cannot read the file");
   std::uint32_t imageParas = std::uint32_t((image + 15) / 16);
   std::string tail;
   for (const std::string& a : opt_.args) tail += " " + a;
@@ -470,7 +500,7 @@ Result Machine::run() {
     fault(Outcome::RunnerError, "root " + opt_.root.string() + " is not a directory");
     return result_;
   }
-  sandbox_.emplace(opt_.root);
+  sandbox_.emplace(opt_.root, opt_.maxDiskMb << 20);
   if (!mem_ || !blockCounts_) {
     fault(Outcome::RunnerError, "out of host memory");
     return result_;
@@ -483,6 +513,7 @@ Result Machine::run() {
   files_[3] = OpenFile{OpenFile::Nul, -1, true, true, false};  // AUX
   files_[4] = OpenFile{OpenFile::Nul, -1, true, true, false};  // PRN
   if (!load() || !openSoundLog()) return result_;
+  keyFrom_ = now();
   touched_.clear();  // nothing is translated yet
 
   if (!startCpu()) return result_;
@@ -591,6 +622,14 @@ unsigned Machine::countBlock(std::uint32_t a, std::uint32_t size) {
   return n;
 }
 
+void Machine::watchClock(const Regs& r, std::uint16_t ip) {
+  if (!opt_.maxSeconds) return;
+  auto ran = std::chrono::steady_clock::now() - started_ - in_.waited();
+  if (ran <= std::chrono::seconds(opt_.maxSeconds)) return;
+  fault(Outcome::TimeLimit, "time limit of " + std::to_string(opt_.maxSeconds) + " s exceeded at " +
+                                hex(r.cs, 4) + ":" + hex(ip, 4) + " (raise it with --max-seconds)");
+}
+
 void Machine::checkpoint(std::uint32_t a, unsigned blockInstructions) {
   if (executed_ >= nextTick_) syncTicks();
   // Unicorn keeps every block it translates until its cache of 1 GB fills
@@ -602,6 +641,9 @@ void Machine::checkpoint(std::uint32_t a, unsigned blockInstructions) {
   constexpr long kTranslationRoomKb = 32 << 10;
   if (executed_ >= nextWatch_) {
     nextWatch_ = executed_ + kWatchEvery;
+    Regs r = readRegs();
+    watchClock(r, std::uint16_t(a - (r.cs << 4)));
+    if (finished_) return;
     if (residentKb() > baseRssKb_ + kTranslationRoomKb) {
       flushWanted_ = true;
       executed_ -= blockInstructions;  // the block runs again after the flush
@@ -691,6 +733,9 @@ void Machine::onInterrupt(std::uint32_t intno) {
   }
   syncTicks();
   unsigned length = !software ? 0 : (at >= 2 && rd8(at - 2) == 0xCD && rd8(at - 1) == n) ? 2 : 1;
+  // Services can take long with few instructions between them.
+  watchClock(r, std::uint16_t(r.ip() - length));
+  if (finished_) return;
   serviceIp_ = std::uint16_t(r.ip() - length);
   nativeInterrupt(n, r);
   serviceIp_.reset();

@@ -2,6 +2,7 @@
 // DOS and BIOS services that TARN's programs use.
 #pragma once
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 
 #include "clock.hpp"
 #include "hostio.hpp"
+#include "keys.hpp"
 #include "pit.hpp"
 #include "sandbox.hpp"
 #include "vga.hpp"
@@ -24,6 +26,12 @@ namespace dosrun {
 // Stops a runaway loop of TARN's stack-heavy code within seconds (about
 // 10 M instructions a second), ten times the largest program of the table.
 constexpr std::uint64_t kDefaultBudget = 50'000'000;
+// Bounds what the budget does not: time spent in DOS services (file
+// lookups, large writes).  Waiting for a key at a terminal does not count.
+constexpr std::uint64_t kDefaultSeconds = 180;
+// What a program may add to the disk under the root: far more than any of
+// TARN's tests writes, far less than fills a build machine.
+constexpr std::uint64_t kDefaultDiskMb = 256;
 
 struct Options {
   std::string program;                // host path of the MZ executable
@@ -35,11 +43,13 @@ struct Options {
   bool console = false;               // the standard handles count as the console
   // The BIOS keyboard's keystrokes (--keys); without them INT 16h reads
   // standard input.
-  std::optional<std::vector<std::uint16_t>> keys;
+  std::optional<std::vector<Keystroke>> keys;
   std::string soundLog;               // host file for the speaker's tone changes
   bool count = false;                 // print the instruction count at exit
   std::string screenshot;             // PNG of the screen at exit, if set
   std::uint64_t maxInstructions = kDefaultBudget;  // 0: no limit
+  std::uint64_t maxSeconds = kDefaultSeconds;      // 0: no limit
+  std::uint64_t maxDiskMb = kDefaultDiskMb;        // 0: no limit
 };
 
 enum class Outcome {
@@ -49,6 +59,7 @@ enum class Outcome {
   InvalidOpcode,
   CpuException,    // any other processor exception
   Budget,          // instruction budget exceeded
+  TimeLimit,       // --max-seconds exceeded
   KeysUsedUp,      // a read waited for a key after the last of --keys
   RunnerError,     // could not load or run the program at all
 };
@@ -190,6 +201,7 @@ class Machine {
   void syncTicks();
   unsigned countBlock(std::uint32_t address, std::uint32_t size);
   void checkpoint(std::uint32_t address, unsigned blockInstructions);
+  void watchClock(const Regs& r, std::uint16_t ip);
 
   // Memory access.  Linear addresses below lin(FFFFh, FFFFh) + 2 are inside
   // the memory; a service that walks a buffer goes through seg:off so that
@@ -239,6 +251,7 @@ class Machine {
   bool breakFlag_ = false;
   bool lastKeyCr_ = false;
   std::size_t keysRead_ = 0;  // of opt_.keys
+  std::uint64_t keyFrom_ = 0;  // program clock of the last key read, or of the start
   std::uint32_t startCs_ = 0, startIp_ = 0, startSs_ = 0, startSp_ = 0;
 
   std::vector<std::pair<std::uint32_t, std::uint32_t>> touched_;  // [from, to) written by services
@@ -254,6 +267,7 @@ class Machine {
   unsigned tone_ = 0;           // the speaker's tone last logged, 0 silent
   std::optional<std::ofstream> soundLog_;
   std::uint64_t nextWatch_ = 0;  // next look at the host memory used
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   long baseRssKb_ = 0;           // the runner's memory before the program ran
   bool flushWanted_ = false;     // stopped to empty the translation cache
 };

@@ -1,10 +1,10 @@
 // dosrun: runs a DOS MZ executable headless; see docs/dosrun.md.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
-#include "keys.hpp"
 #include "machine.hpp"
 
 namespace {
@@ -15,12 +15,16 @@ const char kUsage[] =
     "  --zero-fill            uninitialised memory reads as zero, not CCh\n"
     "  --screen[=utf8]        print the 80x25 text screen after the program's output,\n"
     "                         as CP437 bytes or as UTF-8\n"
-    "  --keys TEXT            keystrokes for the BIOS keyboard; {Up} {F1} ... name keys\n"
+    "  --keys TEXT            keystrokes for the BIOS keyboard; {Up} {F1} ... name keys,\n"
+    "                         {Wait N} presses the next one N ms later\n"
     "  --console              the standard handles count as the console, redirected or not\n"
     "  --sound-log FILE       write each tone of the speaker to FILE: instructions, Hz\n"
     "  --screenshot FILE.png  at exit, write what is on the screen as a PNG\n"
     "  --count                print \"instructions: N\" on standard error at exit\n"
     "  --max-instructions N   stop after N instructions (0: no limit; default %llu)\n"
+    "  --max-seconds N        stop after N seconds (0: no limit; default %llu)\n"
+    "  --max-disk MB          the program may add MB megabytes under the root\n"
+    "                         (0: no limit; default %llu)\n"
     "  --status-file FILE     write how the run ended to FILE, one line\n"
     "exit status: the program's return code; 125 unsupported or invalid\n"
     "operation, 126 instruction budget exceeded, 124 waiting for a key after the\n"
@@ -28,7 +32,9 @@ const char kUsage[] =
 
 int usage(const char* why) {
   if (why) std::fprintf(stderr, "dosrun: %s\n", why);
-  std::fprintf(stderr, kUsage, static_cast<unsigned long long>(dosrun::kDefaultBudget));
+  std::fprintf(stderr, kUsage, static_cast<unsigned long long>(dosrun::kDefaultBudget),
+              static_cast<unsigned long long>(dosrun::kDefaultSeconds),
+              static_cast<unsigned long long>(dosrun::kDefaultDiskMb));
   return 127;
 }
 
@@ -52,10 +58,12 @@ int main(int argc, char** argv) {
     else if (a == "--count") opt.count = true;
     else if (a == "--console") opt.console = true;
     else if (a == "--help") {
-      std::printf(kUsage, static_cast<unsigned long long>(dosrun::kDefaultBudget));
+      std::printf(kUsage, static_cast<unsigned long long>(dosrun::kDefaultBudget),
+              static_cast<unsigned long long>(dosrun::kDefaultSeconds),
+              static_cast<unsigned long long>(dosrun::kDefaultDiskMb));
       return 0;
     } else if (a == "--root" || a == "--status-file" || a == "--max-instructions" || a == "--keys" ||
-               a == "--sound-log" || a == "--screenshot") {
+               a == "--sound-log" || a == "--screenshot" || a == "--max-seconds" || a == "--max-disk") {
       const char* v = value();
       if (!v) return usage((a + " needs a value").c_str());
       if (a == "--root") opt.root = v;
@@ -64,16 +72,17 @@ int main(int argc, char** argv) {
       else if (a == "--screenshot") opt.screenshot = v;
       else if (a == "--keys") {
         std::string why;
-        std::optional<std::vector<std::uint16_t>> keys = dosrun::parseKeys(v, why);
+        std::optional<std::vector<dosrun::Keystroke>> keys = dosrun::parseKeys(v, why);
         if (!keys) return usage(why.c_str());
         if (!opt.keys) opt.keys.emplace();
         opt.keys->insert(opt.keys->end(), keys->begin(), keys->end());  // each --keys adds to them
       }
       else {
         char* end = nullptr;
+        errno = 0;
         unsigned long long n = std::strtoull(v, &end, 10);
-        if (!*v || *end || v[0] == '-') return usage("--max-instructions takes a count");
-        opt.maxInstructions = n;
+        if (!*v || *end || v[0] == '-' || errno) return usage((a + " takes a count").c_str());
+        (a == "--max-instructions" ? opt.maxInstructions : a == "--max-seconds" ? opt.maxSeconds : opt.maxDiskMb) = n;
       }
     } else {
       return usage(("unknown option " + a).c_str());

@@ -58,16 +58,14 @@ void TextScreen::setCursor(int row, int col) {
 
 void TextScreen::repeat(std::uint8_t c, int count, const std::uint8_t* attr) {
   std::uint32_t end = cell(kRows - 1, kCols - 1) + 2;
-  for (std::uint32_t a = cell(std::min(row(), kRows - 1), std::min(col(), kCols - 1)); count > 0 && a < end;
-       --count, a += 2) {
+  for (std::uint32_t a = cell(row(), col()); count > 0 && a < end; --count, a += 2) {
     mem_[a] = c;
     if (attr) mem_[a + 1] = *attr;
   }
 }
 
 void TextScreen::teletype(std::uint8_t c) {
-  // The cursor bytes are program-writable memory: keep them on the screen.
-  int r = std::min(row(), kRows - 1), k = std::min(col(), kCols - 1);
+  int r = row(), k = col();
   switch (c) {
     case '\r': k = 0; break;
     case '\n': ++r; break;

@@ -21,8 +21,10 @@ class TextScreen {
   // the normal underline shape, as a mode set leaves the screen.
   void reset();
 
-  int row() const { return mem_[kCursor + 1]; }
-  int col() const { return mem_[kCursor]; }
+  // The cursor bytes are program-writable memory: read, they are kept on
+  // the screen.
+  int row() const { return mem_[kCursor + 1] < kRows ? mem_[kCursor + 1] : kRows - 1; }
+  int col() const { return mem_[kCursor] < kCols ? mem_[kCursor] : kCols - 1; }
   // Clamped to the screen, so that output at the cursor stays on it.
   void setCursor(int row, int col);
   std::uint16_t cursorShape() const { return rd16(kShape); }  // start line high, end line low

@@ -8,8 +8,8 @@ type
   Pair = record a: integer; b: smallint; c: char end;
   PInt = ^integer;
 var
-  a: Bytes; p: PBytes; r: Pair; big: array [0..64999] of char;
-  i, n, addr: integer; q: PInt; ok: boolean;
+  a: Bytes; p: PBytes; r: Pair; big: array [0..63999] of char;
+  i, n, addr, d, bad: integer; q: PInt; ok: boolean; ref, tmp: Bytes;
 
 procedure Show(const b: Bytes; n: integer);
 var i: integer;
@@ -57,6 +57,19 @@ begin
   Overlap(3, 0, 10, 16);
   Overlap(0, 1, 39, 40);
   Overlap(1, 0, 39, 40);
+  { Every short overlap in both directions, against a copy through a
+    buffer: the dwords and the bytes left over meet in every way. }
+  bad := 0;
+  for n := 0 to 13 do
+    for d := -6 to 6 do begin
+      for i := 0 to 39 do begin a[i] := chr(65 + i); ref[i] := a[i] end;
+      move(a[10], a[10 + d], n);
+      for i := 0 to n - 1 do tmp[i] := ref[10 + i];
+      for i := 0 to n - 1 do ref[10 + d + i] := tmp[i];
+      for i := 0 to 39 do if a[i] <> ref[i] then bad := bad + 1
+    end;
+  writeln('overlap mismatches: ', bad);
+  for i := 0 to 39 do a[i] := chr(48 + i mod 10);
   move(a[0], a[0], 40);
   move(a[0], a[20], 0);
   Show(a, 40);
@@ -69,14 +82,14 @@ begin
   Show(a, 12);
   Local;
 
-  { A whole 65,000 bytes at once, and a copy that overlaps by one byte. }
+  { A whole 64,000 bytes at once, and a copy that overlaps by one byte. }
   fillchar(big, sizeof(big), 7);
   n := 0;
-  for i := 0 to 64999 do if big[i] = #7 then n := n + 1;
+  for i := 0 to 63999 do if big[i] = #7 then n := n + 1;
   writeln(n);
-  big[0] := #1; big[64999] := #2;
-  move(big[0], big[1], 64999);
-  writeln(ord(big[0]), ord(big[1]), ord(big[2]), ord(big[64999]));
+  big[0] := #1; big[63999] := #2;
+  move(big[0], big[1], 63999);
+  writeln(ord(big[0]), ord(big[1]), ord(big[2]), ord(big[63999]));
 
   { PTR builds the same pointer as @ does. }
   addr := integer(@n);

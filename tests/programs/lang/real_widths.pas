@@ -398,5 +398,5 @@ begin
   S(integer($EA551806), 16);
   S(integer($D0C232AE), 0);
   S($01D600AA, 8);
-  F($7F800000, 6, 2); F(integer($FF800000), 2, 2)
+  F($7F800000, 6, 2); F(integer($FF800000), 2, 2); F($7FC00000, 5, 0)
 end.

@@ -92,8 +92,8 @@ for b, w in short:
     pas.append('  S($%08X, %d);' % (b, w) if b < 0x80000000 else '  S(integer($%08X), %d);' % (b, w))
     out.append('[%s]' % (special(b) or shortest(f32(b))).rjust(w))
 # A NaN or an infinity with decimals keeps its text.
-pas.append('  F($7F800000, 6, 2); F(integer($FF800000), 2, 2)')
-out += ['[   Inf]', '[-Inf]']
+pas.append('  F($7F800000, 6, 2); F(integer($FF800000), 2, 2); F($7FC00000, 5, 0)')
+out += ['[   Inf]', '[-Inf]', '[  NaN]']
 pas.append('end.')
 open('real_widths.pas', 'w').write('\n'.join(pas) + '\n')
 open('real_widths.out', 'w').write('\n'.join(out) + '\n')
