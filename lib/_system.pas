@@ -891,6 +891,17 @@ BEGIN
   ELSE BEGIN _DMUL(V, 2, -SC, M); SC := 0 END
 END;
 
+{ NaN, Inf or -Inf for the single with bits BITS, whose exponent is all
+  ones. }
+PROCEDURE _NANTEXT(BITS: INTEGER; VAR S: STRING);
+VAR J: INTEGER;
+BEGIN
+  J := 0;
+  IF ((BITS AND $7FFFFF) = 0) AND (BITS < 0) THEN BEGIN S[0] := #45; J := 1 END;
+  IF (BITS AND $7FFFFF) <> 0 THEN BEGIN S[0] := #78; S[1] := #97; S[2] := #78; S[3] := #0 END
+  ELSE BEGIN S[J] := #73; S[J + 1] := #110; S[J + 2] := #102; S[J + 3] := #0 END
+END;
+
 { The text that WRITE gives for a REAL, built the same way: see the system
   unit's WRITEREAL, whose steps and names this follows. }
 PROCEDURE _SHORTREAL(X: REAL; VAR S: STRING);
@@ -904,12 +915,7 @@ BEGIN
   PX := @X; BITS := PX^;
   EXPF := (BITS SHR 23) AND 255;
   M := BITS AND $7FFFFF;
-  IF EXPF = 255 THEN BEGIN
-    J := 0;
-    IF (M = 0) AND (BITS < 0) THEN BEGIN S[0] := #45; J := 1 END;
-    IF M <> 0 THEN BEGIN S[0] := #78; S[1] := #97; S[2] := #78; S[3] := #0 END
-    ELSE BEGIN S[J] := #73; S[J + 1] := #110; S[J + 2] := #102; S[J + 3] := #0 END
-  END
+  IF EXPF = 255 THEN _NANTEXT(BITS, S)
   ELSE BEGIN
     VR := 0; K := 0;
     IF (EXPF <> 0) OR (M <> 0) THEN BEGIN
@@ -968,10 +974,10 @@ BEGIN
   END
 END;
 
-{ R in fixed notation with DECIMALS digits after the point, the exact value
-  rounded to nearest with ties to even; a negative count gives the text of
-  WRITEREAL.  Cut at 80 characters. }
-PROCEDURE _REALTEXT(R: REAL; Decimals: INTEGER; VAR S: STRING);
+{ R in fixed notation with DECIMALS (0 or more) digits after the point,
+  the exact value rounded to nearest with ties to even.  Cut at 80
+  characters. }
+PROCEDURE _FIXEDREAL(R: REAL; Decimals: INTEGER; VAR S: STRING);
 VAR
   PX: _PINT; V: _BIG;
   BITS, SC, CUT, TOP, P, I, J, D, LOW: INTEGER;
@@ -979,7 +985,7 @@ VAR
   DG: ARRAY [0..199] OF CHAR;
 BEGIN
   PX := @R; BITS := PX^;
-  IF (Decimals < 0) OR (((BITS SHR 23) AND 255) = 255) THEN _SHORTREAL(R, S)
+  IF ((BITS SHR 23) AND 255) = 255 THEN _NANTEXT(BITS, S)
   ELSE BEGIN
     IF Decimals > 80 THEN Decimals := 80;
     _DECOF(BITS, V, SC);
@@ -1021,4 +1027,10 @@ BEGIN
     END;
     S[P] := #0
   END
+END;
+
+{ Fixed notation, or the text of WRITEREAL for a negative count. }
+PROCEDURE _REALTEXT(R: REAL; Decimals: INTEGER; VAR S: STRING);
+BEGIN
+  IF Decimals < 0 THEN _SHORTREAL(R, S) ELSE _FIXEDREAL(R, Decimals, S)
 END;

@@ -10,7 +10,9 @@
 
   The module's state (colours, window, a pending extended key) lives in
   the bytes of a string literal, whose first four bytes say whether it has
-  been set up yet: programs leave their global variables uninitialised. }
+  been set up yet: programs leave their global variables uninitialised.
+  Characters are written as codes (#58 for ':'): a quoted one would take
+  two bytes of the data segment of every program that uses the module. }
 
 CONST
   Black = 0; Blue = 1; Green = 2; Cyan = 3; Red = 4; Magenta = 5; Brown = 6; LightGray = 7;
@@ -202,7 +204,7 @@ BEGIN
       D := (P SHR 28) AND 15; P := P SHL 4;
       IF D > 9 THEN D := D + 7;
       S[K] := CHR(48 + D); INC(K);
-      IF K = 4 THEN BEGIN S[4] := ':'; K := 5 END
+      IF K = 4 THEN BEGIN S[4] := #58; K := 5 END
     END;
     S[9] := #0;
     _CRTFIELD(S, W)
@@ -216,7 +218,7 @@ BEGIN IF _ONSCREEN THEN _CON_WRITEPTRW(F, ZERO, P, 0) ELSE WRITEPOINTER(F, ZERO,
 PROCEDURE _CON_WRITEREALW(F, ZERO: INTEGER; X: REAL; W: INTEGER);
 VAR S: STRING;
 BEGIN
-  IF _ONSCREEN THEN BEGIN _REALTEXT(X, -1, S); _CRTFIELD(S, W) END
+  IF _ONSCREEN THEN BEGIN _SHORTREAL(X, S); _CRTFIELD(S, W) END
   ELSE _WRITEREALW(F, ZERO, X, W)
 END;
 
@@ -227,7 +229,7 @@ PROCEDURE _CON_WRITEREALF(F, ZERO: INTEGER; X: REAL; W, D: INTEGER);
 VAR S: STRING;
 BEGIN
   IF D < 0 THEN D := 0;
-  IF _ONSCREEN THEN BEGIN _REALTEXT(X, D, S); _CRTFIELD(S, W) END
+  IF _ONSCREEN THEN BEGIN _FIXEDREAL(X, D, S); _CRTFIELD(S, W) END
   ELSE _WRITEREALF(F, ZERO, X, W, D)
 END;
 
@@ -353,19 +355,22 @@ END;
 { Time and sound. }
 
 { Waits MS milliseconds through the BIOS wait (INT 15h AH=86h, in
-  microseconds); where the BIOS has none, on the clock tick. }
+  microseconds), a minute at a time so that the count never overflows;
+  where the BIOS has no such wait, on the clock tick of 55 ms. }
 PROCEDURE Delay(MS: INTEGER);
-VAR R: _REGS; US, T0, T: INTEGER; TICKS: _PINT;
+VAR R: _REGS; US, N, T0, T: INTEGER; TICKS: _PINT;
 BEGIN
-  IF MS > 0 THEN BEGIN
-    US := MS * 1000;
-    IF MS > 2000000 THEN US := 2000000000;
+  WHILE MS > 0 DO BEGIN
+    N := MS;
+    IF N > 60000 THEN N := 60000;
+    MS := MS - N;
+    US := N * 1000;
     R.AX := $8600; R.CX := US SHR 16; R.DX := US AND $FFFF; R.DI := 0; R.FL := $0202;
     INTR($15, @R);
     IF (R.FL AND 1) <> 0 THEN BEGIN
       TICKS := _PINT($0040006C);
       T0 := TICKS^;
-      T := (MS * 2 + 109) DIV 110;              { 54.9 ms a tick }
+      T := (N * 2 + 109) DIV 110;
       WHILE TICKS^ - T0 < T DO
         IF TICKS^ < T0 THEN T0 := TICKS^        { past midnight }
     END

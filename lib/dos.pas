@@ -3,7 +3,9 @@
 
   Every routine reports failure through its result and never stops the
   program.  Names are DOS paths of at most 80 characters, ended by the
-  zero byte that every STRING and literal has. }
+  zero byte that every STRING and literal has.
+  Characters are written as codes (#58 for ':'): a quoted one would take
+  two bytes of the data segment of every program that uses the module. }
 
 TYPE
   SearchRec = RECORD
@@ -55,7 +57,7 @@ BEGIN
         QUOTED := NOT QUOTED;
         IF NOT INARG THEN BEGIN INARG := TRUE; INC(C) END
       END
-      ELSE IF (CH <= ' ') AND NOT QUOTED THEN INARG := FALSE
+      ELSE IF (CH <= #32) AND NOT QUOTED THEN INARG := FALSE
       ELSE BEGIN
         IF NOT INARG THEN BEGIN INARG := TRUE; INC(C) END;
         IF (C = N) AND (K < 80) THEN BEGIN S[K] := CH; INC(K) END
@@ -102,12 +104,12 @@ BEGIN
     K := 0; SAME := TRUE;
     WHILE SAME AND (K < 80) AND (Name[K] <> #0) DO BEGIN
       A := Name[K]; B := P^[J + K];
-      IF (A >= 'a') AND (A <= 'z') THEN A := CHR(ORD(A) - 32);
-      IF (B >= 'a') AND (B <= 'z') THEN B := CHR(ORD(B) - 32);
+      IF (A >= #97) AND (A <= #122) THEN A := CHR(ORD(A) - 32);
+      IF (B >= #97) AND (B <= #122) THEN B := CHR(ORD(B) - 32);
       SAME := A = B;
       INC(K)
     END;
-    IF SAME AND (K > 0) AND (P^[J + K] = '=') THEN BEGIN
+    IF SAME AND (K > 0) AND (P^[J + K] = #61) THEN BEGIN
       FOUND := TRUE;
       J := J + K + 1; K := 0;
       WHILE (K < 80) AND (P^[J + K] <> #0) DO BEGIN Value[K] := P^[J + K]; INC(K) END;
@@ -194,7 +196,7 @@ VAR R: _REGS; B: ARRAY [0..63] OF CHAR; I: INTEGER; OK: BOOLEAN;
 BEGIN
   R.AX := $1900; R.DI := 0;
   OK := _INT21(R);
-  S[0] := CHR(65 + (R.AX AND 255)); S[1] := ':'; S[2] := '\'; S[3] := #0;
+  S[0] := CHR(65 + (R.AX AND 255)); S[1] := #58; S[2] := #92; S[3] := #0;
   R.AX := $4700; R.DX := 0;
   R.SI := INTEGER(@B); R.DS := R.SI SHR 16; R.SI := R.SI AND $FFFF;
   IF _INT21(R) AND OK THEN BEGIN
@@ -277,7 +279,7 @@ VAR
 BEGIN
   N := 0;
   WHILE (N < 80) AND (Args[N] <> #0) DO BEGIN TAIL[N + 2] := Args[N]; INC(N) END;
-  TAIL[1] := ' '; TAIL[0] := CHR(N + 1); TAIL[N + 2] := #13;
+  TAIL[1] := #32; TAIL[0] := CHR(N + 1); TAIL[N + 2] := #13;
   IF N = 0 THEN BEGIN TAIL[0] := #0; TAIL[1] := #13 END;
   T := INTEGER(@TAIL);
   BLOCK[0] := 0;                       { the parent's environment }

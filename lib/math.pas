@@ -4,7 +4,9 @@
   The random generator's state is the first four bytes of a string
   literal, known when the program starts (programs leave their global
   variables uninitialised), so every run gives the same sequence until
-  Randomize or SetRandSeed. }
+  Randomize or SetRandSeed.
+  Characters are written as codes (#58 for ':'): a quoted one would take
+  two bytes of the data segment of every program that uses the module. }
 
 CONST
   Pi = 3.1415927;

@@ -4,7 +4,9 @@
   positions count from 0, and -1 means "not found".  Every routine that
   stores into a STRING cuts its result at 80 characters, so nothing is ever
   written past its 81 bytes.  A CONST argument may be a literal or the very
-  variable that is also the VAR argument. }
+  variable that is also the VAR argument.
+  Characters are written as codes (#58 for ':'): a quoted one would take
+  two bytes of the data segment of every program that uses the module. }
 
 { The number of characters before the zero byte, at most 80. }
 FUNCTION Length(CONST S: STRING): INTEGER;
@@ -84,13 +86,13 @@ END;
 
 FUNCTION UpCase(C: CHAR): CHAR;
 BEGIN
-  IF (C >= 'a') AND (C <= 'z') THEN C := CHR(ORD(C) - 32);
+  IF (C >= #97) AND (C <= #122) THEN C := CHR(ORD(C) - 32);
   UpCase := C
 END;
 
 FUNCTION LoCase(C: CHAR): CHAR;
 BEGIN
-  IF (C >= 'A') AND (C <= 'Z') THEN C := CHR(ORD(C) + 32);
+  IF (C >= #65) AND (C <= #90) THEN C := CHR(ORD(C) + 32);
   LoCase := C
 END;
 
@@ -129,10 +131,10 @@ BEGIN
   DONE := FALSE;
   WHILE NOT DONE DO
     IF N = 0 THEN DONE := TRUE
-    ELSE IF S[N - 1] <= ' ' THEN DEC(N)
+    ELSE IF S[N - 1] <= #32 THEN DEC(N)
     ELSE DONE := TRUE;
   A := 0;
-  WHILE (A < N) AND (S[A] <= ' ') DO INC(A);
+  WHILE (A < N) AND (S[A] <= #32) DO INC(A);
   FOR I := A TO N - 1 DO S[I - A] := S[I];
   S[N - A] := #0
 END;
@@ -149,19 +151,19 @@ VAR I, D, V, L, LAST: INTEGER; NEG, HEX, ANY: BOOLEAN; C: CHAR;
 BEGIN
   L := Length(S);
   I := 0;
-  WHILE (I < L) AND (S[I] <= ' ') DO INC(I);
+  WHILE (I < L) AND (S[I] <= #32) DO INC(I);
   NEG := FALSE; HEX := FALSE; ANY := FALSE; Code := 0; V := 0;
   IF I < L THEN
-    IF (S[I] = '-') OR (S[I] = '+') THEN BEGIN NEG := S[I] = '-'; INC(I) END
-    ELSE IF S[I] = '$' THEN BEGIN HEX := TRUE; INC(I) END;
+    IF (S[I] = #45) OR (S[I] = #43) THEN BEGIN NEG := S[I] = #45; INC(I) END
+    ELSE IF S[I] = #36 THEN BEGIN HEX := TRUE; INC(I) END;
   { The magnitude may reach 2147483648 only when negative. }
   LAST := 7;
   IF NEG THEN LAST := 8;
   WHILE (Code = 0) AND (I < L) DO BEGIN
     C := UpCase(S[I]);
     D := -1;
-    IF (C >= '0') AND (C <= '9') THEN D := ORD(C) - 48
-    ELSE IF HEX AND (C >= 'A') AND (C <= 'F') THEN D := ORD(C) - 55;
+    IF (C >= #48) AND (C <= #57) THEN D := ORD(C) - 48
+    ELSE IF HEX AND (C >= #65) AND (C <= #70) THEN D := ORD(C) - 55;
     IF D < 0 THEN Code := I + 1
     ELSE IF HEX THEN
       IF (V SHR 28) <> 0 THEN Code := I + 1 ELSE V := V SHL 4 + D
@@ -189,19 +191,20 @@ BEGIN _REALTEXT(R, Decimals, S) END;
   first character plus one.  R is 0 when CODE is not. }
 PROCEDURE ValReal(CONST S: STRING; VAR R: REAL; VAR Code: INTEGER);
 VAR
-  L, I, START, P10, EX, ES, K: INTEGER;
+  L, I, START, P10, EX, ES, K, D, G: INTEGER;
   SEEN: BOOLEAN;
   FR: _TFILE;
   FV: INTEGER;
-  DG, HM: STRING;
+  DG: STRING;
+  HM: ARRAY [0..4] OF INTEGER;
 
   { Digits from I on; significant ones go to DG, and P10 follows the
     place of the first. }
   PROCEDURE DIGITS(FRACTION: BOOLEAN);
   BEGIN
     SEEN := FALSE;
-    WHILE (I < L) AND (S[I] >= '0') AND (S[I] <= '9') DO BEGIN
-      IF (K > 0) OR (S[I] <> '0') THEN BEGIN
+    WHILE (I < L) AND (S[I] >= #48) AND (S[I] <= #57) DO BEGIN
+      IF (K > 0) OR (S[I] <> #48) THEN BEGIN
         IF K < 80 THEN BEGIN DG[K] := S[I]; INC(K) END;
         IF NOT FRACTION THEN INC(P10)
       END
@@ -213,21 +216,21 @@ VAR
 BEGIN
   L := Length(S);
   I := 0; Code := 0; K := 0; P10 := 0; EX := 0; ES := 1;
-  WHILE (I < L) AND (S[I] <= ' ') DO INC(I);
+  WHILE (I < L) AND (S[I] <= #32) DO INC(I);
   START := I;
-  IF (I < L) AND ((S[I] = '-') OR (S[I] = '+')) THEN INC(I);
+  IF (I < L) AND ((S[I] = #45) OR (S[I] = #43)) THEN INC(I);
   DIGITS(FALSE);
   IF NOT SEEN THEN Code := I + 1
   ELSE BEGIN
-    IF (I < L) AND (S[I] = '.') THEN BEGIN INC(I); DIGITS(TRUE) END;
-    IF (I < L) AND ((S[I] = 'E') OR (S[I] = 'e')) THEN BEGIN
+    IF (I < L) AND (S[I] = #46) THEN BEGIN INC(I); DIGITS(TRUE) END;
+    IF (I < L) AND ((S[I] = #69) OR (S[I] = #101)) THEN BEGIN
       INC(I);
-      IF (I < L) AND ((S[I] = '-') OR (S[I] = '+')) THEN BEGIN
-        IF S[I] = '-' THEN ES := -1;
+      IF (I < L) AND ((S[I] = #45) OR (S[I] = #43)) THEN BEGIN
+        IF S[I] = #45 THEN ES := -1;
         INC(I)
       END;
       SEEN := FALSE;
-      WHILE (I < L) AND (S[I] >= '0') AND (S[I] <= '9') DO BEGIN
+      WHILE (I < L) AND (S[I] >= #48) AND (S[I] <= #57) DO BEGIN
         IF EX < 100000 THEN EX := EX * 10 + ORD(S[I]) - 48;
         SEEN := TRUE; INC(I)
       END;
@@ -237,14 +240,23 @@ BEGIN
   END;
   IF (Code = 0) AND (K > 0) THEN BEGIN
     { The value is 0.DG * 10^P10; from the halfway point between the
-      largest single and 2^128 on, it rounds beyond. }
+      largest single and 2^128 on, it rounds beyond.  That point's 39
+      digits, in groups of nine: }
     P10 := P10 + ES * EX;
     IF P10 > 39 THEN Code := START + 1
     ELSE IF P10 = 39 THEN BEGIN
-      HM := '340282356779733661637539395458142568448';
-      I := 0;
-      WHILE (I < 39) AND (I < K) AND (DG[I] = HM[I]) DO INC(I);
-      IF (I = 39) OR ((I < K) AND (DG[I] > HM[I])) THEN Code := START + 1
+      HM[0] := 340282356; HM[1] := 779733661; HM[2] := 637539395; HM[3] := 458142568; HM[4] := 448000000;
+      I := 0; G := 0;
+      WHILE (G = 0) AND (I < 5) DO BEGIN
+        D := 0;
+        FOR EX := I * 9 TO I * 9 + 8 DO BEGIN
+          D := D * 10;
+          IF EX < K THEN D := D + ORD(DG[EX]) - 48
+        END;
+        G := D - HM[I];
+        INC(I)
+      END;
+      IF G >= 0 THEN Code := START + 1
     END
   END;
   R := 0;

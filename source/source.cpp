@@ -36,7 +36,7 @@ char PendingChar = 0;
 
 int32_t Position() { return BufferStart + BufferIndex; }
 
-// The files read as sources in this run, by identity, so that the output
+// The files read as sources in this pass, by identity, so that the output
 // is never written over one of them.
 std::vector<std::pair<dev_t, ino_t>> SourceFiles;
 
@@ -57,7 +57,6 @@ int OpenFile(const std::string& path) {
     ::close(fd);
     return S_ISDIR(st.st_mode) ? NotFound : NotRegular;
   }
-  ::fcntl(fd, F_SETFL, 0);
   std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
   if (std::find(SourceFiles.begin(), SourceFiles.end(), id) == SourceFiles.end()) SourceFiles.push_back(id);
   return fd;

@@ -43,11 +43,11 @@ IdentEntry*& BucketOf(const ShortName& name) { return Buckets[IndexHash(name) & 
 
 // Twice the buckets, each chain rebuilt in the same newest-first order.
 void GrowIndex() {
-  std::vector<IdentEntry*> oldestFirst;
-  oldestFirst.reserve(IndexedEntries);
-  for (IdentEntry* e = IdentTable; e; e = e->Next) oldestFirst.push_back(e);
+  std::vector<IdentEntry*> newestFirst;
+  newestFirst.reserve(IndexedEntries);
+  for (IdentEntry* e = IdentTable; e; e = e->Next) newestFirst.push_back(e);
   Buckets.assign(Buckets.size() * 2, nullptr);
-  for (auto it = oldestFirst.rbegin(); it != oldestFirst.rend(); ++it) {
+  for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it) {
     IdentEntry*& head = BucketOf((*it)->Name);
     (*it)->NextInBucket = head;
     head = *it;
@@ -66,10 +66,11 @@ int OpenLevel(uint8_t b) {
 // The entry of the innermost open block that declares the name; within one
 // block the newest.
 IdentEntry* FindIdent(const ShortName& name) {
+  uint16_t h = IdentHash(name);
   IdentEntry* found = nullptr;
   int foundLevel = 0;
   for (IdentEntry* e = BucketOf(name); e; e = e->NextInBucket) {
-    if (!(e->Name == name)) continue;
+    if (e->Hash != h || !(e->Name == name)) continue;
     int level = OpenLevel(e->Block);
     if (level > foundLevel) {
       found = e;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "clock.hpp"
+#include "pit.hpp"
 #include "run_support.hpp"
 
 using namespace mz;
@@ -115,6 +116,58 @@ TEST(Clock, MidnightPassesWithTheTickCount) {
 }
 
 // ---------------------------------------------------------------- timer chip
+
+// The chip alone, at exact clocks.
+TEST(TimerChip, CountsOutputsAndTones) {
+  dosrun::TimerChip t;
+  auto in = [&](unsigned port, std::uint64_t at) {
+    std::uint8_t v = 0;
+    EXPECT_TRUE(t.read(port, at, v));
+    return unsigned(v);
+  };
+  auto count = [&](unsigned ch, std::uint64_t at) {
+    t.write(0x43, std::uint8_t(ch << 6), at);  // latch
+    unsigned lo = in(0x40 + ch, at + 5);       // the latch holds
+    return lo | in(0x40 + ch, at + 9) << 8;
+  };
+  // Channel 0, mode 3 from 65536 at clock 0: down by two, twice a period.
+  const std::pair<std::uint64_t, unsigned> square[] = {{0, 0}, {1, 65534}, {32767, 2}, {32768, 0}, {98305, 65534}};
+  for (const auto& [at, want] : square) EXPECT_EQ(count(0, at), want) << "channel 0 at " << at;
+  EXPECT_EQ(count(1, 1000 * 18 + 5), 13u);  // refresh: mode 2 from 18
+  // Channel 2, mode 0 from 1000 loaded at clock 100: output rises at 0, the
+  // count wraps on.
+  t.write(0x43, 0xB0, 50);
+  t.write(0x42, 0xE8, 60);
+  t.write(0x42, 0x03, 100);
+  const std::tuple<std::uint64_t, unsigned, unsigned> oneShot[] = {
+      {110, 990, 0x00}, {1099, 1, 0x00}, {1100, 0, 0x20}, {1101, 0xFFFF, 0x20}};
+  for (const auto& [at, want, out] : oneShot) {
+    EXPECT_EQ(count(2, at), want) << "channel 2 at " << at;
+    EXPECT_EQ(in(0x61, at) & 0x20, out) << "output at " << at;
+  }
+  // Read-back of channel 2's status: output, access, mode; then its count.
+  t.write(0x43, 0xC8, 1200);
+  EXPECT_EQ(in(0x42, 1300), 0xB0u);
+  EXPECT_EQ(in(0x42, 1300) | in(0x42, 1400) << 8, 0xFFFFu - 99);
+  // Low byte only.
+  t.write(0x43, 0x90, 2000);
+  t.write(0x42, 0x50, 2000);
+  EXPECT_EQ(in(0x42, 2010), 0x50u - 10);
+  // The tone: square wave, gate and speaker bits on.
+  EXPECT_EQ(t.tone(), 0u);
+  t.write(0x43, 0xB6, 3000);
+  t.write(0x42, 2712 & 0xFF, 3000);
+  t.write(0x42, 2712 >> 8, 3000);
+  EXPECT_EQ(t.tone(), 0u);
+  t.write(0x61, 0x03, 3000);
+  EXPECT_EQ(t.tone(), 440u);
+  EXPECT_EQ(in(0x61, 3000) & 0x0F, 0x03u);
+  t.write(0x61, 0x01, 3000);
+  EXPECT_EQ(t.tone(), 0u);
+  std::uint8_t v = 0;
+  EXPECT_FALSE(t.read(0x60, 0, v));
+  EXPECT_FALSE(t.write(0x20, 0x20, 0));
+}
 
 // Reads the latched count of channel `ch` into AX.
 Asm& readCount(Asm& a, std::uint8_t ch) {

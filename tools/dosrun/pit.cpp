@@ -72,7 +72,11 @@ bool TimerChip::read(unsigned port, std::uint64_t clocks, std::uint8_t& value) {
     value = std::uint8_t((port61_ & 0x0F) | ((clocks / 18) & 1 ? 0x10 : 0) | (output(ch_[2], clocks) ? 0x20 : 0));
     return true;
   }
-  if (port < 0x40 || port > 0x42) return port == 0x43 ? (value = 0xFF, true) : false;
+  if (port == 0x43) {  // the control word cannot be read back
+    value = 0xFF;
+    return true;
+  }
+  if (port < 0x40 || port > 0x42) return false;
   Channel& c = ch_[port - 0x40];
   if (c.statusLatched) {
     c.statusLatched = false;
