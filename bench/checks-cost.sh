@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What -C costs: code size and instructions executed (dosrun --count) of
-# the examples and the larger test programs, compiled without and with the
-# run-time checks.
+# the examples and a larger test program, compiled without and with the
+# run-time checks, and with -O without and with them.
 #   bench/checks-cost.sh [TARN [DOSRUN]]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,15 +19,23 @@ measure() {
   # shellcheck disable=SC2086
   code=$("$tarn" $flags "$name.pas" | sed -n 's/.*: \([0-9]*\) bytes code.*/\1/p')
   [ -f "$name.in" ] && input=$name.in
-  "$dosrun" --count "$name.exe" < "$input" > /dev/null 2> count.txt || true
-  echo "$code $(sed -n 's/^instructions: //p' count.txt)"
+  # A program that does not end by itself (a demo waiting for a key)
+  # counts no instructions.
+  if "$dosrun" --count "$name.exe" < "$input" > /dev/null 2> count.txt; then
+    echo "$code $(sed -n 's/^instructions: //p' count.txt)"
+  else
+    echo "$code 0"
+  fi
   cd "$here"
 }
 
-printf '%-14s %9s %9s %6s %12s %12s %6s\n' program code code-C size instr instr-C time
+printf '%-12s %-6s %8s %8s %6s %12s %12s %6s\n' program mode code code-C size instr instr-C time
 for src in "$here"/examples/*.pas "$here"/tests/programs/lang/algorithms.pas; do
-  read -r c0 i0 <<< "$(measure "$src" "")"
-  read -r c1 i1 <<< "$(measure "$src" -C)"
-  printf '%-14s %9d %9d %5d%% %12d %12d %5d%%\n' "$(basename "$src" .pas)" "$c0" "$c1" \
-    $(((c1 - c0) * 100 / c0)) "$i0" "$i1" $(((i1 - i0) * 100 / i0))
+  for base in "" -O; do
+    read -r c0 i0 <<< "$(measure "$src" "$base")"
+    read -r c1 i1 <<< "$(measure "$src" "$base -C")"
+    ((i0 > 0)) || continue
+    printf '%-12s %-6s %8d %8d %5d%% %12d %12d %5d%%\n' "$(basename "$src" .pas)" "${base:-plain}" \
+      "$c0" "$c1" $(((c1 - c0) * 100 / c0)) "$i0" "$i1" $(((i1 - i0) * 100 / i0))
+  done
 done

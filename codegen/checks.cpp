@@ -201,6 +201,7 @@ void SetChecksSwitch(bool on) { SwitchOn = on; }
 
 void MarkPosition(int32_t line, int depth) {
   if (!RuntimeChecks || !Recording()) return;
+  FlushItems();  // -O: code still pending belongs to the statement before
   std::string name = ExtractFileName(SourceStack[depth].FileName);
   int file = 0;
   while (file < static_cast<int>(Files.size()) && Files[static_cast<size_t>(file)] != name) ++file;

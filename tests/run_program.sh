@@ -13,9 +13,9 @@
 #              shotcheck tool ($TARN_SHOTCHECK) on dosrun's --screenshot
 #   NAME.flags compiler options the program always needs (optional)
 # The expectations sit beside the program, or in the directory given fourth.
-# TARN_FLAGS holds compiler options for the run (for example -O); TARN_MODE
-# names the run's mode, and NAME.MODE.out, .exit or .err, where present,
-# replace the plain expectations (a run-time error names its line with -C).
+# TARN_FLAGS holds compiler options for the run (for example -O). For each
+# option -X of the run, NAME.X.out, .exit or .err, where present, replace
+# the plain expectations (a run-time error names its line with -C).
 set -u
 tarn=$1; dosrun=$2; src=$3
 dir=$(dirname "$src"); name=$(basename "$src" .pas)
@@ -25,9 +25,10 @@ cp "$dir"/* "$work"/ 2>/dev/null
 cd "$work" || exit 2
 flags=${TARN_FLAGS:-}
 [ -f "$name.flags" ] && flags="$flags $(cat "$name.flags")"
-mode=${TARN_MODE:-plain}
-for ext in out exit err; do
-  [ -f "$name.$mode.$ext" ] && cp "$name.$mode.$ext" "$name.$ext"
+for option in $flags; do
+  for ext in out exit err; do
+    [ -f "$name.${option#-}.$ext" ] && cp "$name.${option#-}.$ext" "$name.$ext"
+  done
 done
 # shellcheck disable=SC2086
 if ! "$tarn" $flags "$name.pas" > compile.txt; then
