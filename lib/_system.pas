@@ -11,7 +11,11 @@
   file's record, so its offset word is always 0.  READ and WRITE keep the
   file value in EDI between items, and INTR loads DI from the register
   record: _DOS therefore puts the low word of the file value there, which
-  leaves EDI as it was whenever it holds a TEXT value. }
+  leaves EDI as it was whenever it holds a TEXT value.
+
+  The routines between $C- and $C+ run without the checks of -C: they
+  index character arrays of any size through a STRING parameter, or look
+  through a file value that may be 0 for the tag. }
 
 TYPE
   _TFILE = RECORD
@@ -67,6 +71,7 @@ END;
 PROCEDURE _NUMERR;
 BEGIN _RTERR(106, '106: Invalid numeric format') END;
 
+{$C-}
 { The record of file value F, which must have been assigned, in one of the
   modes of mask WANT: 1 input, 2 output, 3 either, 7 any.  An unassigned
   TEXT variable holds whatever its memory held, so the record must carry
@@ -83,6 +88,7 @@ BEGIN
     ELSE _RTERR(105, '105: File not open for output');
   _FILEOF := P
 END;
+{$C+}
 
 { Writes N bytes from P with one DOS call, so that nothing waits in a
   buffer when the program ends. }
@@ -96,6 +102,7 @@ BEGIN
     IF _DOS(0, 0, 0, F, INTEGER(P), N, H, $4000) < N THEN _RTERR(101, '101: Disk write error')
 END;
 
+{$C-}
 PROCEDURE WRITESTRING(F, SIZE: INTEGER; CONST S: STRING);
 VAR N: INTEGER;
 BEGIN
@@ -104,6 +111,7 @@ BEGIN
     IF S[N] = #0 THEN SIZE := N ELSE INC(N);
   _WR(F, @S, N)
 END;
+{$C+}
 
 PROCEDURE WRITENEWLINE(F, ZERO: INTEGER);
 VAR W: INTEGER;
@@ -225,6 +233,7 @@ BEGIN
   IF SIZE = 1 THEN BEGIN PS := @C; PS^ := V END ELSE C := V
 END;
 
+{$C-}
 PROCEDURE READSTRING(F, SIZE: INTEGER; VAR S: STRING);
 VAR P: _PFILE; C, I: INTEGER;
 BEGIN
@@ -237,6 +246,7 @@ BEGIN
   END;
   IF SIZE > 0 THEN S[I] := #0
 END;
+{$C+}
 
 PROCEDURE READNEWLINE(F, ZERO: INTEGER);
 VAR P: _PFILE; C: INTEGER;
@@ -270,6 +280,7 @@ BEGIN
   END
 END;
 
+{$C-}
 PROCEDURE ASSIGN(VAR F: TEXT; CONST NAME: STRING);
 VAR P: _PFILE; I: INTEGER;
 BEGIN
@@ -287,6 +298,7 @@ BEGIN
   P^.NAME[I] := #0;
   F := TEXT(P)
 END;
+{$C+}
 
 { HOW: 1 RESET, 2 REWRITE, 3 APPEND.  An open file is closed first. }
 PROCEDURE _OPEN(VAR F: TEXT; HOW: INTEGER);
@@ -710,6 +722,7 @@ BEGIN _WRITEPAD(F, W, 1); WRITECH(F, 0, C) END;
 PROCEDURE _WRITEPTRW(F, ZERO, P, W: INTEGER);
 BEGIN _WRITEPAD(F, W, 9); WRITEPOINTER(F, 0, P) END;
 
+{$C-}
 PROCEDURE _WRITESTRW(F, SIZE: INTEGER; CONST S: STRING; W: INTEGER);
 VAR N: INTEGER;
 BEGIN
@@ -719,6 +732,7 @@ BEGIN
   _WRITEPAD(F, W, N);
   WRITESTRING(F, N, S)
 END;
+{$C+}
 
 { The length of the text WRITEREAL writes for X: its digit search again
   (WRITEREAL itself stays as it was, so that programs without widths keep

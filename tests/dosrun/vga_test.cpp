@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 
 #include "font.hpp"
@@ -235,4 +237,37 @@ TEST(Vga, ScreenshotThatCannotBeWrittenIsARunnerFault) {
   RunResult r = s.run(program([](Asm&) {}), {"--screenshot", (s.dir() / "no" / "shot.png").string()});
   EXPECT_EQ(r.status, 127);
   EXPECT_NE(r.err.find("dosrun: cannot write the screenshot"), std::string::npos) << r.err;
+}
+
+TEST(Vga, DosboxTakesTheSameScreenshot) {
+  if (std::system("command -v dosbox > /dev/null && command -v Xvfb > /dev/null && "
+                  "command -v xdotool > /dev/null") != 0)
+    GTEST_SKIP() << "needs dosbox, Xvfb and xdotool";
+  // Every colour of the default palette once, 249 bytes apart, and colour 1
+  // set through the DAC's ports.
+  Image img = program([](Asm& a) {
+    mode13(a);
+    out(a, 0x3C8, 1), out(a, 0x3C9, 63), out(a, 0x3C9, 32), out(a, 0x3C9, 0);
+    a.mov(AX, 0xA000).op({0x8E, 0xC0}).op({0x31, 0xFF}).op({0x30, 0xC0}).mov(CX, 256);  // es:di, al = 0
+    a.op({0xAA}).op({0x81, 0xC7, 0xF9, 0x00}).op({0xFE, 0xC0}).op({0xE2, 0xF7});      // stosb; add di; inc al; loop
+  });
+  Scratch s;
+  std::string mine = (s.dir() / "dosrun.png").string();
+  RunResult r = s.run(img, {"--screenshot", mine});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::uint8_t> b = img.bytes();
+  std::string exe = (s.dir() / "prog.exe").string(), out = (s.dir() / "dosbox").string();
+  std::ofstream(exe, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+  ASSERT_EQ(std::system((std::string(DOSBOX_RUN) + " --screenshots run " + out + " " + exe + " > /dev/null").c_str()), 0);
+  Picture ours = readPng(mine), theirs = readPng(out + "/1.png");
+  ASSERT_EQ(theirs.width, 320u);
+  ASSERT_EQ(theirs.height, 200u);
+  int differ = 0;
+  for (unsigned i = 0; i < 256; ++i) {
+    unsigned x = i * 249 % 320, y = i * 249 / 320;
+    if (ours.at(x, y) != theirs.at(x, y)) ++differ;
+    EXPECT_EQ(ours.at(x, y), theirs.at(x, y)) << "colour " << i;
+  }
+  EXPECT_EQ(ours.rgb, theirs.rgb);
+  EXPECT_EQ(differ, 0);
 }

@@ -1,0 +1,5 @@
+program bad;
+{ Only C+ and C- switch the checks. }
+{$C*}
+begin
+end.

@@ -1,0 +1,67 @@
+// The check operations of -C: what a check site costs, and that without -C
+// (or under {$C-}) they emit nothing at all.
+#include <gtest/gtest.h>
+
+#include "codegen/checks.h"
+#include "codegen/ops.h"
+#include "test_support.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class ChecksTest : public ::testing::Test {
+ protected:
+  void SetUp() override { EnterProgramBlock(2); }
+  void TearDown() override {
+    RuntimeChecks = false;
+    SetChecksSwitch(true);
+    FreeIdentTable();
+  }
+
+  template <class F>
+  Bytes Emitted(F f) {
+    int32_t start = CodeSize;
+    f();
+    return CodeBytes(start, CodeSize);
+  }
+
+  // Every check site, in one sequence.
+  Bytes AllSites() {
+    return Emitted([] {
+      CheckRange(1, 10);
+      CheckNil();
+      CheckDivisor();
+      CaseNoMatch();
+      CheckStack(300);
+      CheckDisposeOffset();
+      CheckDisposeResult();
+    });
+  }
+};
+
+TEST_F(ChecksTest, WithoutTheOptionNothingIsEmitted) {
+  EXPECT_EQ(AllSites(), Bytes());
+  EXPECT_EQ(Emitted([] { Halt(3); }), Bytes({0xB8, 0x03, 0x4C, 0xCD, 0x21}));
+}
+
+TEST_F(ChecksTest, SwitchedOffInTheSourceNothingIsEmitted) {
+  RuntimeChecks = true;
+  SetChecksSwitch(false);
+  EXPECT_EQ(AllSites(), Bytes());
+}
+
+TEST_F(ChecksTest, EachSiteIsACallOfASharedRoutine) {
+  RuntimeChecks = true;
+  // The call's displacement is completed at the program's end.
+  EXPECT_EQ(Emitted([] { CheckRange(-1, 300); }),
+            Bytes({0xE8, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x2C, 0x01, 0, 0}));
+  EXPECT_EQ(Emitted([] { CheckNil(); }), Bytes({0xE8, 0, 0}));
+  EXPECT_EQ(Emitted([] { CheckDivisor(); }), Bytes({0xE8, 0, 0}));
+  EXPECT_EQ(Emitted([] { CaseNoMatch(); }), Bytes({0xE8, 0, 0}));
+  EXPECT_EQ(Emitted([] { CheckStack(300); }), Bytes({0xE8, 0, 0, 0x2C, 0x01}));
+  // An exit puts vector 0 back first.
+  EXPECT_EQ(Emitted([] { Halt(3); }), Bytes({0xE8, 0, 0, 0xB8, 0x03, 0x4C, 0xCD, 0x21}));
+}
+
+}  // namespace
