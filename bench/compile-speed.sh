@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Compile speed of a large generated program (both passes, system unit
 # included), in lines per second; uses hyperfine when it is installed.
+#   bench/compile-speed.sh [tarn [routines [options]]]   e.g. ... build/tarn 200 -O
 set -euo pipefail
 tarn=${1:-build/tarn}
 routines=${2:-200}
+flags=${3:-}
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 src="$work/big.pas"
 {
@@ -34,11 +36,13 @@ echo "source: $lines lines"
 tarn=$(realpath "$tarn")
 cd "$work"
 if command -v hyperfine >/dev/null; then
-  hyperfine --warmup 2 --runs 20 --export-json times.json "$tarn big.pas" >/dev/null
+  hyperfine --warmup 2 --runs 20 --export-json times.json "$tarn $flags big.pas" >/dev/null
   mean=$(grep -m1 '"mean"' times.json | sed 's/.*: *\([0-9.e-]*\).*/\1/')
 else
-  start=$(date +%s.%N); for _ in 1 2 3 4 5; do "$tarn" big.pas >/dev/null; done
+  # shellcheck disable=SC2086
+  start=$(date +%s.%N); for _ in 1 2 3 4 5; do "$tarn" $flags big.pas >/dev/null; done
   mean=$(echo "($(date +%s.%N) - $start) / 5" | bc -l)
 fi
-"$tarn" big.pas
+# shellcheck disable=SC2086
+"$tarn" $flags big.pas
 awk -v l="$lines" -v t="$mean" 'BEGIN { printf "mean %.4f s per compile: %.0f lines/s\n", t, l / t }'

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -259,6 +260,18 @@ TEST(Emulator, DebugRegisterMovesAreUnsupported) {
   }
 }
 
+TEST(Emulator, CodeTheEmulatorCannotTranslateIsUnsupported) {
+  // Far CALL and JMP through a register operand: invalid, and fatal to
+  // Unicorn's translator (found by the runner's fuzzer).
+  for (std::uint8_t modrm : {0xDB, 0xEB}) {
+    Scratch s;
+    RunResult r = s.run(program([&](Asm& a) { a.print("x").op({0xFF, modrm}).exit(0); }));
+    EXPECT_EQ(r.status, 125) << r.err;
+    EXPECT_EQ(r.out, "x");
+    EXPECT_NE(r.err.find("dosrun: unsupported instruction in the block at"), std::string::npos) << r.err;
+  }
+}
+
 TEST(Emulator, SelfModifyingCodeRunsInBoundedMemory) {
   // Each turn rewrites the immediate of the instruction that follows.
   Image direct = program([](Asm& a) {
@@ -272,6 +285,11 @@ TEST(Emulator, SelfModifyingCodeRunsInBoundedMemory) {
     a.label("f").text(std::string("F\0", 2));
   });
   Image plain = program([](Asm& a) { a.label("l").op({0x2E, 0xA0}).addr("l", 5).op({0xB0, 0x00}).op({0xFE, 0xC0}).jmp("l"); });
+  // Under AddressSanitizer the memory of each emulator instance closed
+  // waits in a quarantine of 256 MB: the bound here is the runner's own.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::string saved = asan ? asan : "";
+  setenv("ASAN_OPTIONS", (saved + (saved.empty() ? "" : ":") + "quarantine_size_mb=0").c_str(), 1);
   Scratch s;
   s.write("F", std::string(1, 0));
   RunResult base = s.run(plain, {"--max-instructions", "2000000"});
@@ -279,9 +297,11 @@ TEST(Emulator, SelfModifyingCodeRunsInBoundedMemory) {
   for (const Image& img : {direct, throughDos}) {
     RunResult r = s.run(img, {"--max-instructions", "2000000"});
     EXPECT_EQ(r.status, 126) << r.err;
-    // Unbounded, the cache grows by about 120 bytes an instruction: 360 MB.
+    // Unbounded, the cache grows by about 120 bytes an instruction: 240 MB.
     EXPECT_LT(r.maxRssKb, base.maxRssKb + 100 * 1024);
   }
+  if (asan) setenv("ASAN_OPTIONS", saved.c_str(), 1);
+  else unsetenv("ASAN_OPTIONS");
 }
 
 TEST(Emulator, CodeReadThroughDosTakesEffect) {

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <system_error>
 #include <fcntl.h>
+#include <setjmp.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -494,6 +496,48 @@ bool Machine::restartCpu() {
   return true;
 }
 
+namespace {
+sigjmp_buf* emulatorAborted = nullptr;
+void onAbort(int) {
+  if (emulatorAborted) siglongjmp(*emulatorAborted, 1);
+}
+}  // namespace
+
+int Machine::emulate() {
+  // Some invalid encodings (FF /3 and FF /5 with a register operand) make
+  // Unicorn's translator abort the process.  A translation that aborts
+  // comes back here; the run then ends with the block's address.
+  sigjmp_buf jump;
+  struct sigaction catcher{}, old{};
+  catcher.sa_handler = onAbort;
+  sigemptyset(&catcher.sa_mask);
+  sigaction(SIGABRT, &catcher, &old);
+  volatile uc_err e = UC_ERR_OK;
+  if (sigsetjmp(jump, 1) == 0) {
+    emulatorAborted = &jump;
+    std::uint32_t pc = lin(std::uint16_t(startCs_), std::uint16_t(startIp_));
+    for (;;) {
+      e = uc_emu_start(uc_, pc, kNever, 0, 0);
+      if (finished_ || !flushWanted_ || e != UC_ERR_OK) break;
+      // Stopped before a block to empty the translation cache.  Unicorn's
+      // own flush writes over all of its gigabyte, so start a fresh CPU on
+      // the same memory and state instead.
+      flushWanted_ = false;
+      if (!restartCpu()) break;
+      Regs now = readRegs();
+      pc = lin(std::uint16_t(now.cs), now.ip());
+    }
+  } else {
+    Regs now = readRegs();
+    abortedCs_ = now.cs;
+    abortedAt_ = lin(std::uint16_t(now.cs), now.ip());
+    uc_ = nullptr;
+  }
+  emulatorAborted = nullptr;
+  sigaction(SIGABRT, &old, nullptr);
+  return e;
+}
+
 Result Machine::run() {
   std::error_code ec;
   if (!std::filesystem::is_directory(opt_.root, ec)) {
@@ -541,20 +585,16 @@ Result Machine::run() {
   uc_reg_write_batch(uc_, ids, ptrs, int(std::size(ids)));
 
   baseRssKb_ = residentKb();
-  uc_err e = UC_ERR_OK;
-  std::uint32_t pc = lin(std::uint16_t(startCs_), std::uint16_t(startIp_));
-  for (;;) {
-    e = uc_emu_start(uc_, pc, kNever, 0, 0);
-    if (finished_ || !flushWanted_ || e != UC_ERR_OK) break;
-    // Stopped before a block to empty the translation cache.  Unicorn's
-    // own flush writes over all of its gigabyte, so start a fresh CPU on
-    // the same memory and state instead.
-    flushWanted_ = false;
-    if (!restartCpu()) break;
-    Regs now = readRegs();
-    pc = lin(std::uint16_t(now.cs), now.ip());
-  }
-  if (!finished_) {
+  uc_err e = uc_err(emulate());
+  if (!finished_ && !uc_) {
+    // Unicorn aborted while translating the block at CS:IP; the instance
+    // is left as it was, unused.
+    std::string bytes;
+    for (std::uint32_t i = 0; i < 4 && abortedAt_ + i < kMemSize; ++i) bytes += " " + hex(rd8(abortedAt_ + i), 2);
+    fault(Outcome::Unsupported, "unsupported instruction in the block at " + hex(abortedCs_, 4) + ":" +
+                                    hex(std::uint16_t(abortedAt_ - abortedCs_ * 16u), 4) + " (" + bytes.substr(1) +
+                                    " ...): the CPU emulator cannot translate it");
+  } else if (!finished_) {
     Regs now = readRegs();
     std::uint32_t at = lin(std::uint16_t(now.cs), now.ip());
     if (e == UC_ERR_INSN_INVALID) {

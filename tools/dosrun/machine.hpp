@@ -151,6 +151,7 @@ class Machine {
   bool load();
   bool startCpu();
   bool restartCpu();  // a fresh instance with the same state and memory
+  int emulate();  // runs the program (a uc_err); a translation that aborts leaves uc_ null
   void setupLowMemory();
   std::uint16_t buildEnvironment();
   void buildPsp(std::uint16_t envSeg, std::uint16_t memTop);
@@ -270,6 +271,7 @@ class Machine {
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   long baseRssKb_ = 0;           // the runner's memory before the program ran
   bool flushWanted_ = false;     // stopped to empty the translation cache
+  std::uint32_t abortedCs_ = 0, abortedAt_ = 0;  // where a translation aborted
 };
 
 }  // namespace dosrun

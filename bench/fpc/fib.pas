@@ -1,0 +1,13 @@
+program fib;
+{ Free Pascal copy of ../programs/fib.pas, for the comparison in run.sh. }
+{$packrecords 1}{$B+}{$R-}{$Q-}
+type integer = longint; real = single;
+{ Recursive Fibonacci: calls and returns. }
+function fib(n: integer): integer;
+begin
+  if n < 2 then fib := n else fib := fib(n - 1) + fib(n - 2)
+end;
+
+begin
+  writeln(fib(22))
+end.

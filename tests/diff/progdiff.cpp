@@ -1,0 +1,837 @@
+// Random-program differential test: generates well-defined programs (every
+// scalar type, arrays, a record, a heap record through a pointer, routines
+// with value, CONST and VAR parameters and a nested routine reaching its
+// parent's locals, every statement), works out on the host what each
+// program writes, compiles it plain and with -O, runs both under dosrun
+// and compares the three.
+//   tarn_progdiff TARN DOSRUN [--count N] [--seed S] [--keep DIR]
+// Exit status 0 when every program agreed; the first disagreement is shown
+// with its source.
+#include <unistd.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum Ty { Int, Small, Short, Chr, Bool, Real };
+
+// A storage location of the host model: its type and its raw bits.
+struct Loc {
+  Ty T;
+  uint32_t Bits = 0;
+};
+
+int32_t Load(const Loc& l) {
+  switch (l.T) {
+    case Small: return static_cast<int16_t>(l.Bits);
+    case Short: case Bool: return static_cast<int8_t>(l.Bits);
+    case Chr: return static_cast<uint8_t>(l.Bits);
+    default: return static_cast<int32_t>(l.Bits);
+  }
+}
+
+void StoreTo(Loc& l, int32_t v) {
+  uint32_t u = static_cast<uint32_t>(v);
+  switch (l.T) {
+    case Small: l.Bits = u & 0xFFFF; break;
+    case Short: case Bool: case Chr: l.Bits = u & 0xFF; break;
+    default: l.Bits = u; break;
+  }
+}
+
+float AsReal(int32_t bits) {
+  float f;
+  std::memcpy(&f, &bits, 4);
+  return f;
+}
+
+int32_t RealBits(float f) {
+  int32_t b;
+  std::memcpy(&b, &f, 4);
+  return b;
+}
+
+// Frames of the host model: name -> location; a VAR parameter names the
+// caller's location.
+struct Frame {
+  std::map<std::string, Loc> L;
+  std::map<std::string, Loc*> Ref;
+  Loc& operator[](const std::string& n) { return L[n]; }
+};
+
+struct Env {
+  Frame* Globals;
+  std::vector<Frame*> Scopes;  // innermost last
+  Loc& Find(const std::string& n) {
+    for (auto it = Scopes.rbegin(); it != Scopes.rend(); ++it) {
+      auto r = (*it)->Ref.find(n);
+      if (r != (*it)->Ref.end()) return *r->second;
+      auto f = (*it)->L.find(n);
+      if (f != (*it)->L.end()) return f->second;
+    }
+    return Globals->L.at(n);
+  }
+};
+
+// An expression: its Pascal text and how the host computes its slot.
+struct Expr {
+  std::string Text;
+  Ty T;
+  std::function<int32_t(Env&)> Eval;
+};
+
+struct Stmt {
+  std::string Text;  // with a trailing newline per line
+  std::function<void(Env&, std::string&)> Run;
+};
+
+struct Routine {
+  std::string Name;
+  bool IsFunction;
+  std::vector<std::pair<std::string, Ty>> Locals;
+  std::vector<Stmt> Body;
+  std::function<Expr()> Result;
+};
+
+class Gen {
+ public:
+  explicit Gen(uint32_t seed) : rng_(seed) {}
+
+  std::string Source;
+  std::string Expected;
+
+  bool Build();
+
+ private:
+  std::mt19937 rng_;
+  int Pick(int n) { return static_cast<int>(rng_() % static_cast<uint32_t>(n)); }
+  bool Chance(int n) { return Pick(n) == 0; }
+
+  // Names readable and writable in the routine being generated.
+  struct Var {
+    std::string Name;
+    Ty T;
+    bool Writable;
+  };
+  std::vector<Var> vars_;
+  std::vector<std::string> funcs_;  // callable functions (INTEGER, two INTEGER values)
+  std::map<std::string, std::function<int32_t(Env&, int32_t, int32_t)>> funcImpl_;
+  std::vector<std::string> procs_;  // callable procedures (VAR INTEGER, INTEGER, CONST SMALLINT)
+  std::map<std::string, std::function<void(Env&, Loc&, int32_t, int32_t, std::string&)>> procImpl_;
+  std::vector<std::string> freeCounters_;  // loop counters not in use
+  bool noOutput_ = false;                  // in a function: no WRITELN
+
+  Expr Const(Ty t);
+  Expr Leaf(Ty t);
+  Expr IntE(int d);
+  Expr BoolE(int d);
+  Expr RealE(int d);
+  Expr CharE(int d);
+  Expr Of(Ty t, int d);
+  Stmt Statement(int d);
+  Stmt Assign(int d);
+  std::vector<Stmt> Block(int n, int d);
+  std::string Indexed(const std::string& arr, int n, int low, Expr& index);
+};
+
+bool IsIntTy(Ty t) { return t == Int || t == Small || t == Short; }
+
+Expr Gen::Const(Ty t) {
+  static const int32_t pool[] = {0, 1, 2, 3, 5, 7, 10, 100, 127, 128, 255, 256, 1000, 32767, 32768, 65535,
+                                 100000, 2147483647, -1, -2, -7, -128, -129, -32768, -100000};
+  Expr e;
+  e.T = t;
+  if (t == Real) {
+    static const float reals[] = {0.0f, 1.0f, 0.5f, 1.5f, 2.25f, -3.75f, 10.0f, 0.1f, 100.0f, -0.125f};
+    float f = reals[Pick(10)];
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(f));
+    e.Text = buf;
+    if (e.Text.find('.') == std::string::npos) e.Text += ".0";
+    if (f < 0) e.Text = "(" + e.Text + ")";
+    int32_t b = RealBits(f);
+    e.Eval = [b](Env&) { return b; };
+    return e;
+  }
+  if (t == Bool) {
+    bool v = Chance(2);
+    e.Text = v ? "TRUE" : "FALSE";
+    e.Eval = [v](Env&) { return v ? -1 : 0; };
+    return e;
+  }
+  if (t == Chr) {
+    int v = 32 + Pick(95);
+    if (v == '\'') v = 'q';
+    e.Text = std::string("'") + static_cast<char>(v) + "'";
+    e.Eval = [v](Env&) { return v; };
+    return e;
+  }
+  int32_t v = pool[Pick(sizeof pool / sizeof pool[0])];
+  e.Text = v < 0 ? "(" + std::to_string(v) + ")" : std::to_string(v);
+  if (v == INT32_MIN) e.Text = "(-2147483647 - 1)";
+  e.Eval = [v](Env&) { return v; };
+  return e;
+}
+
+Expr Gen::Leaf(Ty t) {
+  std::vector<const Var*> fit;
+  for (const Var& v : vars_)
+    if (v.T == t || (IsIntTy(t) && IsIntTy(v.T))) fit.push_back(&v);
+  if (fit.empty() || Chance(4)) return Const(t);
+  const Var* v = fit[static_cast<size_t>(Pick(static_cast<int>(fit.size())))];
+  Expr e;
+  e.T = v->T;
+  std::string name = v->Name;
+  e.Text = name;
+  // A dotted or indexed name is one of the fixed designators below.
+  e.Eval = [name](Env& env) { return Load(env.Find(name)); };
+  return e;
+}
+
+Expr Bin(const Expr& a, const std::string& op, const Expr& b, Ty t, std::function<int32_t(int32_t, int32_t)> f) {
+  Expr e;
+  e.T = t;
+  e.Text = "(" + a.Text + " " + op + " " + b.Text + ")";
+  auto ea = a.Eval, eb = b.Eval;
+  e.Eval = [ea, eb, f](Env& env) {
+    int32_t x = ea(env);
+    int32_t y = eb(env);
+    return f(x, y);
+  };
+  return e;
+}
+
+Expr Gen::IntE(int d) {
+  if (d <= 0 || Chance(5)) return Leaf(Int);
+  switch (Pick(12)) {
+    case 0: case 1: case 2: {
+      static const char* ops[] = {"+", "-", "*", "AND", "OR", "XOR"};
+      int k = Pick(6);
+      Expr a = IntE(d - 1), b = IntE(d - 1);
+      return Bin(a, ops[k], b, a.T, [k](int32_t x, int32_t y) {
+        uint32_t u = static_cast<uint32_t>(x), v = static_cast<uint32_t>(y);
+        switch (k) {
+          case 0: return static_cast<int32_t>(u + v);
+          case 1: return static_cast<int32_t>(u - v);
+          case 2: return static_cast<int32_t>(u * v);
+          case 3: return static_cast<int32_t>(u & v);
+          case 4: return static_cast<int32_t>(u | v);
+          default: return static_cast<int32_t>(u ^ v);
+        }
+      });
+    }
+    case 3: {  // DIV, MOD by 1..8
+      bool mod = Chance(2);
+      Expr a = IntE(d - 1), b = IntE(d - 1);
+      Expr e;
+      e.T = a.T;
+      e.Text = "(" + a.Text + (mod ? " MOD " : " DIV ") + "((" + b.Text + " AND 7) + 1))";
+      auto ea = a.Eval, eb = b.Eval;
+      e.Eval = [ea, eb, mod](Env& env) {
+        int32_t x = ea(env), y = (eb(env) & 7) + 1;
+        return mod ? x % y : x / y;
+      };
+      return e;
+    }
+    case 4: {  // shifts
+      bool left = Chance(2);
+      Expr a = IntE(d - 1);
+      Expr b = Chance(2) ? Const(Int) : IntE(d - 1);
+      return Bin(a, left ? "SHL" : "SHR", b, a.T, [left](int32_t x, int32_t y) {
+        uint32_t u = static_cast<uint32_t>(x);
+        return static_cast<int32_t>(left ? u << (y & 31) : u >> (y & 31));
+      });
+    }
+    case 5: {  // sign, NOT, ABS, SQR
+      Expr a = IntE(d - 1);
+      int k = Pick(4);
+      static const char* pre[] = {"(-", "(NOT ", "ABS(", "SQR("};
+      Expr e;
+      e.T = a.T;
+      e.Text = pre[k] + a.Text + ")";
+      auto ea = a.Eval;
+      e.Eval = [ea, k](Env& env) {
+        uint32_t u = static_cast<uint32_t>(ea(env));
+        switch (k) {
+          case 0: return static_cast<int32_t>(0u - u);
+          case 1: return static_cast<int32_t>(~u);
+          case 2: return static_cast<int32_t>(static_cast<int32_t>(u) < 0 ? 0u - u : u);
+          default: return static_cast<int32_t>(u * u);
+        }
+      };
+      return e;
+    }
+    case 6: {  // ORD of a character or a Boolean, PRED, SUCC
+      Expr a = Chance(2) ? CharE(d - 1) : BoolE(d - 1);
+      Expr e;
+      e.T = Int;
+      int k = Pick(3);
+      e.Text = (k == 0 ? "ORD(" : k == 1 ? "ORD(PRED(" : "ORD(SUCC(") + a.Text + (k ? "))" : ")");
+      auto ea = a.Eval;
+      e.Eval = [ea, k](Env& env) { return ea(env) + (k == 1 ? -1 : k == 2 ? 1 : 0); };
+      return e;
+    }
+    case 7: {  // ROUND and TRUNC
+      Expr a = RealE(d - 1);
+      bool trunc = Chance(2);
+      Expr e;
+      e.T = Int;
+      e.Text = (trunc ? "TRUNC(" : "ROUND(") + a.Text + ")";
+      auto ea = a.Eval;
+      e.Eval = [ea, trunc](Env& env) {
+        double r = trunc ? std::trunc(AsReal(ea(env))) : std::nearbyint(AsReal(ea(env)));
+        // Out of range (or NaN) the x87 stores its integer indefinite.
+        if (!(r >= -2147483648.0 && r <= 2147483647.0)) return INT32_MIN;
+        return static_cast<int32_t>(r);
+      };
+      return e;
+    }
+    case 8:
+      if (!funcs_.empty()) {
+        std::string f = funcs_[static_cast<size_t>(Pick(static_cast<int>(funcs_.size())))];
+        Expr a = IntE(d - 1), b = IntE(d - 1);
+        Expr e;
+        e.T = Int;
+        e.Text = f + "(" + a.Text + ", " + b.Text + ")";
+        auto ea = a.Eval, eb = b.Eval;
+        auto impl = funcImpl_[f];
+        e.Eval = [ea, eb, impl](Env& env) {
+          int32_t x = ea(env);
+          int32_t y = eb(env);
+          return impl(env, x, y);
+        };
+        return e;
+      }
+      [[fallthrough]];
+    default:
+      return Leaf(Int);
+  }
+}
+
+Expr Gen::CharE(int d) {
+  if (d <= 0 || Chance(2)) return Leaf(Chr);
+  Expr a = IntE(d - 1);
+  Expr e;
+  e.T = Chr;
+  e.Text = "CHR(" + a.Text + " AND 255)";
+  auto ea = a.Eval;
+  e.Eval = [ea](Env& env) { return ea(env) & 255; };
+  return e;
+}
+
+Expr Gen::BoolE(int d) {
+  if (d <= 0 || Chance(6)) return Leaf(Bool);
+  int k = Pick(6);
+  if (k <= 2) {  // relations of integers, characters or reals
+    static const char* ops[] = {"<", "<=", "<>", "=", ">", ">="};
+    int o = Pick(6);
+    Ty t = k == 0 ? Int : k == 1 ? Chr : Real;
+    Expr a = Of(t, d - 1), b = Of(t, d - 1);
+    bool real = t == Real;
+    return Bin(a, ops[o], b, Bool, [o, real](int32_t x, int32_t y) {
+      bool r;
+      if (real) {
+        float f = AsReal(x), g = AsReal(y);
+        r = o == 0 ? f < g : o == 1 ? f <= g : o == 2 ? f != g : o == 3 ? f == g : o == 4 ? f > g : f >= g;
+      } else {
+        r = o == 0 ? x < y : o == 1 ? x <= y : o == 2 ? x != y : o == 3 ? x == y : o == 4 ? x > y : x >= y;
+      }
+      return r ? -1 : 0;
+    });
+  }
+  if (k == 3) {
+    Expr a = BoolE(d - 1);
+    Expr e;
+    e.T = Bool;
+    e.Text = "(NOT " + a.Text + ")";
+    auto ea = a.Eval;
+    e.Eval = [ea](Env& env) { return ~ea(env); };
+    return e;
+  }
+  static const char* ops[] = {"AND", "OR", "XOR"};
+  int o = Pick(3);
+  Expr a = BoolE(d - 1), b = BoolE(d - 1);
+  return Bin(a, ops[o], b, Bool, [o](int32_t x, int32_t y) { return o == 0 ? x & y : o == 1 ? x | y : x ^ y; });
+}
+
+Expr Gen::RealE(int d) {
+  if (d <= 0 || Chance(4)) {
+    if (Chance(3)) {  // an integer converted
+      Expr a = Leaf(Int);
+      Expr e;
+      e.T = Real;
+      e.Text = "(" + a.Text + " + 0.0)";
+      auto ea = a.Eval;
+      e.Eval = [ea](Env& env) { return RealBits(static_cast<float>(ea(env)) + 0.0f); };
+      return e;
+    }
+    return Leaf(Real);
+  }
+  int k = Pick(5);
+  if (k == 4) {  // division by a constant that is not 0
+    static const float divisors[] = {2.0f, 0.5f, -4.0f, 3.0f, 10.0f};
+    int i = Pick(5);
+    float q = divisors[i];
+    Expr a = RealE(d - 1);
+    Expr e;
+    e.T = Real;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(q));
+    e.Text = "(" + a.Text + " / (" + buf + "))";
+    auto ea = a.Eval;
+    e.Eval = [ea, q](Env& env) { return RealBits(AsReal(ea(env)) / q); };
+    return e;
+  }
+  if (k == 3) {
+    Expr a = RealE(d - 1);
+    Expr e;
+    e.T = Real;
+    e.Text = "(-" + a.Text + ")";
+    auto ea = a.Eval;
+    e.Eval = [ea](Env& env) { return RealBits(-AsReal(ea(env))); };
+    return e;
+  }
+  static const char* ops[] = {"+", "-", "*"};
+  Expr a = Chance(4) ? IntE(0) : RealE(d - 1), b = Chance(4) ? IntE(0) : RealE(d - 1);
+  bool ai = a.T != Real, bi = b.T != Real;
+  Expr e = Bin(a, ops[k], b, Real, [k, ai, bi](int32_t x, int32_t y) {
+    volatile float f = ai ? static_cast<float>(x) : AsReal(x);
+    volatile float g = bi ? static_cast<float>(y) : AsReal(y);
+    float r = k == 0 ? f + g : k == 1 ? f - g : f * g;
+    return RealBits(r);
+  });
+  return e;
+}
+
+Expr Gen::Of(Ty t, int d) {
+  switch (t) {
+    case Bool: return BoolE(d);
+    case Chr: return CharE(d);
+    case Real: return RealE(d);
+    default: return IntE(d);
+  }
+}
+
+// A real value is kept small, so that products stay finite and ROUND fits.
+bool Tame(float f) { return std::isfinite(f) && std::fabs(f) < 1e5f; }
+
+Stmt Gen::Assign(int d) {
+  std::vector<const Var*> w;
+  for (const Var& v : vars_)
+    if (v.Writable) w.push_back(&v);
+  const Var* v = w[static_cast<size_t>(Pick(static_cast<int>(w.size())))];
+  Expr e = Of(v->T == Small || v->T == Short ? Int : v->T, d);
+  if (v->T == Real && e.T != Real) e.T = Real;
+  Stmt s;
+  std::string name = v->Name;
+  bool toReal = v->T == Real;
+  s.Text = name + " := " + e.Text + ";\n";
+  auto ee = e.Eval;
+  s.Run = [name, ee, toReal](Env& env, std::string&) {
+    int32_t x = ee(env);
+    if (toReal && !Tame(AsReal(x))) x = RealBits(1.0f);
+    StoreTo(env.Find(name), x);
+  };
+  if (toReal) {
+    // The program tames the value the same way the host does.
+    s.Text = "T_R := " + e.Text + ";\nIF (T_R > -100000.0) AND (T_R < 100000.0) THEN " + name + " := T_R ELSE " + name +
+             " := 1.0;\n";
+  }
+  return s;
+}
+
+std::vector<Stmt> Gen::Block(int n, int d) {
+  std::vector<Stmt> b;
+  for (int i = 0; i < n; ++i) b.push_back(Statement(d));
+  return b;
+}
+
+std::string Join(const std::vector<Stmt>& b) {
+  std::string t;
+  for (const Stmt& s : b) t += s.Text;
+  return t;
+}
+
+void RunAll(const std::vector<Stmt>& b, Env& env, std::string& out) {
+  for (const Stmt& s : b) s.Run(env, out);
+}
+
+std::string Str(int32_t v) { return std::to_string(v); }
+
+Stmt Gen::Statement(int d) {
+  int k = d <= 0 ? Pick(3) : Pick(10);
+  Stmt s;
+  if (k == 2 && noOutput_) k = 0;
+  switch (k) {
+    case 0: case 1: return Assign(2);
+    case 2: {
+      Expr e = Chance(3) ? BoolE(2) : IntE(3);
+      bool isBool = e.T == Bool;
+      s.Text = "WRITELN(" + (isBool ? "ORD(" + e.Text + ")" : e.Text) + ");\n";
+      auto ee = e.Eval;
+      s.Run = [ee](Env& env, std::string& out) { out += Str(ee(env)) + "\n"; };
+      return s;
+    }
+    case 3: {  // IF
+      Expr c = BoolE(2);
+      auto th = Block(1 + Pick(2), d - 1);
+      bool hasElse = Chance(2);
+      auto el = hasElse ? Block(1 + Pick(2), d - 1) : std::vector<Stmt>{};
+      s.Text = "IF " + c.Text + " THEN BEGIN\n" + Join(th) + "END" + (hasElse ? " ELSE BEGIN\n" + Join(el) + "END" : "") + ";\n";
+      auto ce = c.Eval;
+      s.Run = [ce, th, el](Env& env, std::string& out) {
+        if (ce(env) != 0) RunAll(th, env, out);
+        else RunAll(el, env, out);
+      };
+      return s;
+    }
+    case 4: {  // FOR with a counter of its own
+      if (freeCounters_.empty()) return Assign(2);
+      std::string c = freeCounters_.back();
+      freeCounters_.pop_back();
+      bool down = Chance(2);
+      int32_t a = Pick(5) - 1, b = a + (down ? -Pick(5) : Pick(5));
+      bool exprBound = Chance(3);
+      Expr be = IntE(1);
+      vars_.push_back({c, Int, false});
+      auto body = Block(1 + Pick(2), d - 1);
+      vars_.pop_back();
+      freeCounters_.push_back(c);
+      std::string bound = exprBound ? "(" + be.Text + ") AND 3" : Str(b);
+      s.Text = "FOR " + c + " := " + Str(a) + (down ? " DOWNTO " : " TO ") + bound + " DO BEGIN\n" + Join(body) + "END;\n";
+      auto bev = be.Eval;
+      s.Run = [c, a, b, down, exprBound, bev, body](Env& env, std::string& out) {
+        int32_t last = exprBound ? (bev(env) & 3) : b;
+        Loc& l = env.Find(c);
+        StoreTo(l, a);
+        while (down ? Load(l) >= last : Load(l) <= last) {
+          RunAll(body, env, out);
+          int32_t v = Load(l);
+          StoreTo(l, down ? v - 1 : v + 1);
+          if (v == last) break;
+        }
+      };
+      return s;
+    }
+    case 5: {  // WHILE and REPEAT over a counter of their own
+      if (freeCounters_.empty()) return Assign(2);
+      std::string c = freeCounters_.back();
+      freeCounters_.pop_back();
+      int32_t n = Pick(4);
+      vars_.push_back({c, Int, false});
+      auto body = Block(1 + Pick(2), d - 1);
+      vars_.pop_back();
+      freeCounters_.push_back(c);
+      bool repeat = Chance(2);
+      if (repeat)
+        s.Text = c + " := 0;\nREPEAT\n" + Join(body) + c + " := " + c + " + 1\nUNTIL " + c + " >= " + Str(n) + ";\n";
+      else
+        s.Text = c + " := 0;\nWHILE " + c + " < " + Str(n) + " DO BEGIN\n" + Join(body) + c + " := " + c + " + 1\nEND;\n";
+      s.Run = [c, n, body, repeat](Env& env, std::string& out) {
+        Loc& l = env.Find(c);
+        StoreTo(l, 0);
+        if (repeat) {
+          do {
+            RunAll(body, env, out);
+            StoreTo(l, Load(l) + 1);
+          } while (!(Load(l) >= n));
+        } else {
+          while (Load(l) < n) {
+            RunAll(body, env, out);
+            StoreTo(l, Load(l) + 1);
+          }
+        }
+      };
+      return s;
+    }
+    case 6: {  // CASE
+      Expr sel = IntE(2);
+      struct Branch {
+        std::vector<std::pair<int32_t, int32_t>> Labels;
+        std::vector<Stmt> Body;
+      };
+      std::vector<Branch> branches;
+      int nb = 1 + Pick(3);
+      std::string t = "CASE " + sel.Text + " AND 7 OF\n";
+      for (int i = 0; i < nb; ++i) {
+        Branch br;
+        int nl = 1 + Pick(2);
+        for (int j = 0; j < nl; ++j) {
+          int32_t lo = Pick(8), hi = Chance(3) ? lo + Pick(3) : lo;
+          br.Labels.push_back({lo, hi});
+          t += (j ? ", " : "") + Str(lo) + (hi != lo ? ".." + Str(hi) : "");
+        }
+        br.Body = Block(1, d - 1);
+        t += ": BEGIN\n" + Join(br.Body) + "END";
+        t += i + 1 < nb ? ";\n" : "\n";  // no ";" before ELSE
+        branches.push_back(br);
+      }
+      bool hasElse = Chance(2);
+      std::vector<Stmt> el = hasElse ? Block(1, d - 1) : std::vector<Stmt>{};
+      if (hasElse) t += "ELSE\n" + Join(el);
+      t += "END;\n";
+      s.Text = t;
+      auto se = sel.Eval;
+      s.Run = [se, branches, el](Env& env, std::string& out) {
+        int32_t v = se(env) & 7;
+        for (const Branch& br : branches)
+          for (auto [lo, hi] : br.Labels)
+            if (lo <= v && v <= hi) {
+              RunAll(br.Body, env, out);
+              return;
+            }
+        RunAll(el, env, out);
+      };
+      return s;
+    }
+    case 7: {  // a procedure call with a VAR argument
+      if (procs_.empty()) return Assign(2);
+      std::string p = procs_[static_cast<size_t>(Pick(static_cast<int>(procs_.size())))];
+      std::vector<const Var*> w;
+      for (const Var& v : vars_)
+        if (v.Writable && v.T == Int) w.push_back(&v);
+      if (w.empty()) return Assign(2);
+      std::string target = w[static_cast<size_t>(Pick(static_cast<int>(w.size())))]->Name;
+      Expr a = IntE(1), b = IntE(1);
+      s.Text = p + "(" + target + ", " + a.Text + ", " + b.Text + ");\n";
+      auto ea = a.Eval, eb = b.Eval;
+      auto impl = procImpl_[p];
+      s.Run = [target, ea, eb, impl](Env& env, std::string& out) {
+        Loc& t = env.Find(target);
+        int32_t x = ea(env);
+        int32_t y = eb(env);
+        impl(env, t, x, static_cast<int16_t>(y), out);
+      };
+      return s;
+    }
+    case 8: {  // INC, DEC
+      std::vector<const Var*> w;
+      for (const Var& v : vars_)
+        if (v.Writable && IsIntTy(v.T)) w.push_back(&v);
+      const Var* v = w[static_cast<size_t>(Pick(static_cast<int>(w.size())))];
+      bool inc = Chance(2);
+      std::string name = v->Name;
+      s.Text = std::string(inc ? "INC(" : "DEC(") + name + ");\n";
+      s.Run = [name, inc](Env& env, std::string&) {
+        Loc& l = env.Find(name);
+        StoreTo(l, Load(l) + (inc ? 1 : -1));
+      };
+      return s;
+    }
+    default: {
+      auto body = Block(2, d - 1);
+      s.Text = "BEGIN\n" + Join(body) + "END;\n";
+      s.Run = [body](Env& env, std::string& out) { RunAll(body, env, out); };
+      return s;
+    }
+  }
+}
+
+bool Gen::Build() {
+  // Globals; dotted and indexed names are fixed designators of the record,
+  // the heap record and the arrays.
+  Frame globals;
+  std::vector<Var> gv = {{"G0", Int, true},    {"G1", Int, true},     {"G2", Int, true},   {"S0", Small, true},
+                         {"S1", Small, true},  {"B0", Short, true},   {"C0", Chr, true},   {"C1", Chr, true},
+                         {"L0", Bool, true},   {"L1", Bool, true},    {"R0", Real, true},  {"R1", Real, true},
+                         {"A[1]", Int, true},  {"A[4]", Int, true},   {"W[0]", Small, true}, {"W[3]", Small, true},
+                         {"REC.X", Int, true}, {"REC.S", Small, true}, {"REC.C", Chr, true}, {"REC.B", Short, true},
+                         {"P^.X", Int, true},  {"P^.S", Small, true}, {"P^.C", Chr, true}, {"P^.B", Short, true}};
+  std::string init;
+  for (const Var& v : gv) {
+    Loc l{v.T};
+    int32_t x = v.T == Real ? RealBits(static_cast<float>(Pick(9) - 4) / 2) : static_cast<int32_t>(rng_() % 2000) - 1000;
+    if (v.T == Bool) x = Chance(2) ? -1 : 0;
+    if (v.T == Chr) x = 'a' + Pick(26);
+    StoreTo(l, x);
+    globals[v.Name] = l;
+    std::string lit;
+    if (v.T == Real) {
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(AsReal(x)));
+      lit = buf;
+    } else if (v.T == Bool) {
+      lit = x ? "TRUE" : "FALSE";
+    } else if (v.T == Chr) {
+      lit = std::string("'") + static_cast<char>(x) + "'";
+    } else {
+      lit = "(" + Str(x) + ")";
+    }
+    init += v.Name + " := " + lit + ";\n";
+  }
+  for (const char* c : {"K1", "K2", "K3", "K4", "K5", "K6"}) globals[c] = Loc{Int};
+  globals["T_R"] = Loc{Real};
+
+  std::string decls;
+  // Functions of two INTEGER values; the first has a nested function that
+  // reads its parent's local through the static link.
+  Env env{&globals, {}};
+  int nf = 1 + Pick(2);
+  for (int f = 0; f < nf; ++f) {
+    std::string name = "F" + Str(f);
+    vars_ = {{"X", Int, true}, {"Y", Int, true}, {"T", Int, true}, {"U", Small, true}};
+    freeCounters_ = {"I", "J"};
+    for (const Var& v : gv)
+      if (Chance(3)) vars_.push_back({v.Name, v.T, false});
+    // No WRITELN inside functions: a WRITELN whose item calls one would
+    // interleave the two lines.
+    noOutput_ = true;
+    auto clean = Block(1 + Pick(3), 1);
+    Expr res = IntE(2);
+    noOutput_ = false;
+    decls += "FUNCTION " + name + "(X, Y: INTEGER): INTEGER;\nVAR T: INTEGER; U: SMALLINT; I, J: INTEGER;\n";
+    bool nested = f == 0;
+    if (nested) decls += "  FUNCTION INNER(Z: INTEGER): INTEGER;\n  BEGIN INNER := Z * 3 + T - U END;\n";
+    decls += "BEGIN\nT := X - Y; U := X;\n" + Join(clean) + name + " := " + res.Text + (nested ? " + INNER(Y)" : "") + "\nEND;\n\n";
+    auto re = res.Eval;
+    funcImpl_[name] = [clean, re, nested](Env& e, int32_t x, int32_t y) {
+      Frame fr;
+      fr["X"] = Loc{Int};
+      StoreTo(fr["X"], x);
+      fr["Y"] = Loc{Int};
+      StoreTo(fr["Y"], y);
+      fr["T"] = Loc{Int};
+      StoreTo(fr["T"], static_cast<int32_t>(static_cast<uint32_t>(x) - static_cast<uint32_t>(y)));
+      fr["U"] = Loc{Small};
+      StoreTo(fr["U"], x);
+      fr["I"] = Loc{Int};
+      fr["J"] = Loc{Int};
+      e.Scopes.push_back(&fr);
+      std::string none;
+      RunAll(clean, e, none);
+      int32_t r = re(e);
+      if (nested) {
+        int32_t z = Load(fr["Y"]);
+        uint32_t in = static_cast<uint32_t>(z) * 3u + static_cast<uint32_t>(Load(fr["T"])) -
+                      static_cast<uint32_t>(Load(fr["U"]));
+        r = static_cast<int32_t>(static_cast<uint32_t>(r) + in);
+      }
+      e.Scopes.pop_back();
+      return r;
+    };
+    funcs_.push_back(name);
+  }
+  // A procedure with a VAR, a value and a CONST parameter.
+  {
+    vars_ = {{"V", Int, true}, {"X", Int, true}, {"Y", Small, false}, {"T", Int, true}};
+    freeCounters_ = {"I"};
+    for (const Var& v : gv)
+      if (Chance(3)) vars_.push_back(v);
+    auto body = Block(2 + Pick(3), 1);
+    decls += "PROCEDURE Q(VAR V: INTEGER; X: INTEGER; CONST Y: SMALLINT);\nVAR T, I: INTEGER;\nBEGIN\nT := Y;\n" +
+             Join(body) + "V := V + T\nEND;\n\n";
+    procImpl_["Q"] = [body](Env& e, Loc& v, int32_t x, int32_t y, std::string& out) {
+      Frame fr;
+      fr["X"] = Loc{Int};
+      StoreTo(fr["X"], x);
+      fr["Y"] = Loc{Small};
+      StoreTo(fr["Y"], y);
+      fr["T"] = Loc{Int};
+      StoreTo(fr["T"], static_cast<int16_t>(y));
+      fr["I"] = Loc{Int};
+      fr.Ref["V"] = &v;
+      e.Scopes.push_back(&fr);
+      RunAll(body, e, out);
+      StoreTo(v, static_cast<int32_t>(static_cast<uint32_t>(Load(v)) + static_cast<uint32_t>(Load(fr["T"]))));
+      e.Scopes.pop_back();
+    };
+    procs_.push_back("Q");
+  }
+  vars_ = gv;
+  freeCounters_ = {"K1", "K2", "K3", "K4", "K5", "K6"};
+  auto mainBody = Block(10 + Pick(10), 2);
+  Source = "PROGRAM DIFF;\nTYPE\n  RECT = RECORD X: INTEGER; S: SMALLINT; C: CHAR; B: SHORTINT END;\n  PREC = ^RECT;\n"
+           "VAR\n  G0, G1, G2: INTEGER; S0, S1: SMALLINT; B0: SHORTINT; C0, C1: CHAR; L0, L1: BOOLEAN;\n"
+           "  R0, R1, T_R: REAL; A: ARRAY [1..4] OF INTEGER; W: ARRAY [0..3] OF SMALLINT;\n"
+           "  REC: RECT; P: PREC; K1, K2, K3, K4, K5, K6: INTEGER;\n\n" +
+           decls + "BEGIN\nNEW(P);\n" + init + Join(mainBody) + "END.\n";
+  Expected.clear();
+  RunAll(mainBody, env, Expected);
+  return true;
+}
+
+int Run(const std::string& command, std::string* out) {
+  std::FILE* p = popen(command.c_str(), "r");
+  if (!p) return -1;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+    if (out) out->append(buf, n);
+  int status = pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Strip(const std::string& s) {
+  std::string t;
+  for (char c : s)
+    if (c != '\r') t += c;
+  return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s TARN DOSRUN [--count N] [--seed S] [--keep DIR]\n", argv[0]);
+    return 2;
+  }
+  std::string tarn = fs::absolute(argv[1]).string(), dosrun = fs::absolute(argv[2]).string();
+  long count = 100;
+  uint32_t seed = 1;
+  std::string keep;
+  for (int i = 3; i + 1 < argc; i += 2) {
+    std::string a = argv[i];
+    if (a == "--count") count = std::strtol(argv[i + 1], nullptr, 10);
+    else if (a == "--seed") seed = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+    else if (a == "--keep") keep = argv[i + 1];
+  }
+  char pattern[] = "/tmp/tarn-progdiff-XXXXXX";
+  fs::path dir = mkdtemp(pattern);
+  int failures = 0;
+  for (long n = 0; n < count && failures == 0; ++n) {
+    uint32_t s = seed + static_cast<uint32_t>(n);
+    Gen g(s * 2654435761u);
+    g.Build();
+    std::ofstream(dir / "diff.pas") << g.Source;
+    std::string outs[2];
+    const char* modes[2] = {"", "-O "};
+    for (int m = 0; m < 2; ++m) {
+      std::string log;
+      std::string cd = "cd '" + dir.string() + "' && ";
+      if (Run(cd + "'" + tarn + "' " + modes[m] + "diff.pas 2>&1", &log) != 0) {
+        std::printf("seed %u: compile %sfailed: %s", s, modes[m], log.c_str());
+        ++failures;
+        break;
+      }
+      Run(cd + "'" + dosrun + "' diff.exe < /dev/null 2>&1", &outs[m]);
+      outs[m] = Strip(outs[m]);
+    }
+    if (failures) break;
+    if (outs[0] != g.Expected || outs[1] != g.Expected) {
+      std::printf("seed %u: %s differs from the host's values\n", s,
+                  outs[0] != g.Expected ? (outs[1] != g.Expected ? "both modes" : "plain") : "-O");
+      std::printf("--- host\n%s--- plain\n%s--- -O\n%s--- program\n%s", g.Expected.c_str(), outs[0].c_str(),
+                  outs[1].c_str(), g.Source.c_str());
+      ++failures;
+    }
+  }
+  if (!keep.empty()) fs::copy(dir / "diff.pas", keep, fs::copy_options::overwrite_existing);
+  fs::remove_all(dir);
+  if (!failures) std::printf("%ld programs agree (seeds %u to %u)\n", count, seed, seed + static_cast<uint32_t>(count) - 1);
+  return failures ? 1 : 0;
+}
