@@ -98,6 +98,16 @@ TEST(Vga, ModesPortsAndPaletteServices) {
          out(a, 0x3C7, 7), in(a, 0x3C9);
        },
        "002A "},
+      // 0Ch/0Dh: a pixel through the BIOS, none outside the frame
+      {[](Asm& a) {
+         mode13(a);
+         a.mov(AX, 0x0C2A).mov(BX, 0).mov(CX, 319).mov(DX, 199).intr(0x10);
+         a.mov(AX, 0x0C2B).mov(CX, 320).mov(DX, 0).intr(0x10);
+         a.mov(AX, 0x0D00).mov(CX, 319).mov(DX, 199).intr(0x10).printAx();
+         a.mov(AX, 0x0DFF).mov(CX, 320).mov(DX, 0).intr(0x10).printAx();
+         a.mov(AX, 0x0DFF).mov(CX, 0).mov(DX, 1).intr(0x10).printAx();
+       },
+       "0D2A 0D00 0D00 "},
       // the retrace bit toggles with each read
       {[](Asm& a) { in(a, 0x3DA), in(a, 0x3DA), in(a, 0x3DA); }, "0009 0000 0009 "},
       // default palette of mode 13h: 40 is red, 31 white; text mode: 20 is brown
@@ -169,6 +179,7 @@ TEST(Vga, RefusesWhatItDoesNotServe) {
       {[](Asm& a) { a.mov(AX, 0x1130).mov(BX, 0x0200).intr(0x10); }, "video function 10h AH=11h"},  // no 8x14 font
       {[](Asm& a) { a.mov(AX, 0x1013).intr(0x10); }, "video function 10h AH=10h"},
       {[](Asm& a) { a.mov(AX, 0x0012).intr(0x10); }, "video function 10h AH=00h"},  // 640x480 in 16 colours
+      {[](Asm& a) { a.mov(AX, 0x0C01).intr(0x10); }, "video function 10h AH=0Ch"},  // no pixels in text mode
       {[](Asm& a) { a.mov(DX, 0x3C0).op({0xEE}); }, "port output to port 03C0h"},
   };
   for (const auto& [body, what] : cases) {

@@ -69,7 +69,7 @@ void Vga::defaultPalette(bool graphicsMode) {
   attr_.fill(0);
   if (graphicsMode) {
     // The 16 colours of the text modes, 16 greys, then three rings of 24
-    // hues at full, half and quarter brightness, each strong, pale and
+    // hues at full brightness, under half and a quarter, each strong, pale and
     // paler; the last 8 stay black.
     static const std::uint8_t ega[16][3] = {
         {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
@@ -161,6 +161,17 @@ bool Vga::video(Regs& r) {
       mem_[0x484] = 24;  // rows less one
       mem_[0x485] = 8;  // character height
       mem_[0x486] = 0;
+      return true;
+    }
+    case 0x0C:
+    case 0x0D: {
+      // Write or read the pixel at CX, DX; outside the frame nothing is
+      // written and 0 is read.
+      if (!graphics()) return false;
+      bool inside = r.cx() < kWidth && r.dx() < kHeight;
+      std::uint8_t* p = mem_ + kFrame + r.dx() * kWidth + r.cx();
+      if (r.ah() == 0x0C && inside) *p = r.al();
+      if (r.ah() == 0x0D) r.al(inside ? *p : 0);
       return true;
     }
     case 0x0F:
