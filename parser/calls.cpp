@@ -188,9 +188,8 @@ void CompileReadWrite(bool reading, bool newline) {
   }
 }
 
-// Whether the expression that begins here is to be folded: HALT keeps a
-// fixed exit code for a constant, as it always had. One that starts like a
-// constant must be one.
+// Whether the expression that begins here may be a constant expression: HALT
+// keeps a fixed exit code for a constant, as it always had.
 bool StartsConstant() {
   switch (CurrentToken.Kind) {
     case TokIntNumber: case TokRealNumber: case TokCharLiteral: case TokStringLiteral:
@@ -202,6 +201,35 @@ bool StartsConstant() {
     }
     default:
       return false;
+  }
+}
+
+// Reserved words that an expression may contain.
+bool IsExpressionWord(uint8_t k) {
+  return IsMulOperator(k) || IsAddOperator(k) || k == TokNot || k == TokNil;
+}
+
+// Reads HALT's argument ahead, from the current token to the ")" that closes
+// it (or to a token no expression holds, where the parser will then stop),
+// and tells whether it is a constant expression: one that starts like a
+// constant and names nothing but constants. The constant parser folds no
+// function calls, so a call is never one.
+bool ArgumentIsConstant() {
+  bool constant = StartsConstant();
+  int depth = 0;
+  for (;;) {
+    const Token& t = CurrentToken;
+    if (t.Kind == TokIdent) {
+      const IdentEntry* e = FindIdent(t.Name);
+      if (!e || e->Kind != ConstantIdent) constant = false;
+    } else if (t.Kind == TokLParen) {
+      ++depth;
+    } else if (t.Kind == TokRParen) {
+      if (depth-- == 0) return constant;
+    } else if (t.Kind == TokSemicolon || (t.Kind >= TokAnd && t.Kind <= TokXor && !IsExpressionWord(t.Kind))) {
+      return constant;
+    }
+    NextToken();
   }
 }
 
@@ -243,19 +271,26 @@ void CompilePredefinedProcedure(uint8_t num) {
       NewDispose(num, TypeSize(TypeTable[type].BaseType));
       EatToken(TokRParen);
       break;
+    // Halt = HALT [ "(" Expression ")" ]
     case PredefHalt:
       if (!AcceptToken(TokLParen)) {
         Halt(0);
-      } else if (StartsConstant()) {
-        ConstValue c;
-        ParseConstExpression(c);
-        CompatibleType(c.DataType, IntegerType);
-        Halt(static_cast<uint8_t>(c.Value));
-        EatToken(TokRParen);
-      } else {
-        CompileExpression(type);
-        CompatibleType(type, IntegerType);
-        HaltWithValue();
+        break;
+      }
+      {
+        LookaheadGuard ahead;
+        bool constant = ArgumentIsConstant();
+        ReplayLookahead();
+        if (constant) {
+          ConstValue c;
+          ParseConstExpression(c);
+          CompatibleType(c.DataType, IntegerType);
+          Halt(static_cast<uint8_t>(c.Value));
+        } else {
+          CompileExpression(type);
+          CompatibleType(type, IntegerType);
+          HaltWithValue();
+        }
         EatToken(TokRParen);
       }
       break;

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "codegen/buffers.h"
 #include "codegen/checks.h"
@@ -13,6 +14,17 @@
 char CurrentChar = ' ';
 
 namespace {
+
+// A token read ahead, with the scanner's line as it stood once the token was
+// read: diagnostics during the replay name the line they would have named.
+struct RecordedToken {
+  Token Tok;
+  int32_t LineAfter;
+};
+std::vector<RecordedToken> Recorded;  // while reading ahead
+std::vector<RecordedToken> Replay;    // handed back, delivered from ReplayPos on
+size_t ReplayPos = 0;
+bool Recording = false;
 
 // Identifiers, literals and directive arguments are texts of at most 80 characters.
 struct WorkText {
@@ -190,9 +202,7 @@ void QuotedLiteral() {
   Next();
 }
 
-}  // namespace
-
-void NextToken() {
+void ScanToken() {
   CurrentToken.Kind = TokNone;
   for (;;) {
     unsigned char u = static_cast<unsigned char>(CurrentChar);
@@ -280,6 +290,46 @@ void NextToken() {
   }
   CurrentToken.Kind = kind;
   Next();
+}
+
+}  // namespace
+
+// Literals were placed in the data buffer when first read; a replayed token
+// keeps its address and is not counted a second time.
+void NextToken() {
+  if (ReplayPos < Replay.size()) {
+    CurrentToken = Replay[ReplayPos].Tok;
+    CurrentLine = Replay[ReplayPos].LineAfter;
+    ++ReplayPos;
+    return;
+  }
+  ScanToken();
+  if (Recording) Recorded.push_back({CurrentToken, CurrentLine});
+}
+
+void BeginLookahead() {
+  Recorded.clear();
+  Recorded.push_back({CurrentToken, CurrentLine});
+  Recording = true;
+}
+
+const Token& LookaheadToken(size_t i) { return Recorded[i].Tok; }
+size_t LookaheadLength() { return Recorded.size(); }
+
+void ReplayLookahead() {
+  Recording = false;
+  Replay = std::move(Recorded);
+  Recorded.clear();
+  CurrentToken = Replay[0].Tok;
+  CurrentLine = Replay[0].LineAfter;
+  ReplayPos = 1;
+}
+
+void EndLookahead() {
+  Recording = false;
+  Recorded.clear();
+  Replay.clear();
+  ReplayPos = 0;
 }
 
 void CheckToken(uint8_t kind) {

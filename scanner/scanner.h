@@ -1,6 +1,9 @@
 // The scanner: characters in, one token at a time out.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+
+struct Token;
 
 extern char CurrentChar;
 
@@ -9,3 +12,22 @@ void CheckToken(uint8_t kind);
 void EatToken(uint8_t kind);
 bool AcceptToken(uint8_t kind);
 void CheckIdent();
+
+// Reading ahead, for a parser that must see a stretch of tokens before it
+// knows how to parse them. BeginLookahead records the current token and
+// every one NextToken reads after it; ReplayLookahead makes the first of them
+// current again and has NextToken deliver the rest before it reads on.
+// EndLookahead drops whatever is left, also after an error.
+void BeginLookahead();
+size_t LookaheadLength();
+const Token& LookaheadToken(size_t i);
+void ReplayLookahead();
+void EndLookahead();
+
+// Ends the lookahead when it goes out of scope, however that happens.
+struct LookaheadGuard {
+  LookaheadGuard() { BeginLookahead(); }
+  ~LookaheadGuard() { EndLookahead(); }
+  LookaheadGuard(const LookaheadGuard&) = delete;
+  LookaheadGuard& operator=(const LookaheadGuard&) = delete;
+};

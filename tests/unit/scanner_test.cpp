@@ -253,3 +253,54 @@ TEST_F(ScannerTest, EndOfInputGivesZeroAndStopsCounting) {
 }
 
 }  // namespace
+
+namespace {
+
+// A replay hands the same tokens back with the lines they had, places no
+// literal a second time, and the scanner then reads on from the source.
+TEST_F(ScannerTest, LookaheadReplaysTokensOnce) {
+  OpenText(dir_, "a + 'xyz'\n  + 2\n) b .");
+  NextToken();
+  std::vector<Token> first;
+  std::vector<int32_t> lines;
+  {
+    LookaheadGuard ahead;
+    while (CurrentToken.Kind != TokRParen) {
+      first.push_back(CurrentToken);
+      lines.push_back(CurrentLine);
+      NextToken();
+    }
+    EXPECT_EQ(LookaheadLength(), first.size() + 1);
+    EXPECT_EQ(LookaheadToken(2).Kind, TokStringLiteral);
+    int32_t data = DataSize;
+    ReplayLookahead();
+    for (size_t i = 0; i < first.size(); ++i) {
+      EXPECT_EQ(CurrentToken.Kind, first[i].Kind) << i;
+      EXPECT_EQ(CurrentToken.StrAddress, first[i].StrAddress) << i;
+      EXPECT_EQ(CurrentLine, lines[i]) << i;
+      NextToken();
+    }
+    EXPECT_EQ(CurrentToken.Kind, TokRParen);
+    EXPECT_EQ(DataSize, data);
+    NextToken();
+  }
+  EXPECT_EQ(CurrentToken.Kind, TokIdent);
+  EXPECT_EQ(CurrentToken.Name.Str(), "B");
+  NextToken();
+  EXPECT_EQ(CurrentToken.Kind, TokPeriod);
+}
+
+// A replay left early, as an error leaves it, delivers nothing later.
+TEST_F(ScannerTest, LookaheadEndsWithItsGuard) {
+  OpenText(dir_, "x y ) z .");
+  NextToken();
+  {
+    LookaheadGuard ahead;
+    while (CurrentToken.Kind != TokRParen) NextToken();
+    ReplayLookahead();
+  }
+  NextToken();
+  EXPECT_EQ(CurrentToken.Name.Str(), "Z");
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+program HaltAny1;
+const Which = 1;
+{$I halt_any.inc}

@@ -1,0 +1,3 @@
+program HaltAny10;
+const Which = 10;
+{$I halt_any.inc}

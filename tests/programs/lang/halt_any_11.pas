@@ -1,0 +1,3 @@
+program HaltAny11;
+const Which = 11;
+{$I halt_any.inc}

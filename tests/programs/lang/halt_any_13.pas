@@ -1,0 +1,3 @@
+program HaltAny13;
+const Which = 13;
+{$I halt_any.inc}

@@ -1,0 +1,3 @@
+program HaltAny14;
+const Which = 14;
+{$I halt_any.inc}

@@ -1,0 +1,3 @@
+program HaltAny4;
+const Which = 4;
+{$I halt_any.inc}

@@ -1,0 +1,3 @@
+program HaltAny6;
+const Which = 6;
+{$I halt_any.inc}

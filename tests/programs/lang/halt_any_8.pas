@@ -1,0 +1,3 @@
+program HaltAny8;
+const Which = 8;
+{$I halt_any.inc}

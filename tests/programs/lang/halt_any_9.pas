@@ -1,0 +1,3 @@
+program HaltAny9;
+const Which = 9;
+{$I halt_any.inc}
