@@ -66,6 +66,7 @@ void CompileArrayValue(uint8_t type, int64_t offset) {
   bool literal = CurrentToken.Kind == TokStringLiteral || CurrentToken.Kind == TokCharLiteral;
   if (a.BaseType == CharType && literal) {
     if (CurrentToken.Kind == TokCharLiteral) {
+      if (CurrentToken.IntValue > 255) CompileError("Constant out of range");
       InitialScalar(offset, 1, CurrentToken.IntValue);
     } else {
       if (CurrentToken.StrLength > count)
