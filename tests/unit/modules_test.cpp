@@ -1,0 +1,77 @@
+// The USES clause with modules of its own: a private compiler directory
+// holds the compiler, the system unit and small modules, so that the cases
+// that the library's own modules do not show (a module that uses another,
+// one named again, errors inside a module) can be seen.
+#include <gtest/gtest.h>
+
+#include "tests/unit/test_support.h"
+
+namespace {
+
+class Modules : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(dir_.Path() / "bin");
+    fs::copy_file(TARN_BINARY, dir_.Path() / "bin/tarn");
+    fs::copy_file(fs::path(TARN_SOURCE_DIR) / "lib/_system.pas", dir_.Path() / "bin/_system.pas");
+    Module("beta", "PROCEDURE Beta;\nBEGIN WRITELN('beta') END;\n");
+    Module("alpha", "USES Beta;\nPROCEDURE Alpha;\nBEGIN Beta; WRITELN('alpha') END;\n");
+    Module("ending", "CONST Ending = 1;\n");
+    Module("zeta", "USES beta;\nCONST Zeta = 2;\n");
+    Module("gamma", "USES NoSuch;\n");
+    Module("delta", "PROCEDURE Delta;\nBEGIN\n  Missing\nEND;\n");
+    Module("late", "CONST X = 1;\nUSES Beta;\n");
+  }
+  void Module(const std::string& name, const std::string& text) { dir_.Write("bin/" + name + ".pas", text); }
+
+  // Compiles the program with the private compiler and runs it: its output
+  // lines, or the compiler's message.
+  std::string Run(const std::string& source) {
+    dir_.Write("prog.pas", source);
+    RunResult c = RunCommand("bin/tarn prog.pas");
+    if (c.Status != 0) return c.Output;
+    RunResult r = RunCommand(std::string("\"") + DOSRUN_BINARY + "\" prog.exe < /dev/null | tr -d '\\r'");
+    return r.Output;
+  }
+
+  ScratchDir dir_;
+};
+
+TEST_F(Modules, ModulesUsingModulesAreReadOnceEachBeforeTheProgram) {
+  struct Case {
+    const char* uses;
+    const char* body;
+    const char* expected;
+  } cases[] = {
+      // a module that starts with USES; the module it needs comes first
+      {"USES Alpha;", "Alpha", "beta\nalpha\n"},
+      // named again after a module that read it, and named before it
+      {"USES alpha, BETA;", "Alpha; Beta", "beta\nalpha\nbeta\n"},
+      {"USES Beta, Alpha, Beta;", "Alpha", "beta\nalpha\n"},
+      // a module that ends in a CONST section, then one that opens with USES
+      {"USES Ending, Zeta;", "WRITELN(Ending + Zeta)", "3\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Run(std::string("PROGRAM P;\n") + c.uses + "\nBEGIN " + c.body + " END.\n"), c.expected) << c.uses;
+}
+
+TEST_F(Modules, OnlyTheCompilersDirectoryHoldsModules) {
+  // A file of the module's name beside the program is not read.
+  dir_.Write("beta.pas", "this is no module\n");
+  EXPECT_EQ(Run("PROGRAM P;\nUSES Beta;\nBEGIN Beta END.\n"), "beta\n");
+  // Nor is a module found beside the program alone.
+  dir_.Write("omega.pas", "PROCEDURE Omega; BEGIN END;\n");
+  EXPECT_EQ(Run("PROGRAM P;\nUSES Omega;\nBEGIN Omega END.\n"), "prog.pas(2): Unknown module: OMEGA\n");
+}
+
+TEST_F(Modules, MessagesNameTheFileAndLineWhereTheyArise) {
+  EXPECT_EQ(Run("PROGRAM P;\nUSES Gamma;\nBEGIN END.\n"), "gamma.pas(1): Unknown module: NOSUCH\n");
+  EXPECT_EQ(Run("PROGRAM P;\nUSES Delta;\nBEGIN END.\n"), "delta.pas(4): Unknown identifier: MISSING\n");
+  // A USES after the first declaration of a module is an identifier there.
+  EXPECT_EQ(Run("PROGRAM P;\nUSES Late;\nBEGIN END.\n"), "late.pas(2): = expected but identifier found\n");
+  // The program's own lines count on after the modules.
+  EXPECT_EQ(Run("PROGRAM P;\nUSES Alpha,\n  Beta;\nVAR I: INTEGER;\nBEGIN\n  J := 1\nEND.\n"),
+            "prog.pas(6): Unknown identifier: J\n");
+}
+
+}  // namespace
