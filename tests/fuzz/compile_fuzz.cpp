@@ -23,19 +23,26 @@ namespace {
 // installs it. The source and the executable lie beside it; the current
 // directory stays, since libFuzzer names its corpus relative to it.
 std::string CompilerPath, SourcePath, OutputPath;
+fs::path Scratch;
+
+void RemoveScratch() {
+  std::error_code ec;
+  fs::remove_all(Scratch, ec);
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char pattern[] = "/tmp/tarn-fuzz-XXXXXX";
   if (!mkdtemp(pattern)) std::abort();
-  fs::path root = pattern;
-  fs::create_directories(root / "bin");
+  Scratch = pattern;
+  std::atexit(RemoveScratch);
+  fs::create_directories(Scratch / "bin");
   for (const auto& f : fs::directory_iterator(fs::path(TARN_SOURCE_DIR) / "lib"))
-    if (f.path().extension() == ".pas") fs::copy_file(f.path(), root / "bin" / f.path().filename());
-  CompilerPath = (root / "bin" / "tarn").string();
-  SourcePath = (root / "fuzz.pas").string();
-  OutputPath = (root / "fuzz.exe").string();
+    if (f.path().extension() == ".pas") fs::copy_file(f.path(), Scratch / "bin" / f.path().filename());
+  CompilerPath = (Scratch / "bin" / "tarn").string();
+  SourcePath = (Scratch / "fuzz.pas").string();
+  OutputPath = (Scratch / "fuzz.exe").string();
   // The compiler's report and messages are of no interest here.
   int null = ::open("/dev/null", O_WRONLY);
   if (null >= 0) ::dup2(null, STDOUT_FILENO);
