@@ -19,8 +19,8 @@
 namespace {
 
 // The shared routines, emitted once each when some site calls them.
-enum Stub { RangeStub, NilStub, DivStub, StackStub, CaseStub, PtrStub, HeapStub, RestoreStub,
-            Exit21Stub, StubCount };
+enum Stub { RangeStub, DivStub, StackStub, CaseStub, PtrStub, HeapStub, RestoreStub, Exit21Stub,
+            StubCount };
 
 std::vector<int32_t> StubCalls[StubCount];  // pass 2 positions of the E8 of each call
 
@@ -36,6 +36,7 @@ bool SwitchOn = true;          // {$C+} / {$C-}
 int32_t VectorStorePatch = -1;  // prologue: the offset of the saved vector
 int32_t HandlerPatch = -1;      // prologue: the offset of the INT 0 handler
 int32_t ReporterAddress = 0;
+constexpr int32_t StackMargin = 1024;
 
 bool Recording() { return Pass == 2 && EmissionActive(); }
 
@@ -77,54 +78,23 @@ void EmitFailEntry() {
 }
 
 void EmitStubs() {
-  if (Called(RangeStub)) {
-    // call; dd low; dd high: the bounds follow the call.
-    LandCalls(RangeStub);
-    EmitBytes({0x55, 0x8B, 0xEC, 0x56, 0x66, 0x50,  // push bp; mov bp,sp; push si; push eax
-               0x8B, 0x76, 0x02,                    // mov si,[bp+2]: the bounds
-               0x66, 0x8B, 0x46, 0x04,              // mov eax,[bp+4]: the value
-               0x66, 0x2E, 0x3B, 0x04, 0x7C, 0x10,  // cmp eax,cs:[si]; jl fail
-               0x66, 0x2E, 0x3B, 0x44, 0x04, 0x7F, 0x09,  // cmp eax,cs:[si+4]; jg fail
-               0x83, 0x46, 0x02, 0x08,              // add word [bp+2],8: return past them
-               0x66, 0x58, 0x5E, 0x5D, 0xC3,
-               0x8B, 0x5E, 0x02, 0x4B, 0xB8, 0xC9, 0x00});  // fail: mov bx,[bp+2]; dec bx; mov ax,201
-    JumpToFail();
-  }
-  if (Called(NilStub) || Called(DivStub)) {
-    // The slot on top must not be 0: a pointer (204) or a divisor (200).
-    LandCalls(NilStub);
-    EmitBytes({0x50, 0xB8, 0xCC, 0x00, 0xEB, 0x04});  // push ax; mov ax,204; jmp test
+  // The check sites compare in place and call these only to fail.
+  static const struct {
+    Stub S;
+    uint16_t Error;
+  } Failures[] = {{RangeStub, 201}, {StackStub, 202}, {HeapStub, 203}, {PtrStub, 204},
+                  {CaseStub, 209}};
+  for (const auto& f : Failures)
+    if (Called(f.S)) {
+      LandCalls(f.S);
+      ReturnAddressFailure(f.Error);
+    }
+  if (Called(DivStub)) {
+    // A divisor is checked here, as it is dearer to test than to divide.
     LandCalls(DivStub);
-    EmitBytes({0x50, 0xB8, 0xC8, 0x00,                // push ax; mov ax,200
-               0x55, 0x8B, 0xEC, 0x66, 0x83, 0x7E, 0x06, 0x00,  // test: cmp dword [bp+6],0
-               0x5D, 0x74, 0x02, 0x58, 0xC3,                    // pop bp; je fail; pop ax; ret
-               0x5B, 0x5B, 0x4B});                              // fail: the return address, less 1
-    JumpToFail();
-  }
-  if (Called(StackStub)) {
-    // call; dw frame: SP must stay above the frame and a margin for the
-    // expressions and calls of the routine's statements.
-    LandCalls(StackStub);
-    EmitBytes({0x55, 0x8B, 0xEC, 0x50, 0x56,        // push bp; mov bp,sp; push ax; push si
-               0x8B, 0x76, 0x02, 0x8B, 0xC4,        // mov si,[bp+2]; mov ax,sp
-               0x2E, 0x2B, 0x04, 0x72, 0x0D,        // sub ax,cs:[si]; jb fail
-               0x2D, 0x00, 0x04, 0x72, 0x08,        // sub ax,1024; jb fail
-               0x83, 0x46, 0x02, 0x02,              // add word [bp+2],2
-               0x5E, 0x58, 0x5D, 0xC3,
-               0x8B, 0x5E, 0x02, 0x4B, 0xB8, 0xCA, 0x00});  // fail: mov bx,[bp+2]; dec bx; mov ax,202
-    JumpToFail();
-  }
-  if (Called(CaseStub)) {
-    LandCalls(CaseStub);
-    ReturnAddressFailure(209);
-  }
-  if (Called(PtrStub)) {
-    LandCalls(PtrStub);
-    ReturnAddressFailure(204);
-  }
-  if (Called(HeapStub)) {
-    LandCalls(HeapStub);
-    ReturnAddressFailure(203);
+    EmitBytes({0x55, 0x8B, 0xEC, 0x66, 0x83, 0x7E, 0x04, 0x00,  // push bp; mov bp,sp; cmp dword [bp+4],0
+               0x5D, 0x74, 0x01, 0xC3});                        // pop bp; je fail; ret
+    ReturnAddressFailure(200);
   }
   // A divide error leaves IP on the failing instruction.
   int32_t handler = CodeSize;
@@ -221,13 +191,29 @@ void MarkPosition(int32_t line, int depth) {
 
 void CheckRange(int32_t low, int32_t high) {
   if (!ChecksActive()) return;
+  // Indexes are checked in loops: the comparisons stand here, and only the
+  // failure is shared. EAX is free between operations.
+  EmitBytes({0x66, 0x58});  // pop eax
+  if (low == 0) {
+    EmitBytes({0x66, 0x3D});  // cmp eax,high; jbe past the failure (unsigned: no negatives)
+    EmitDword(static_cast<uint32_t>(high));
+    EmitBytes({0x76, 0x03});
+  } else {
+    EmitBytes({0x66, 0x3D});  // cmp eax,low; jl to the failure
+    EmitDword(static_cast<uint32_t>(low));
+    EmitBytes({0x7C, 0x08, 0x66, 0x3D});  // cmp eax,high; jle past the failure
+    EmitDword(static_cast<uint32_t>(high));
+    EmitBytes({0x7E, 0x03});
+  }
   CallStub(RangeStub);
-  EmitDword(static_cast<uint32_t>(low));
-  EmitDword(static_cast<uint32_t>(high));
+  EmitBytes({0x66, 0x50});  // push eax
 }
 
 void CheckNil() {
-  if (ChecksActive()) CallStub(NilStub);
+  if (!ChecksActive()) return;
+  EmitBytes({0x66, 0x58, 0x66, 0x85, 0xC0, 0x75, 0x03});  // pop eax; test eax,eax; jnz past the failure
+  CallStub(PtrStub);
+  EmitBytes({0x66, 0x50});
 }
 
 void CheckDivisor() {
@@ -256,8 +242,13 @@ void CaseNoMatch() {
 
 void CheckStack(int32_t frameBytes) {
   if (!ChecksActive()) return;
+  // SP must stay above the frame and a margin for the expressions and calls
+  // of the routine's statements; AX is free at a routine's entry.
+  int32_t need = frameBytes + StackMargin;
+  EmitBytes({0x8B, 0xC4, 0x2D});  // mov ax,sp; sub ax,need
+  EmitWord(static_cast<uint16_t>(need > 0xFFFF ? 0xFFFF : need));
+  EmitBytes({0x73, 0x03});  // jae past the failure
   CallStub(StackStub);
-  EmitWord(static_cast<uint16_t>(frameBytes > 0xFFFF ? 0xFFFF : frameBytes));
 }
 
 void CheckDisposeOffset() {

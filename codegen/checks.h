@@ -15,7 +15,7 @@ void SetChecksSwitch(bool on);
 void MarkPosition(int32_t line, int depth);
 
 // Each check works on the 32-bit slot on top of the run-time stack and
-// leaves it, and every register, as it was.
+// leaves it, and every register but EAX, as it was.
 void CheckRange(int32_t low, int32_t high);  // 201 unless low <= value <= high
 void CheckNil();                             // 204 for a NIL pointer
 void CheckDivisor();                         // 200 for a zero divisor
@@ -24,7 +24,7 @@ void CheckDivisor();                         // 200 for a zero divisor
 void CheckForRange(int32_t address, uint8_t scope, uint8_t counterType, bool downto, int32_t low,
                    int32_t high);
 void CaseNoMatch();                          // 209: no label matched and there is no ELSE
-void CheckStack(int32_t frameBytes);         // 202, at a routine's entry
+void CheckStack(int32_t frameBytes);         // 202, at a routine's entry (AX is lost)
 // After DOS's free: 204 unless the pointer had offset 0 and DOS took the block.
 void CheckDisposeOffset();
 void CheckDisposeResult();

@@ -53,13 +53,20 @@ TEST_F(ChecksTest, SwitchedOffInTheSourceNothingIsEmitted) {
 
 TEST_F(ChecksTest, EachSiteIsACallOfASharedRoutine) {
   RuntimeChecks = true;
-  // The call's displacement is completed at the program's end.
+  // The calls' displacements are completed at the program's end. A range
+  // compares in place and calls only to fail; from 0 one unsigned compare.
   EXPECT_EQ(Emitted([] { CheckRange(-1, 300); }),
-            Bytes({0xE8, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x2C, 0x01, 0, 0}));
-  EXPECT_EQ(Emitted([] { CheckNil(); }), Bytes({0xE8, 0, 0}));
+            Bytes({0x66, 0x58, 0x66, 0x3D, 0xFF, 0xFF, 0xFF, 0xFF, 0x7C, 0x08, 0x66, 0x3D, 0x2C,
+                   0x01, 0, 0, 0x7E, 0x03, 0xE8, 0, 0, 0x66, 0x50}));
+  EXPECT_EQ(Emitted([] { CheckRange(0, 9); }),
+            Bytes({0x66, 0x58, 0x66, 0x3D, 0x09, 0, 0, 0, 0x76, 0x03, 0xE8, 0, 0, 0x66, 0x50}));
+  EXPECT_EQ(Emitted([] { CheckNil(); }),
+            Bytes({0x66, 0x58, 0x66, 0x85, 0xC0, 0x75, 0x03, 0xE8, 0, 0, 0x66, 0x50}));
   EXPECT_EQ(Emitted([] { CheckDivisor(); }), Bytes({0xE8, 0, 0}));
   EXPECT_EQ(Emitted([] { CaseNoMatch(); }), Bytes({0xE8, 0, 0}));
-  EXPECT_EQ(Emitted([] { CheckStack(300); }), Bytes({0xE8, 0, 0, 0x2C, 0x01}));
+  // The frame and 1 KB: 300 + 1024 = 052Ch.
+  EXPECT_EQ(Emitted([] { CheckStack(300); }),
+            Bytes({0x8B, 0xC4, 0x2D, 0x2C, 0x05, 0x73, 0x03, 0xE8, 0, 0}));
   // An exit puts vector 0 back first.
   EXPECT_EQ(Emitted([] { Halt(3); }), Bytes({0xE8, 0, 0, 0xB8, 0x03, 0x4C, 0xCD, 0x21}));
 }
