@@ -78,6 +78,7 @@ void EmitBranch(uint8_t opcode, int32_t target) {
 
 void PatchJump(int32_t pos, int32_t target) {
   PeepholeBarrier();
+  if (OptimizeCode && PatchConditionalJump(pos, target)) return;
   PatchByte(pos, 0xE9);
   PatchWord(pos + 1, static_cast<uint16_t>(target - (pos + 3)));
 }

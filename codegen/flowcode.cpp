@@ -60,7 +60,7 @@ void UntilTest() {
 }
 
 void ForwardJump() {
-  FlushItems();
+  if (OptimizeCode) return OptForwardJump();
   PushPosition(CodeSize);
   Placeholder();
 }

@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "codegen/buffers.h"
@@ -88,6 +89,10 @@ int SkipCc = -1;
 // The end of the last resolved jump when it was a jump to the next
 // instruction: a routine's prologue takes its place.
 int32_t JumpToNextEnd = -1;
+
+// Placeholders that are a conditional near jump (0F 8x and a displacement
+// word) rather than three bytes for a JMP: the condition test folded in.
+std::unordered_set<int32_t> ConditionalJumps;
 
 // CASE: the pending label test and the jumps to the branch being tested.
 int PendingCaseCc = -1;
@@ -723,6 +728,9 @@ void ResetItems() {
   Edx = EdxFree;
   PushCount = 0;
   RealConsts.clear();
+  ConditionalJumps.clear();
+  SkipPos = -1;
+  JumpToNextEnd = -1;
   ForStack.clear();
   LoopConstValid = false;
   PendingCaseCc = -1;
@@ -1300,6 +1308,28 @@ void OptLoopStart() {
   PushPosition(CodeSize);
 }
 
+bool PatchConditionalJump(int32_t pos, int32_t target) {
+  if (!ConditionalJumps.count(pos)) return false;
+  PatchWord(pos + 2, static_cast<uint16_t>(target - (pos + 4)));
+  return true;
+}
+
+void OptForwardJump() {
+  FlushItems();
+  if (SkipPos >= 0 && SkipCc >= 0 && SkipPos + 2 == CodeSize && EmissionActive()) {
+    // The test's skip over the jump and the jump become one conditional
+    // jump on the opposite condition.
+    CodeSize = SkipPos;
+    PushPosition(CodeSize);
+    ConditionalJumps.insert(CodeSize);
+    EmitBytes({0x0F, static_cast<uint8_t>(0x80 + (SkipCc ^ 1)), 0x00, 0x00});
+  } else {
+    PushPosition(CodeSize);
+    Placeholder();
+  }
+  SkipPos = -1;
+}
+
 void OptResolveJump() {
   FlushItems();
   int32_t p = PopPosition();
@@ -1376,7 +1406,9 @@ void OptForTest(int32_t address, uint8_t scope, uint8_t counterType, bool downto
   LoopConstValid = false;
   ForStack.push_back(f);
   CompareCounter(CounterOperand(address, scope), counterType, f, false);
-  EmitBytes({static_cast<uint8_t>(downto ? 0x7D : 0x7E), 0x03});
+  SkipPos = CodeSize;
+  SkipCc = downto ? 0xD : 0xE;
+  EmitBytes({static_cast<uint8_t>(0x70 + SkipCc), 0x03});
 }
 
 void OptForEnd(int32_t address, uint8_t scope, uint8_t counterType, bool downto) {
@@ -1396,11 +1428,13 @@ void OptForEnd(int32_t address, uint8_t scope, uint8_t counterType, bool downto)
   int32_t p = PopPosition();
   int32_t s = PopPosition();
   if (f.Const && f.Value != (downto ? lo : hi)) {
-    // The step cannot wrap past the final value: the test at the top ends the loop.
+    // The step cannot wrap past the final value. The test of the loop's
+    // start is repeated here, going back to the body while it holds.
     step();
-    int32_t shortDisp = s - (CodeSize + 2);
-    PatchJump(p, CodeSize + (shortDisp >= -128 ? 2 : 3));
-    EmitJumpBack(-1, s);
+    CompareCounter(c, counterType, f, false);
+    int32_t body = p + (ConditionalJumps.count(p) ? 4 : 3);
+    EmitJumpBack(downto ? 0xD : 0xE, body);
+    PatchJump(p, CodeSize);
   } else {
     // A counter at the final value leaves before its step could wrap it back
     // into range; it is still stepped once.
@@ -1484,7 +1518,9 @@ void OptCallRoutine(int32_t address, int levelDiff) {
   ItemCode guard;
   FlushItems();
   Edx = EdxFree;
-  if (levelDiff == 0) {
+  // A routine of the program block never reads its static link (the
+  // program's variables are globals): any four bytes do.
+  if (levelDiff == 0 || BlockStackTop - levelDiff == 1) {
     EmitBytes({0x66, 0x55});
   } else {
     EmitBytes({0x8B, 0x76, 0x08});

@@ -41,7 +41,10 @@ void OptIncDec(uint8_t proc, int size);
 // IF, WHILE and UNTIL: skips the three-byte jump that follows when the
 // condition holds.
 void OptConditionTest();
+void OptForwardJump();
 void OptResolveJump();
+// PatchJump of a placeholder that OptForwardJump made a conditional jump.
+bool PatchConditionalJump(int32_t pos, int32_t target);
 void OptLoopStart();
 void OptWhileEnd();
 void OptRepeatEnd();

@@ -407,7 +407,9 @@ Expr Gen::RealE(int d) {
     return e;
   }
   static const char* ops[] = {"+", "-", "*"};
-  Expr a = Chance(4) ? IntE(0) : RealE(d - 1), b = Chance(4) ? IntE(0) : RealE(d - 1);
+  // At most one integer operand: two would make an integer operation.
+  bool intLeft = Chance(4);
+  Expr a = intLeft ? IntE(0) : RealE(d - 1), b = !intLeft && Chance(4) ? IntE(0) : RealE(d - 1);
   bool ai = a.T != Real, bi = b.T != Real;
   Expr e = Bin(a, ops[k], b, Real, [k, ai, bi](int32_t x, int32_t y) {
     volatile float f = ai ? static_cast<float>(x) : AsReal(x);
