@@ -683,190 +683,6 @@ BEGIN
   PX := @X; PX^ := BITS
 END;
 
-{ Field widths, WRITE(x : W) and WRITE(r : W : D).  A field is the item's
-  own text after as many blanks as make it W characters; a text longer
-  than W is written whole.  These routines use no quoted literals, so that
-  a program without widths keeps its data segment. }
-
-{ The blanks in front of a text of LEN characters in a field of W. }
-PROCEDURE _WRITEPAD(F, W, LEN: INTEGER);
-VAR B: ARRAY [0..31] OF CHAR;
-BEGIN
-  W := W - LEN;
-  IF W > 0 THEN BEGIN
-    FILLCHAR(B, 32, #32);
-    WHILE W > 32 DO BEGIN _WR(F, @B, 32); W := W - 32 END;
-    _WR(F, @B, W)
-  END
-END;
-
-PROCEDURE _WRITEINTW(F, ZERO, X, W: INTEGER);
-VAR N, U: INTEGER;
-BEGIN
-  N := 1; U := X;
-  IF X < 0 THEN N := 2;
-  WHILE (U > 9) OR (U < -9) DO BEGIN U := U DIV 10; INC(N) END;
-  _WRITEPAD(F, W, N);
-  WRITEINT(F, 0, X)
-END;
-
-PROCEDURE _WRITEBOOLW(F, ZERO, B, W: INTEGER);
-BEGIN
-  IF B <> 0 THEN _WRITEPAD(F, W, 4) ELSE _WRITEPAD(F, W, 5);
-  WRITEBOOLEAN(F, 0, B)
-END;
-
-PROCEDURE _WRITECHW(F, ZERO, C, W: INTEGER);
-BEGIN _WRITEPAD(F, W, 1); WRITECH(F, 0, C) END;
-
-PROCEDURE _WRITEPTRW(F, ZERO, P, W: INTEGER);
-BEGIN _WRITEPAD(F, W, 9); WRITEPOINTER(F, 0, P) END;
-
-{$C-}
-PROCEDURE _WRITESTRW(F, SIZE: INTEGER; CONST S: STRING; W: INTEGER);
-VAR N: INTEGER;
-BEGIN
-  N := 0;
-  WHILE N < SIZE DO
-    IF S[N] = #0 THEN SIZE := N ELSE INC(N);
-  _WRITEPAD(F, W, N);
-  WRITESTRING(F, N, S)
-END;
-{$C+}
-
-{ The length of the text WRITEREAL writes for X: its digit search again
-  (WRITEREAL itself stays as it was, so that programs without widths keep
-  their code), then the length of the layout it chooses. }
-FUNCTION _REALLEN(X: REAL): INTEGER;
-VAR
-  PX: _PINT;
-  BITS, EXPF, M, N, FM, J, A, B, LOWB, HIB, VR, D, K, ND, E, LM, LP, LV, SH, HI, LO: INTEGER;
-  INCL, UP: BOOLEAN;
-  U, T, V, MM, PP: _BIG;
-BEGIN
-  PX := @X; BITS := PX^;
-  EXPF := (BITS SHR 23) AND 255;
-  M := BITS AND $7FFFFF;
-  IF EXPF = 255 THEN BEGIN
-    _REALLEN := 3;
-    IF (M = 0) AND (BITS < 0) THEN _REALLEN := 4
-  END
-  ELSE BEGIN
-    VR := 0; K := 0;
-    IF (EXPF <> 0) OR (M <> 0) THEN BEGIN
-      FM := 2;
-      IF (M = 0) AND (EXPF > 1) THEN FM := 1;
-      IF EXPF = 0 THEN N := 151
-      ELSE BEGIN M := M + $800000; N := 152 - EXPF END;
-      INCL := (M AND 1) = 0;
-      IF N > 0 THEN _DMUL(U, 5, N, 1) ELSE BEGIN _DMUL(U, 2, -N, 1); N := 0 END;
-      _DLIN(T, U, (4 * M) DIV 8192, U, 0);
-      _DLIN(V, T, 8192, U, (4 * M) MOD 8192);
-      _DLIN(MM, V, 1, U, -FM);
-      _DLIN(PP, V, 1, U, 2);
-      LM := _DLOW(MM); LP := _DLOW(PP); LV := _DLOW(V);
-      J := PP[0] * 4; D := PP[PP[0]];
-      WHILE D < 1000 DO BEGIN D := D * 10; DEC(J) END;
-      A := 0; B := 0;
-      REPEAT
-        DEC(J);
-        A := A * 10 + _DDIG(MM, J); B := B * 10 + _DDIG(PP, J); VR := VR * 10 + _DDIG(V, J);
-        LOWB := A + 1; HIB := B;
-        IF INCL THEN BEGIN IF LM >= J THEN LOWB := A END
-        ELSE IF LP >= J THEN HIB := B - 1
-      UNTIL LOWB <= HIB;
-      D := 0;
-      IF J > 0 THEN D := _DDIG(V, J - 1);
-      UP := D > 5;
-      IF D = 5 THEN UP := (LV < J - 1) OR ((VR AND 1) = 1);
-      IF UP THEN INC(VR);
-      IF VR < LOWB THEN INC(VR);
-      K := J - N;
-      WHILE VR MOD 10 = 0 DO BEGIN VR := VR DIV 10; INC(K) END
-    END;
-    ND := 0;
-    REPEAT VR := VR DIV 10; INC(ND) UNTIL VR = 0;
-    E := K + ND - 1;
-    SH := E;
-    IF (E >= -5) AND (E < 7) THEN SH := 0;
-    HI := E - SH; IF HI < 0 THEN HI := 0;
-    LO := K - SH; IF LO > -1 THEN LO := -1;
-    J := HI - LO + 2;
-    IF SH <> 0 THEN J := J + 4;
-    IF BITS < 0 THEN INC(J);
-    _REALLEN := J
-  END
-END;
-
-PROCEDURE _WRITEREALW(F, ZERO: INTEGER; X: REAL; W: INTEGER);
-BEGIN _WRITEPAD(F, W, _REALLEN(X)); WRITEREAL(F, 0, X) END;
-
-{ X in fixed notation with D decimals, rounded from its exact value to
-  nearest, ties to even.  V is the magnitude times 10^N, an integer; the
-  digits at places N - D and up are written, those below decide the
-  rounding. }
-PROCEDURE _WRITEREALF(F, ZERO: INTEGER; X: REAL; W, D: INTEGER);
-VAR
-  PX: _PINT;
-  BITS, EXPF, M, N, C, DG, HI, P, J: INTEGER;
-  V, U: _BIG;
-  CH: ARRAY [0..63] OF CHAR;
-
-  PROCEDURE PUT(C: INTEGER);
-  BEGIN
-    IF J = 64 THEN BEGIN _WR(F, @CH, 64); J := 0 END;
-    CH[J] := CHR(C); INC(J)
-  END;
-
-BEGIN
-  PX := @X; BITS := PX^;
-  EXPF := (BITS SHR 23) AND 255;
-  M := BITS AND $7FFFFF;
-  J := 0;
-  IF EXPF = 255 THEN BEGIN
-    { NaN, Inf or -Inf, as WRITEREAL writes them }
-    IF M <> 0 THEN BEGIN PUT(78); PUT(97); PUT(78) END
-    ELSE BEGIN
-      IF BITS < 0 THEN PUT(45);
-      PUT(73); PUT(110); PUT(102)
-    END;
-    _WRITEPAD(F, W, J);
-    _WR(F, @CH, J)
-  END
-  ELSE BEGIN
-    IF D < 0 THEN D := 0;
-    IF EXPF = 0 THEN N := 149
-    ELSE BEGIN M := M + $800000; N := 150 - EXPF END;
-    IF N > 0 THEN _DMUL(V, 5, N, M) ELSE BEGIN _DMUL(V, 2, -N, M); N := 0 END;
-    C := N - D;
-    IF (C > 0) AND (V[0] > 0) THEN BEGIN
-      DG := _DDIG(V, C - 1);
-      IF (DG > 5) OR ((DG = 5) AND ((_DLOW(V) < C - 1) OR ((_DDIG(V, C) AND 1) = 1))) THEN BEGIN
-        _DMUL(U, 10, C, 1);
-        _DLIN(V, V, 1, U, 1)
-      END
-    END;
-    { HI: the place of the first digit written, the units at least }
-    HI := N;
-    IF V[0] > 0 THEN BEGIN
-      P := V[V[0]]; HI := V[0] * 4 - 4;
-      WHILE P >= 10 DO BEGIN P := P DIV 10; INC(HI) END;
-      IF HI < N THEN HI := N
-    END;
-    J := HI - N + 1;
-    IF D > 0 THEN J := J + D + 1;
-    IF BITS < 0 THEN INC(J);
-    _WRITEPAD(F, W, J);
-    J := 0;
-    IF BITS < 0 THEN PUT(45);
-    FOR P := HI DOWNTO N - D DO BEGIN
-      IF P = N - 1 THEN PUT(46);
-      IF P >= 0 THEN PUT(48 + _DDIG(V, P)) ELSE PUT(48)
-    END;
-    _WR(F, @CH, J)
-  END
-END;
-
 { Numbers as text, for the library modules (Strings' conversions, Crt's
   screen output).  No quoted literals here either. }
 
@@ -1047,4 +863,124 @@ END;
 PROCEDURE _REALTEXT(R: REAL; Decimals: INTEGER; VAR S: STRING);
 BEGIN
   IF Decimals < 0 THEN _SHORTREAL(R, S) ELSE _FIXEDREAL(R, Decimals, S)
+END;
+
+{ Field widths, WRITE(x : W) and WRITE(r : W : D).  A field is the item's
+  own text after as many blanks as make it W characters; a text longer
+  than W is written whole.  These routines use no quoted literals, so that
+  a program without widths keeps its data segment. }
+
+{ The blanks in front of a text of LEN characters in a field of W. }
+PROCEDURE _WRITEPAD(F, W, LEN: INTEGER);
+VAR B: ARRAY [0..31] OF CHAR;
+BEGIN
+  W := W - LEN;
+  IF W > 0 THEN BEGIN
+    FILLCHAR(B, 32, #32);
+    WHILE W > 32 DO BEGIN _WR(F, @B, 32); W := W - 32 END;
+    _WR(F, @B, W)
+  END
+END;
+
+PROCEDURE _WRITEINTW(F, ZERO, X, W: INTEGER);
+VAR N, U: INTEGER;
+BEGIN
+  N := 1; U := X;
+  IF X < 0 THEN N := 2;
+  WHILE (U > 9) OR (U < -9) DO BEGIN U := U DIV 10; INC(N) END;
+  _WRITEPAD(F, W, N);
+  WRITEINT(F, 0, X)
+END;
+
+PROCEDURE _WRITEBOOLW(F, ZERO, B, W: INTEGER);
+BEGIN
+  IF B <> 0 THEN _WRITEPAD(F, W, 4) ELSE _WRITEPAD(F, W, 5);
+  WRITEBOOLEAN(F, 0, B)
+END;
+
+PROCEDURE _WRITECHW(F, ZERO, C, W: INTEGER);
+BEGIN _WRITEPAD(F, W, 1); WRITECH(F, 0, C) END;
+
+PROCEDURE _WRITEPTRW(F, ZERO, P, W: INTEGER);
+BEGIN _WRITEPAD(F, W, 9); WRITEPOINTER(F, 0, P) END;
+
+{$C-}
+PROCEDURE _WRITESTRW(F, SIZE: INTEGER; CONST S: STRING; W: INTEGER);
+VAR N: INTEGER;
+BEGIN
+  N := 0;
+  WHILE N < SIZE DO
+    IF S[N] = #0 THEN SIZE := N ELSE INC(N);
+  _WRITEPAD(F, W, N);
+  WRITESTRING(F, N, S)
+END;
+{$C+}
+
+PROCEDURE _WRITEREALW(F, ZERO: INTEGER; X: REAL; W: INTEGER);
+VAR S: STRING;
+BEGIN _SHORTREAL(X, S); _WRITESTRW(F, 81, S, W) END;
+
+{ X in fixed notation with D decimals, rounded from its exact value to
+  nearest, ties to even.  V is the magnitude times 10^N, an integer; the
+  digits at places N - D and up are written, those below decide the
+  rounding. }
+PROCEDURE _WRITEREALF(F, ZERO: INTEGER; X: REAL; W, D: INTEGER);
+VAR
+  PX: _PINT;
+  BITS, M, N, C, DG, HI, P, J: INTEGER;
+  V, U: _BIG;
+  CH: ARRAY [0..63] OF CHAR;
+
+  PROCEDURE PUT(C: INTEGER);
+  BEGIN
+    IF J = 64 THEN BEGIN _WR(F, @CH, 64); J := 0 END;
+    CH[J] := CHR(C); INC(J)
+  END;
+
+BEGIN
+  PX := @X; BITS := PX^;
+  J := 0;
+  IF ((BITS SHR 23) AND 255) = 255 THEN BEGIN
+    { NaN, Inf or -Inf, as WRITE writes them }
+    IF (BITS AND $7FFFFF) <> 0 THEN BEGIN PUT(78); PUT(97); PUT(78) END
+    ELSE BEGIN
+      IF BITS < 0 THEN PUT(45);
+      PUT(73); PUT(110); PUT(102)
+    END;
+    _WRITEPAD(F, W, J);
+    _WR(F, @CH, J)
+  END
+  ELSE BEGIN
+    IF D < 0 THEN D := 0;
+    { _DECOF's V, made with one multiplication: M times 5^N or 2^-N }
+    M := BITS AND $7FFFFF; N := (BITS SHR 23) AND 255;
+    IF N = 0 THEN N := 149 ELSE BEGIN M := M + $800000; N := 150 - N END;
+    IF N > 0 THEN _DMUL(V, 5, N, M) ELSE BEGIN _DMUL(V, 2, -N, M); N := 0 END;
+    C := N - D;
+    IF (C > 0) AND (V[0] > 0) THEN BEGIN
+      DG := _DDIG(V, C - 1);
+      IF (DG > 5) OR ((DG = 5) AND ((_DLOW(V) < C - 1) OR ((_DDIG(V, C) AND 1) = 1))) THEN BEGIN
+        _DMUL(U, 10, C, 1);
+        _DLIN(V, V, 1, U, 1)
+      END
+    END;
+    { HI: the place of the first digit written, the units at least }
+    HI := N;
+    IF V[0] > 0 THEN BEGIN
+      P := V[V[0]]; HI := V[0] * 4 - 4;
+      WHILE P >= 10 DO BEGIN P := P DIV 10; INC(HI) END;
+      IF HI < N THEN HI := N
+    END;
+    J := HI - N + 1;
+    IF D > 0 THEN J := J + D + 1;
+    IF BITS < 0 THEN INC(J);
+    _WRITEPAD(F, W, J);
+    J := 0;
+    IF BITS < 0 THEN PUT(45);
+    FOR P := HI DOWNTO N - D DO BEGIN
+      IF P = N - 1 THEN PUT(46);
+      IF P >= 0 THEN PUT(48 + _DDIG(V, P)) ELSE PUT(48)
+    END;
+    _WR(F, @CH, J)
+  END
 END;

@@ -117,7 +117,7 @@ TEST(GuestMemory, DamagedChainGivesErrorSeven) {
 
 // ---------------------------------------------------------------- the sandbox
 
-TEST(Sandbox, LinksNeverLeadOutOfTheRoot) {
+TEST(Sandbox, OpensNothingButFilesInsideTheRoot) {
   struct Case {
     const char* path;
     int flags;
@@ -133,6 +133,7 @@ TEST(Sandbox, LinksNeverLeadOutOfTheRoot) {
       {"gone\\x.txt", O_RDWR | O_CREAT | O_TRUNC, 5, 5},
       {"inner.txt", O_RDONLY, 0, 5},                     // a link that stays inside
       {"in.txt", O_RDONLY, 0, 0},
+      {"fifo.txt", O_RDONLY, 5, 5},                      // whose open would wait for a writer
   };
   std::vector<dosrun::Containment> modes = {dosrun::Containment::NoLinks};
   if (dosrun::hostContainment() == dosrun::Containment::Beneath) modes.push_back(dosrun::Containment::Beneath);
@@ -148,6 +149,7 @@ TEST(Sandbox, LinksNeverLeadOutOfTheRoot) {
       fs::create_symlink(outside, root / "out");
       fs::create_symlink(s.dir() / "nowhere", root / "gone");
       fs::create_symlink("in.txt", root / "inner.txt");
+      ASSERT_EQ(mkfifo((root / "fifo.txt").c_str(), 0644), 0);
       dosrun::Sandbox box(root, 0, how);
       dosrun::HostTarget t;
       int fd = -1;

@@ -1,7 +1,5 @@
 #include "decode.hpp"
 
-#include <cstring>
-
 namespace dosrun {
 namespace {
 
@@ -175,23 +173,12 @@ std::size_t prefixLength(const std::uint8_t* code, std::size_t avail) {
 
 long unsafeInstruction(const std::uint8_t* code, std::size_t size) {
   // Unicorn crashes the host on a breakpoint armed through DR7, so all the
-  // debug-register moves (0F 21, 0F 23) are refused.  Every executed block
-  // is checked, so first look for the byte pair at all, which is rare.
-  auto drMove = [](const std::uint8_t* p) { return p[0] == 0x0F && (p[1] == 0x21 || p[1] == 0x23); };
-  const std::uint8_t* end = code + size;
-  bool maybe = false;
-  for (const std::uint8_t* p = code; size >= 2 && p < end - 1; ++p) {
-    p = static_cast<const std::uint8_t*>(std::memchr(p, 0x0F, std::size_t(end - 1 - p)));
-    if (!p) break;
-    if (drMove(p)) {
-      maybe = true;
-      break;
-    }
-  }
-  if (!maybe) return -1;
+  // debug-register moves (0F 21, 0F 23) are refused.
+  auto drMove = [](const std::uint8_t* p) { return p[0] == 0x0F && (p[1] | 2) == 0x23; };
+  if (!mayBeUnsafe(code, size)) return -1;
   for (std::size_t at = 0; at < size; at += instructionLength(code + at, size - at)) {
-    std::size_t i = at + prefixLength(code + at, size - at);
-    if (i + 1 < size && drMove(code + i)) return long(at);
+    std::size_t op = at + prefixLength(code + at, size - at);
+    if (op + 1 < size && drMove(code + op)) return long(at);
   }
   return -1;
 }

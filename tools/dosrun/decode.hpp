@@ -21,4 +21,12 @@ std::size_t prefixLength(const std::uint8_t* code, std::size_t avail);
 // run safely (moves to or from a debug register), or -1 if there is none.
 long unsafeInstruction(const std::uint8_t* code, std::size_t size);
 
+// Whether the block holds the byte pair of a debug-register move (0F 21 or
+// 0F 23) at all: rare, and cheap enough to ask of every block executed.
+inline bool mayBeUnsafe(const std::uint8_t* code, std::size_t size) {
+  for (std::size_t i = 0; i + 1 < size; ++i)
+    if (code[i] == 0x0F && (code[i + 1] | 2) == 0x23) return true;
+  return false;
+}
+
 }  // namespace dosrun

@@ -6,11 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
 
 #include "machine.hpp"
-
-namespace fs = std::filesystem;
 
 namespace dosrun {
 namespace {

@@ -637,8 +637,9 @@ void Machine::onBlock(std::uint64_t address, std::uint32_t size) {
   std::uint32_t a = std::uint32_t(address);
   // The hook runs before the block's first instruction: a refused one
   // never executes.  Checked at every run, as the bytes may have changed.
-  if (a < kMemSize) {
-    long bad = unsafeInstruction(mem_.get() + a, std::min<std::uint32_t>(size, kMemSize - a));
+  std::uint32_t inside = a < kMemSize ? std::min<std::uint32_t>(size, kMemSize - a) : 0;
+  if (inside && mayBeUnsafe(mem_.get() + a, inside)) {
+    long bad = unsafeInstruction(mem_.get() + a, inside);
     if (bad >= 0) {
       Regs r = readRegs();
       std::uint32_t at = a + std::uint32_t(bad);

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -322,13 +321,14 @@ int Sandbox::open(const HostTarget& t, int flags, bool readOnlyNew, int& fd) {
   std::int64_t cut = 0;
   if (t.exists) {
     // A directory, or a read-only file opened for writing, is refused as DOS
-    // refuses it, whoever runs the runner.
+    // refuses it, whoever runs the runner; a FIFO or a device, whose open
+    // could wait for ever, is no DOS file at all.
     int probe = openBeneath(t.parts, t.parts.size(), O_PATH);
     if (probe < 0) return errnoToDos(-probe, doserr::FileNotFound);
     struct stat st{};
     bool ok = ::fstat(probe, &st) == 0;
     ::close(probe);
-    if (!ok || S_ISDIR(st.st_mode)) return doserr::AccessDenied;
+    if (!ok || !S_ISREG(st.st_mode)) return doserr::AccessDenied;
     if (writing && (st.st_mode & 0222) == 0) return doserr::AccessDenied;
     if (flags & O_TRUNC) cut = st.st_size;
   } else {
