@@ -554,19 +554,33 @@ void Materialise(const Item& it) {
 }
 
 // At least k items on the item stack: slots of the machine stack are popped
-// into value registers beneath the items that are there.
-void EnsureItems(int k) {
+// into value registers beneath the items that are there; the slot that
+// comes to depth addrDepth, an address, goes straight to ES and an index
+// register when they are free.
+void EnsureItems(int k, int addrDepth = -1) {
   if (ItemCount >= k) return;
   if (FreeCount(UsedRegs()) < k - ItemCount + 1 || (UsedRegs() & ValueRegs) == ValueRegs) FlushItems();
   while (ItemCount < k) {
-    uint16_t free = ValueRegs & ~UsedRegs();
-    if (!free) CompileError("Internal fault: no register left");
-    uint8_t r = free & (1 << AX) ? AX : free & (1 << DX) ? DX : CX;
-    EmitPop32(r);
+    Item it;
+    uint16_t used = UsedRegs();
+    uint16_t index = ((1 << SI) | (1 << BX)) & ~used;
+    if (ItemCount == addrDepth && index && !(used & RegMaskES)) {
+      uint8_t r = index & (1 << SI) ? SI : BX;
+      EmitPopReg(r);
+      EmitPopSeg(ES);
+      it.Mode = AddrItem;
+      it.Op.Seg = ES;
+      it.Op.Index = r == SI ? IndexSI : IndexBX;
+    } else {
+      uint16_t free = ValueRegs & ~used;
+      if (!free) CompileError("Internal fault: no register left");
+      uint8_t r = free & (1 << AX) ? AX : free & (1 << DX) ? DX : CX;
+      EmitPop32(r);
+      it.Mode = RegItem;
+      it.Reg = r;
+    }
     std::memmove(Items + 1, Items, sizeof(Item) * static_cast<size_t>(ItemCount));
-    Items[0] = Item{};
-    Items[0].Mode = RegItem;
-    Items[0].Reg = r;
+    Items[0] = it;
     ++ItemCount;
   }
 }
@@ -780,7 +794,7 @@ void OptDerefPtr(uint8_t type) {
   int64_t size = TypeSize(type);
   if (size != 1 && size != 2 && size != 4) CompileError("Internal fault: Illegal designator size");
   ItemCode guard;
-  EnsureItems(1);
+  EnsureItems(1, 0);
   MakeAddr(0, 1);
   Top().Mode = MemItem;
   Top().Type = type;
@@ -793,7 +807,7 @@ void OptIndexArray(uint8_t arrayType) {
   int64_t s = TypeSize(a.BaseType);
   int32_t low = LowBound(a.IndexType);
   uint16_t scale = static_cast<uint16_t>(s);
-  EnsureItems(2);
+  EnsureItems(2, 1);
   if (Top(1).Mode != AddrItem && (ItemRegs(Top()) & (RegMaskES | GeneralRegs)) && Top().Mode != RegItem)
     ToReg(0, ValueRegs, 2);
   MakeAddr(1, 2);
@@ -856,7 +870,7 @@ void OptIndexArray(uint8_t arrayType) {
 
 void OptSelectField(uint8_t recordType, int fieldIndex) {
   ItemCode guard;
-  EnsureItems(1);
+  EnsureItems(1, 0);
   MakeAddr(0, 1);
   AddDisp(Top().Op, static_cast<int32_t>(TypeTable[recordType].Fields[fieldIndex]->Offset));
 }
@@ -865,7 +879,7 @@ void OptStore(uint8_t type) {
   int64_t size = TypeSize(type);
   if (size != 1 && size != 2 && size != 4) CompileError("Internal fault: Illegal designator size");
   ItemCode guard;
-  EnsureItems(2);
+  EnsureItems(2, 1);
   int v = 0, d = 1;
   if (At(d).Mode != AddrItem) SettleCondition();
   if (At(d).Mode != AddrItem && (ItemRegs(At(v)) & (RegMaskES | GeneralRegs)) && At(v).Mode != RegItem)
@@ -1254,7 +1268,7 @@ void OptMathFunc(uint8_t func, uint8_t type) {
 
 void OptIncDec(uint8_t proc, int size) {
   ItemCode guard;
-  EnsureItems(1);
+  EnsureItems(1, 0);
   MakeAddr(0, 1);
   uint8_t n = proc == PredefInc ? 0 : 1;
   if (size == 1) EmitMemOp(false, {0xFE}, n, Top().Op);
