@@ -64,4 +64,27 @@ TEST(Decoder, CutsInstructionsAtTheEndOfTheBlock) {
     EXPECT_EQ(dosrun::instructionLength(movEax, avail), avail);
 }
 
+TEST(Decoder, FindsDebugRegisterMovesWhereverTheyStand) {
+  // The word-wide scan against the plain one: every pair (0F 21, 0F 23 and
+  // near misses) at every place in blocks of every size up to 24 bytes,
+  // among bytes close to them.
+  const std::uint8_t pairs[][2] = {{0x0F, 0x21}, {0x0F, 0x23}, {0x0F, 0x22}, {0x0E, 0x21}, {0x0F, 0x85}};
+  for (const auto& pair : pairs)
+    for (std::size_t size = 0; size <= 24; ++size)
+      for (std::size_t at = 0; at < 24; ++at) {
+        std::vector<std::uint8_t> code(40, 0x0F);
+        for (std::size_t i = 0; i < code.size(); i += 2) code[i] = 0x21;  // 21 1F 21 1F ...: no 0Fh
+        for (std::size_t i = 1; i < code.size(); i += 2) code[i] = 0x1F;
+        code[at] = pair[0];
+        code[at + 1] = pair[1];
+        bool plain = false;
+        for (std::size_t i = 0; i + 1 < size; ++i) plain |= code[i] == 0x0F && (code[i + 1] == 0x21 || code[i + 1] == 0x23);
+        EXPECT_EQ(dosrun::mayBeUnsafe(code.data(), size), plain) << "size " << size << " at " << at;
+      }
+  const std::uint8_t drMove[] = {0x90, 0x66, 0x0F, 0x23, 0xF8, 0x90};
+  EXPECT_EQ(dosrun::unsafeInstruction(drMove, sizeof drMove), 1);
+  const std::uint8_t immediate[] = {0xB8, 0x0F, 0x23, 0x90};  // mov ax, 230Fh
+  EXPECT_EQ(dosrun::unsafeInstruction(immediate, sizeof immediate), -1);
+}
+
 }  // namespace

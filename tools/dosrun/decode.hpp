@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace dosrun {
 
@@ -21,11 +22,22 @@ std::size_t prefixLength(const std::uint8_t* code, std::size_t avail);
 // run safely (moves to or from a debug register), or -1 if there is none.
 long unsafeInstruction(const std::uint8_t* code, std::size_t size);
 
-// Whether the block holds the byte pair of a debug-register move (0F 21 or
-// 0F 23) at all: rare, and cheap enough to ask of every block executed.
+// Whether the block may hold a debug-register move: the byte pair 0F 21 or
+// 0F 23 somewhere.  Asked of every block executed, so it looks at seven
+// pairs at a time; code[size + 7] must be readable.
 inline bool mayBeUnsafe(const std::uint8_t* code, std::size_t size) {
-  for (std::size_t i = 0; i + 1 < size; ++i)
-    if (code[i] == 0x0F && (code[i + 1] | 2) == 0x23) return true;
+  constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  auto zeroBytes = [](std::uint64_t x) { return (x - ones) & ~x & highs; };  // exact up to the first
+  for (std::size_t i = 0; i + 1 < size; i += 7) {
+    std::uint64_t v;
+    std::memcpy(&v, code + i, 8);
+    std::uint64_t first = zeroBytes(v ^ (0x0F * ones));                  // byte k is 0Fh
+    std::uint64_t second = zeroBytes(((v >> 8) | (0x02 * ones)) ^ (0x23 * ones));  // byte k+1 is 21h or 23h
+    std::uint64_t hit = first & second & ((std::uint64_t(1) << 56) - 1);  // pairs starting at 0..6
+    std::size_t left = size - 1 - i;
+    if (left < 7) hit &= (std::uint64_t(1) << (8 * left)) - 1;
+    if (hit) return true;
+  }
   return false;
 }
 

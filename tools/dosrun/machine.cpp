@@ -30,6 +30,9 @@ constexpr std::uint16_t kMemTop = 0xA000;    // end of conventional memory
 constexpr std::uint16_t kFirstMcb = 0x0100;  // below it: vectors, BIOS data
 constexpr std::uint16_t kLoaderOwner = 0x0008;  // DOS's own blocks, until the PSP exists
 constexpr std::uint64_t kNever = 0xFFFFFFFFull;  // an address no code reaches
+// Zero bytes after the memory, so that a block at its very end can be
+// scanned a word at a time.
+constexpr std::size_t kMemSlack = 4096;
 
 std::string hex(unsigned v, int digits) {
   char b[16];
@@ -103,7 +106,7 @@ Result runProgram(const Options& opt) {
 
 Machine::Machine(const Options& opt)
     : opt_(opt),
-      mem_(static_cast<std::uint8_t*>(std::aligned_alloc(4096, kMemSize)), std::free),
+      mem_(static_cast<std::uint8_t*>(std::aligned_alloc(4096, kMemSize + kMemSlack)), std::free),
       blockCounts_(static_cast<std::uint32_t*>(zeroedPages(kMemSize * sizeof(std::uint32_t))), std::free),
       screen_(mem_.get()),
       out_(1, 1 << 16),
@@ -549,7 +552,7 @@ Result Machine::run() {
     fault(Outcome::RunnerError, "out of host memory");
     return result_;
   }
-  std::memset(mem_.get(), 0, kMemSize);
+  std::memset(mem_.get(), 0, kMemSize + kMemSlack);
   setupLowMemory();
   files_[0] = OpenFile{OpenFile::Stdin, 0, true, true, false};
   files_[1] = OpenFile{OpenFile::Stdout, 1, true, true, false};
