@@ -438,6 +438,21 @@ Stmt Gen::Assign(int d) {
     if (v.Writable) w.push_back(&v);
   const Var* v = w[static_cast<size_t>(Pick(static_cast<int>(w.size())))];
   Expr e = Of(v->T == Small || v->T == Short ? Int : v->T, d);
+  if (IsIntTy(v->T) && Chance(3)) {
+    // v := v op e, which -O does on the variable itself.
+    static const char* ops[] = {"+", "-", "AND", "OR", "XOR"};
+    int k = Pick(5);
+    Expr self;
+    self.T = v->T;
+    self.Text = v->Name;
+    std::string n = v->Name;
+    self.Eval = [n](Env& env) { return Load(env.Find(n)); };
+    Expr rhs = Chance(2) ? Const(Int) : e;
+    e = Bin(self, ops[k], rhs, v->T, [k](int32_t x, int32_t y) {
+      uint32_t u = static_cast<uint32_t>(x), w = static_cast<uint32_t>(y);
+      return static_cast<int32_t>(k == 0 ? u + w : k == 1 ? u - w : k == 2 ? u & w : k == 3 ? u | w : u ^ w);
+    });
+  }
   if (v->T == Real && e.T != Real) e.T = Real;
   Stmt s;
   std::string name = v->Name;
