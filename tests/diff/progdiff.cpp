@@ -283,7 +283,9 @@ Expr Gen::IntE(int d) {
       int k = Pick(3);
       e.Text = (k == 0 ? "ORD(" : k == 1 ? "ORD(PRED(" : "ORD(SUCC(") + a.Text + (k ? "))" : ")");
       auto ea = a.Eval;
-      e.Eval = [ea, k](Env& env) { return ea(env) + (k == 1 ? -1 : k == 2 ? 1 : 0); };
+      e.Eval = [ea, k](Env& env) {
+        return static_cast<int32_t>(static_cast<uint32_t>(ea(env)) + (k == 1 ? ~0u : k == 2 ? 1u : 0u));
+      };
       return e;
     }
     case 7: {  // ROUND and TRUNC
@@ -646,7 +648,7 @@ Stmt Gen::Statement(int d) {
       s.Text = std::string(inc ? "INC(" : "DEC(") + name + ");\n";
       s.Run = [name, inc](Env& env, std::string&) {
         Loc& l = env.Find(name);
-        StoreTo(l, Load(l) + (inc ? 1 : -1));
+        StoreTo(l, static_cast<int32_t>(static_cast<uint32_t>(Load(l)) + (inc ? 1u : ~0u)));
       };
       return s;
     }
