@@ -363,15 +363,36 @@ void FlushBelow(int k) {
 
 // A register of `allowed` that no item holds; items beneath the top k are
 // pushed to find one, keeping one general register spare for materialising.
+void LoadMem(uint8_t r, uint8_t type, const Operand& o);
+
+// An index register that an item beneath the top k holds for a 4-byte value
+// in memory is freed by loading that value into a free value register.
+bool LoadIndexedBelow(uint16_t wanted, int k) {
+  for (int d = k; d < ItemCount; ++d) {
+    Item& it = At(d);
+    if (it.Mode != MemItem || TypeSize(it.Type) != 4 || !(ItemRegs(it) & wanted)) continue;
+    uint16_t free = ValueRegs & ~UsedRegs();
+    if (std::popcount(static_cast<unsigned>(free)) < 2) return false;
+    uint8_t r = free & (1 << AX) ? AX : free & (1 << DX) ? DX : CX;
+    LoadMem(r, it.Type, it.Op);
+    At(d) = Item{};
+    At(d).Mode = RegItem;
+    At(d).Reg = r;
+    return true;
+  }
+  return false;
+}
+
 uint8_t AllocReg(uint16_t allowed, int k, uint16_t alsoFree = 0) {
   static const uint8_t order[] = {AX, DX, CX, BX, SI};
-  for (int round = 0; round < 2; ++round) {
+  for (int round = 0; round < 3; ++round) {
     uint16_t used = UsedRegs() & ~alsoFree;
-    if (round == 1 || FreeCount(used) >= 2 || (alsoFree & allowed)) {
+    if (round == 2 || FreeCount(used) >= 2 || (alsoFree & allowed)) {
       for (uint8_t r : order)
         if ((allowed >> r & 1) && !(used >> r & 1)) return r;
     }
-    if (round == 0) FlushBelow(k);
+    if (round == 0 && LoadIndexedBelow(allowed & ((1 << BX) | (1 << SI)), k)) continue;
+    if (round < 2) FlushBelow(k);
   }
   CompileError("Internal fault: no register left");
 }
