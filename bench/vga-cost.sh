@@ -3,6 +3,7 @@
 # --count) for one call of each, less a program that only sets the mode,
 # and the code size of small programs that use a few of them.
 #   bench/vga-cost.sh [TARN [DOSRUN]]
+# TARN_FLAGS holds compiler options (for example -O).
 set -euo pipefail
 tarn=$(realpath "${1:-build/tarn}")
 dosrun=$(realpath "${2:-build/tools/dosrun/dosrun}")
@@ -14,7 +15,8 @@ cd "$work"
 run() {
   printf 'PROGRAM B;\nUSES Vga;\nVAR Buf: VgaBuffer; I: INTEGER;\nBEGIN\n  InitVga; NewBuffer(Buf);\n  %s\nEND.\n' "$1" > b.pas
   local code
-  code=$("$tarn" b.pas | sed -n 's/.*: \([0-9]*\) bytes code.*/\1/p')
+  # shellcheck disable=SC2086
+  code=$("$tarn" ${TARN_FLAGS:-} b.pas | sed -n 's/.*: \([0-9]*\) bytes code.*/\1/p')
   "$dosrun" --count b.exe > /dev/null 2> count.txt
   echo "$(sed -n 's/^instructions: //p' count.txt) $code"
 }
@@ -42,5 +44,6 @@ printf '\n%-40s %10s\n' program 'code bytes'
 for body in "PutPixel(1, 1, 1); CloseVga" "Line(0, 0, 9, 9, 1); CloseVga" \
             "OutTextXY(0, 0, 'A', 1); CloseVga"; do
   printf 'PROGRAM S;\nUSES Vga;\nBEGIN\n  InitVga; %s\nEND.\n' "$body" > s.pas
-  printf '%-40s %10s\n' "InitVga; $body" "$("$tarn" s.pas | sed -n 's/.*: \([0-9]*\) bytes code.*/\1/p')"
+  # shellcheck disable=SC2086
+  printf '%-40s %10s\n' "InitVga; $body" "$("$tarn" ${TARN_FLAGS:-} s.pas | sed -n 's/.*: \([0-9]*\) bytes code.*/\1/p')"
 done

@@ -90,7 +90,7 @@ void EmitStubs() {
       ReturnAddressFailure(f.Error);
     }
   if (Called(DivStub)) {
-    // A divisor is checked here, as it is dearer to test than to divide.
+    // Divisors are tested here, not in place: the division costs more than the call.
     LandCalls(DivStub);
     EmitBytes({0x55, 0x8B, 0xEC, 0x66, 0x83, 0x7E, 0x04, 0x00,  // push bp; mov bp,sp; cmp dword [bp+4],0
                0x5D, 0x74, 0x01, 0xC3});                        // pop bp; je fail; ret

@@ -94,6 +94,21 @@ int32_t JumpToNextEnd = -1;
 // word) rather than three bytes for a JMP: the condition test folded in.
 std::unordered_set<int32_t> ConditionalJumps;
 
+// The last load of a memory value into a register, and the last operation
+// that computed "variable op operand" into a register right after such a
+// load: a store back into the same variable becomes one instruction on
+// memory instead.
+int32_t LastLoadStart = -1, LastLoadEnd = -1;
+struct MemAlu {
+  int32_t Start = -1, End = -1;
+  Operand Var;
+  uint8_t N = 0, Reg = 0;       // ALU group /n; the register with the result
+  int RhsKind = 0;              // 0 immediate, 1 register, 2 memory
+  int32_t Imm = 0;
+  uint8_t RhsReg = 0;
+  Operand Rhs;
+} LastAlu;
+
 // CASE: the pending label test and the jumps to the branch being tested.
 int PendingCaseCc = -1;
 int32_t RangeSkip = -1;
@@ -348,15 +363,36 @@ void FlushBelow(int k) {
 
 // A register of `allowed` that no item holds; items beneath the top k are
 // pushed to find one, keeping one general register spare for materialising.
+void LoadMem(uint8_t r, uint8_t type, const Operand& o);
+
+// An index register that an item beneath the top k holds for a 4-byte value
+// in memory is freed by loading that value into a free value register.
+bool LoadIndexedBelow(uint16_t wanted, int k) {
+  for (int d = k; d < ItemCount; ++d) {
+    Item& it = At(d);
+    if (it.Mode != MemItem || TypeSize(it.Type) != 4 || !(ItemRegs(it) & wanted)) continue;
+    uint16_t free = ValueRegs & ~UsedRegs();
+    if (std::popcount(static_cast<unsigned>(free)) < 2) return false;
+    uint8_t r = free & (1 << AX) ? AX : free & (1 << DX) ? DX : CX;
+    LoadMem(r, it.Type, it.Op);
+    At(d) = Item{};
+    At(d).Mode = RegItem;
+    At(d).Reg = r;
+    return true;
+  }
+  return false;
+}
+
 uint8_t AllocReg(uint16_t allowed, int k, uint16_t alsoFree = 0) {
   static const uint8_t order[] = {AX, DX, CX, BX, SI};
-  for (int round = 0; round < 2; ++round) {
+  for (int round = 0; round < 3; ++round) {
     uint16_t used = UsedRegs() & ~alsoFree;
-    if (round == 1 || FreeCount(used) >= 2 || (alsoFree & allowed)) {
+    if (round == 2 || FreeCount(used) >= 2 || (alsoFree & allowed)) {
       for (uint8_t r : order)
         if ((allowed >> r & 1) && !(used >> r & 1)) return r;
     }
-    if (round == 0) FlushBelow(k);
+    if (round == 0 && LoadIndexedBelow(allowed & ((1 << BX) | (1 << SI)), k)) continue;
+    if (round < 2) FlushBelow(k);
   }
   CompileError("Internal fault: no register left");
 }
@@ -458,7 +494,11 @@ void ToReg(int i, uint16_t allowed, int k) {
   Item& cur = At(i);
   switch (cur.Mode) {
     case ConstItem: EmitMovReg32Imm(r, cur.Value); break;
-    case MemItem: LoadMem(r, cur.Type, cur.Op); break;
+    case MemItem:
+      LastLoadStart = CodeSize;
+      LoadMem(r, cur.Type, cur.Op);
+      LastLoadEnd = CodeSize;
+      break;
     case AddrItem:
       // The far pointer: segment in the high word, offset in the low word.
       EmitBytes({0x8C, static_cast<uint8_t>(0xC0 + 8 * cur.Op.Seg + r)});  // mov r16,seg
@@ -743,6 +783,8 @@ void ResetItems() {
   PushCount = 0;
   RealConsts.clear();
   ConditionalJumps.clear();
+  LastLoadEnd = -1;
+  LastAlu = MemAlu{};
   SkipPos = -1;
   JumpToNextEnd = -1;
   ForStack.clear();
@@ -888,6 +930,31 @@ void OptStore(uint8_t type) {
   Item& val = At(v);
   const Operand dest = At(d).Op;
   bool wide = size == 4;
+  const Operand& w = LastAlu.Var;
+  if (size == 4 && val.Mode == RegItem && val.Reg == LastAlu.Reg && LastAlu.Start >= 0 &&
+      LastAlu.End == CodeSize && EmissionActive() && dest.Seg == w.Seg && dest.Bp == w.Bp && !dest.Index &&
+      dest.Disp == w.Disp && dest.Absolute == w.Absolute) {
+    // v := v op x: the operation on the variable itself.
+    CodeSize = LastAlu.Start;
+    LastAlu.Start = -1;
+    uint8_t n = LastAlu.N;
+    if (LastAlu.RhsKind == 0 && LastAlu.Imm == 1 && (n == 0 || n == 5)) {
+      EmitMemOp(true, {0xFF}, n == 0 ? 0 : 1, dest);  // inc, dec dword
+    } else if (LastAlu.RhsKind == 0) {
+      EmitMemOp(true, {static_cast<uint8_t>(FitsInt8(LastAlu.Imm) ? 0x83 : 0x81)}, n, dest);
+      if (FitsInt8(LastAlu.Imm)) EmitByte(static_cast<uint8_t>(LastAlu.Imm));
+      else EmitDword(static_cast<uint32_t>(LastAlu.Imm));
+    } else {
+      uint8_t r = LastAlu.RhsReg;
+      if (LastAlu.RhsKind == 2) {
+        r = LastAlu.Reg;
+        EmitMemOp(true, {0x8B}, r, LastAlu.Rhs);
+      }
+      EmitMemOp(true, {static_cast<uint8_t>(8 * n + 1)}, r, dest);  // op dword [v],r
+    }
+    Drop(2);
+    return;
+  }
   if (val.Mode == FpuItem && size == 4) {
     EmitMemOp(false, {0xD9}, 3, dest);  // fstp dword: rounds to single as the plain store does
   } else if (val.Mode == ConstItem) {
@@ -1048,9 +1115,24 @@ void OptBinaryOp(uint8_t op, uint8_t type) {
   bool commutes = op == TokPlus || op == TokMul || op == TokAnd || op == TokOr || op == TokXor;
   if (commutes && At(r).Mode == RegItem && At(l).Mode != RegItem) std::swap(At(l), At(r));
   if (AluOp(op, n, rr) || op == TokMul) {
+    bool fromVar = op != TokMul && IsMem4(At(l)) && !At(l).Op.Index &&
+                   (At(r).Mode == ConstItem || At(r).Mode == RegItem || IsMem4(At(r)));
+    Operand var = At(l).Op;
     ToReg(l, ValueRegs, 2);
     uint8_t a = At(l).Reg;
     Item& rhs = At(r);
+    if (fromVar && LastLoadEnd == CodeSize) {
+      LastAlu.Start = LastLoadStart;
+      LastAlu.Var = var;
+      LastAlu.N = n;
+      LastAlu.Reg = a;
+      LastAlu.RhsKind = rhs.Mode == ConstItem ? 0 : rhs.Mode == RegItem ? 1 : 2;
+      LastAlu.Imm = rhs.Value;
+      LastAlu.RhsReg = rhs.Reg;
+      LastAlu.Rhs = rhs.Op;
+    } else {
+      LastAlu.Start = -1;
+    }
     if (rhs.Mode == ConstItem) {
       if (op == TokMul) {
         if (FitsInt8(rhs.Value)) EmitBytes({0x66, 0x6B, static_cast<uint8_t>(0xC0 + 9 * a), static_cast<uint8_t>(rhs.Value)});
@@ -1072,6 +1154,7 @@ void OptBinaryOp(uint8_t op, uint8_t type) {
       if (op == TokMul) EmitBytes({0x66, 0x0F, 0xAF, static_cast<uint8_t>(0xC0 + 8 * a + b)});
       else EmitBytes({0x66, rr, static_cast<uint8_t>(0xC0 + 8 * a + b)});
     }
+    LastAlu.End = CodeSize;
     Drop(1);
     return;
   }

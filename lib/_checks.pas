@@ -21,38 +21,38 @@
 TYPE
   _ERRBUF = ARRAY [0..199] OF CHAR;
 
-{ The word at offset OFS of segment SEG. }
-FUNCTION _CW(SEG, OFS: INTEGER): INTEGER;
-VAR P: _PSMALL;
+{ The word at far address P. }
+FUNCTION _CW(P: INTEGER): INTEGER;
+VAR Q: _PSMALL;
 BEGIN
-  P := _PSMALL(SEG SHL 16 + (OFS AND $FFFF));
-  _CW := P^ AND $FFFF
+  Q := _PSMALL(P);
+  _CW := Q^ AND $FFFF
 END;
 
-{ The code segment; T and X receive the offsets of the line table and the
-  texts in it.  The code ends right below the data segment, whose
-  paragraph LIT gives. }
+{ The far address of the code segment's start; T and X receive those of
+  the line table and of the texts.  The code ends right below the data
+  segment, whose paragraph LIT gives. }
 FUNCTION _CSEG(CONST LIT: STRING; VAR T, X: INTEGER): INTEGER;
-VAR D: INTEGER;
+VAR D, C: INTEGER;
 BEGIN
-  D := INTEGER(@LIT) SHR 16;
-  X := _CW(D - 1, 10);
-  T := _CW(D - 1, 12);
-  _CSEG := D - _CW(D - 1, 14)
+  D := (INTEGER(@LIT) SHR 16 - 1) SHL 16;
+  C := D + $10000 - _CW(D + 14) SHL 16;
+  T := C + _CW(D + 12);
+  X := C + _CW(D + 10);
+  _CSEG := C
 END;
 
-{ The line of the statement at code offset A (0 if none comes before it);
-  FREC receives the offset of its file's record. }
-FUNCTION _LINEOF(CS, P, A: INTEGER; VAR FREC: INTEGER): INTEGER;
-VAR O, W, L, F: INTEGER;
+{ The line of the statement at code offset A (0 if none comes before it),
+  from the entries at far address P of code segment C; F receives the far
+  address of its file's record. }
+FUNCTION _LINEOF(C, P, A: INTEGER; VAR F: INTEGER): INTEGER;
+VAR W, L, G: INTEGER;
 BEGIN
-  L := 0; F := 0; FREC := 0;
-  O := _CW(CS, P);
-  WHILE O <= A DO BEGIN
-    W := _CW(CS, P + 2);
-    IF W = 0 THEN BEGIN F := _CW(CS, P + 4); P := P + 6 END
-    ELSE BEGIN L := W; FREC := F; P := P + 4 END;
-    O := _CW(CS, P)
+  L := 0; G := 0; F := 0;
+  WHILE _CW(P) <= A DO BEGIN
+    W := _CW(P + 2);
+    IF W = 0 THEN BEGIN G := C + _CW(P + 4); P := P + 6 END
+    ELSE BEGIN L := W; F := G; P := P + 4 END
   END;
   _LINEOF := L
 END;
@@ -61,11 +61,8 @@ END;
 PROCEDURE _PUT(VAR B: _ERRBUF; VAR I: INTEGER; P: INTEGER);
 VAR C: INTEGER;
 BEGIN
-  C := _CW(P SHR 16, P) AND 255;
-  WHILE C <> 0 DO BEGIN
-    B[I] := CHR(C); INC(I); INC(P);
-    C := _CW(P SHR 16, P) AND 255
-  END
+  REPEAT C := _CW(P) AND 255; B[I] := CHR(C); INC(I); INC(P) UNTIL C = 0;
+  DEC(I)
 END;
 
 PROCEDURE _PUTNUM(VAR B: _ERRBUF; VAR I: INTEGER; N: INTEGER);
@@ -76,29 +73,31 @@ BEGIN
   REPEAT DEC(K); B[I] := D[K]; INC(I) UNTIL K = 0
 END;
 
-{ The far address of text K of the code segment CS, whose texts start at X. }
-FUNCTION _TEXT(CS, X, K: INTEGER): INTEGER;
+{ The far address of the text after the first K texts at far address X. }
+FUNCTION _TEXT(X, K: INTEGER): INTEGER;
 BEGIN
   WHILE K > 0 DO BEGIN
-    WHILE (_CW(CS, X) AND 255) <> 0 DO INC(X);
-    INC(X); DEC(K)
+    IF (_CW(X) AND 255) = 0 THEN DEC(K);
+    INC(X)
   END;
-  _TEXT := CS SHL 16 + X
+  _TEXT := X
 END;
 
-{ Writes "Runtime error N at FILE(LINE): " and the text at far address
-  MSG on standard error, then ends the program with exit code N. }
+{ Writes "Runtime error N at FILE(LINE): " and a text on standard error,
+  then ends the program with exit code N.  MSG is the far address of the
+  text, or below 8 the number of one of the compiler's texts. }
 PROCEDURE _RTOUT(N, A, MSG: INTEGER);
-VAR B: _ERRBUF; I, CS, T, X, L, F: INTEGER;
+VAR B: _ERRBUF; I, C, T, X, L, F: INTEGER;
 BEGIN
-  CS := _CSEG('', T, X);
-  L := _LINEOF(CS, T, A AND $FFFF, F);
+  C := _CSEG('', T, X);
+  IF (MSG >= 0) AND (MSG < 8) THEN MSG := _TEXT(X, MSG);
+  L := _LINEOF(C, T, A AND $FFFF, F);
   I := 0;
-  _PUT(B, I, _TEXT(CS, X, 0));
+  _PUT(B, I, X);
   _PUTNUM(B, I, N);
   IF L > 0 THEN BEGIN
-    _PUT(B, I, _TEXT(CS, X, 1));
-    _PUT(B, I, CS SHL 16 + F + 1);
+    _PUT(B, I, _TEXT(X, 1));
+    _PUT(B, I, F + 1);
     B[I] := #40; INC(I);
     _PUTNUM(B, I, L);
     B[I] := #41; INC(I)
@@ -113,12 +112,11 @@ END;
 { A failed check: N and the failing code address A.  The texts of errors
   200 to 204 and 209 follow the two of the line's frame. }
 PROCEDURE _CHKERR(N, A: INTEGER);
-VAR CS, T, X, K: INTEGER;
+VAR K: INTEGER;
 BEGIN
-  CS := _CSEG('', T, X);
   K := N - 198;
   IF N = 209 THEN K := 7;
-  _RTOUT(N, A, _TEXT(CS, X, K))
+  _RTOUT(N, A, K)
 END;
 
 { _RTERR of the system unit: MSG starts with the error's digits and ": ".
@@ -126,16 +124,16 @@ END;
   units; N is the first of two parameters, 16 bytes above the frame's
   base, which holds the caller's frame, and the return address above it. }
 PROCEDURE _RTERRC(N: INTEGER; CONST MSG: STRING);
-VAR BP, A, F, K, CS, T, X: INTEGER; PW: _PSMALL;
+VAR BP, A, F, K, C, T, X: INTEGER;
 BEGIN
-  CS := _CSEG(MSG, T, X);
+  C := _CSEG(MSG, T, X);
   BP := INTEGER(@N) - 16;
   K := 0;
   REPEAT
-    PW := _PSMALL(BP + 4); A := (PW^ AND $FFFF) - 1;
-    PW := _PSMALL(BP); BP := (BP SHR 16) SHL 16 + (PW^ AND $FFFF);
+    A := _CW(BP + 4) - 1;
+    BP := (BP SHR 16) SHL 16 + _CW(BP);
     INC(K)
-  UNTIL (_LINEOF(CS, T, A, F) = 0) OR ((_CW(CS, F) AND 255) = 0) OR (K = 64);
+  UNTIL (_LINEOF(C, T, A, F) = 0) OR ((_CW(F) AND 255) = 0) OR (K = 64);
   K := 0;
   WHILE MSG[K] <> #58 DO INC(K);
   _RTOUT(N, A, INTEGER(@MSG) + K + 2)

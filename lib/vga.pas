@@ -274,17 +274,26 @@ BEGIN
   END
 END;
 
-{ A new off-screen frame, all colour 0; a program that runs out of memory
-  ends with exit code 203, as NEW does. }
+{ A new off-screen frame, all colour 0, or NIL when DOS has no 64,000
+  bytes left.  The block comes from DOS as NEW's would (4000 paragraphs),
+  but a failure is the caller's to handle rather than a run-time error. }
 PROCEDURE NewBuffer(VAR B: VgaBuffer);
-BEGIN NEW(B); FILLCHAR(B^, SIZEOF(VgaFrame), 0) END;
+VAR SEG: INTEGER;
+BEGIN
+  SEG := _DOS(0, 0, 0, 0, 0, 0, SIZEOF(VgaFrame) DIV 16, $4800);
+  IF SEG < 0 THEN B := NIL
+  ELSE BEGIN B := PTR(SEG, 0); FILLCHAR(B^, SIZEOF(VgaFrame), 0) END
+END;
 
-{ Frees B and sets it to NIL; drawing goes to the screen if it went to B. }
+{ Frees B and sets it to NIL (nothing for NIL); drawing goes to the screen
+  if it went to B. }
 PROCEDURE FreeBuffer(VAR B: VgaBuffer);
 BEGIN
-  IF _VgaTarget = B THEN _VgaTarget := PTR($A000, 0);
-  DISPOSE(B);
-  B := NIL
+  IF B <> NIL THEN BEGIN
+    IF _VgaTarget = B THEN _VgaTarget := PTR($A000, 0);
+    DISPOSE(B);
+    B := NIL
+  END
 END;
 
 PROCEDURE SelectBuffer(B: VgaBuffer);

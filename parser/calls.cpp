@@ -66,6 +66,10 @@ void CompileActualParameters(const IdentEntry* routine) {
         actual = RealType;
       }
       CompatibleType(formal->DataType, actual);
+      // A routine writes its VAR formal's whole size: an actual of another
+      // size (a SMALLINT for an INTEGER) would have its neighbours overwritten.
+      if (formal->PassMethod == VarPassing && TypeSize(formal->DataType) != TypeSize(actual))
+        CompileError("Incompatible types");
       if (!PassedByReference(formal) && TypeTable[formal->DataType].Kind == SubrangeKind)
         CheckRange(LowBound(formal->DataType), HighBound(formal->DataType));
     } while (CurrentToken.Kind == TokComma);

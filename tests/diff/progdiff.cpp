@@ -138,6 +138,10 @@ class Gen {
 
   Expr Const(Ty t);
   Expr Leaf(Ty t);
+  // An element of A, W or M with computed indexes; *name gets the host's
+  // name of the element when the expression is evaluated.
+  std::string Element(Ty& t, std::function<std::string(Env&)>& name);
+  int elementDepth_ = 0;
   Expr IntE(int d);
   Expr BoolE(int d);
   Expr RealE(int d);
@@ -188,7 +192,38 @@ Expr Gen::Const(Ty t) {
   return e;
 }
 
+std::string Gen::Element(Ty& t, std::function<std::string(Env&)>& name) {
+  ++elementDepth_;
+  Expr i = Leaf(Int), j = Leaf(Int);
+  --elementDepth_;
+  auto ei = i.Eval, ej = j.Eval;
+  int which = Pick(3);
+  if (which == 0) {
+    t = Int;
+    name = [ei](Env& env) { return "A[" + std::to_string((ei(env) & 3) + 1) + "]"; };
+    return "A[(" + i.Text + " AND 3) + 1]";
+  }
+  if (which == 1) {
+    t = Small;
+    name = [ei](Env& env) { return "W[" + std::to_string(ei(env) & 3) + "]"; };
+    return "W[" + i.Text + " AND 3]";
+  }
+  t = Int;
+  name = [ei, ej](Env& env) {
+    int32_t a = (ei(env) & 1) + 1;
+    return "M[" + std::to_string(a) + "," + std::to_string(ej(env) & 1) + "]";
+  };
+  return "M[(" + i.Text + " AND 1) + 1, " + j.Text + " AND 1]";
+}
+
 Expr Gen::Leaf(Ty t) {
+  if (IsIntTy(t) && elementDepth_ < 2 && Chance(5)) {
+    Expr e;
+    std::function<std::string(Env&)> name;
+    e.Text = Element(e.T, name);
+    e.Eval = [name](Env& env) { return Load(env.Find(name(env))); };
+    return e;
+  }
   std::vector<const Var*> fit;
   for (const Var& v : vars_)
     if (v.T == t || (IsIntTy(t) && IsIntTy(v.T))) fit.push_back(&v);
@@ -283,7 +318,9 @@ Expr Gen::IntE(int d) {
       int k = Pick(3);
       e.Text = (k == 0 ? "ORD(" : k == 1 ? "ORD(PRED(" : "ORD(SUCC(") + a.Text + (k ? "))" : ")");
       auto ea = a.Eval;
-      e.Eval = [ea, k](Env& env) { return ea(env) + (k == 1 ? -1 : k == 2 ? 1 : 0); };
+      e.Eval = [ea, k](Env& env) {
+        return static_cast<int32_t>(static_cast<uint32_t>(ea(env)) + (k == 1 ? ~0u : k == 2 ? 1u : 0u));
+      };
       return e;
     }
     case 7: {  // ROUND and TRUNC
@@ -437,7 +474,38 @@ Stmt Gen::Assign(int d) {
   for (const Var& v : vars_)
     if (v.Writable) w.push_back(&v);
   const Var* v = w[static_cast<size_t>(Pick(static_cast<int>(w.size())))];
+  if (Chance(5)) {
+    // An element with computed indexes: the indexes come before the value.
+    Ty t;
+    std::function<std::string(Env&)> name;
+    std::string target = Element(t, name);
+    Expr e = IntE(d);
+    Stmt s;
+    s.Text = target + " := " + e.Text + ";\n";
+    auto ee = e.Eval;
+    s.Run = [name, ee](Env& env, std::string&) {
+      std::string n = name(env);
+      int32_t x = ee(env);
+      StoreTo(env.Find(n), x);
+    };
+    return s;
+  }
   Expr e = Of(v->T == Small || v->T == Short ? Int : v->T, d);
+  if (IsIntTy(v->T) && Chance(3)) {
+    // v := v op e, which -O does on the variable itself.
+    static const char* ops[] = {"+", "-", "AND", "OR", "XOR"};
+    int k = Pick(5);
+    Expr self;
+    self.T = v->T;
+    self.Text = v->Name;
+    std::string n = v->Name;
+    self.Eval = [n](Env& env) { return Load(env.Find(n)); };
+    Expr rhs = Chance(2) ? Const(Int) : e;
+    e = Bin(self, ops[k], rhs, v->T, [k](int32_t x, int32_t y) {
+      uint32_t u = static_cast<uint32_t>(x), w = static_cast<uint32_t>(y);
+      return static_cast<int32_t>(k == 0 ? u + w : k == 1 ? u - w : k == 2 ? u & w : k == 3 ? u | w : u ^ w);
+    });
+  }
   if (v->T == Real && e.T != Real) e.T = Real;
   Stmt s;
   std::string name = v->Name;
@@ -631,7 +699,7 @@ Stmt Gen::Statement(int d) {
       s.Text = std::string(inc ? "INC(" : "DEC(") + name + ");\n";
       s.Run = [name, inc](Env& env, std::string&) {
         Loc& l = env.Find(name);
-        StoreTo(l, Load(l) + (inc ? 1 : -1));
+        StoreTo(l, static_cast<int32_t>(static_cast<uint32_t>(Load(l)) + (inc ? 1u : ~0u)));
       };
       return s;
     }
@@ -651,7 +719,9 @@ bool Gen::Build() {
   std::vector<Var> gv = {{"G0", Int, true},    {"G1", Int, true},     {"G2", Int, true},   {"S0", Small, true},
                          {"S1", Small, true},  {"B0", Short, true},   {"C0", Chr, true},   {"C1", Chr, true},
                          {"L0", Bool, true},   {"L1", Bool, true},    {"R0", Real, true},  {"R1", Real, true},
-                         {"A[1]", Int, true},  {"A[4]", Int, true},   {"W[0]", Small, true}, {"W[3]", Small, true},
+                         {"A[1]", Int, true},  {"A[2]", Int, true},   {"A[3]", Int, true},   {"A[4]", Int, true},
+                         {"W[0]", Small, true}, {"W[1]", Small, true}, {"W[2]", Small, true}, {"W[3]", Small, true},
+                         {"M[1,0]", Int, true}, {"M[1,1]", Int, true}, {"M[2,0]", Int, true}, {"M[2,1]", Int, true},
                          {"REC.X", Int, true}, {"REC.S", Small, true}, {"REC.C", Chr, true}, {"REC.B", Short, true},
                          {"P^.X", Int, true},  {"P^.S", Small, true}, {"P^.C", Chr, true}, {"P^.B", Short, true}};
   std::string init;
@@ -760,6 +830,7 @@ bool Gen::Build() {
   Source = "PROGRAM DIFF;\nTYPE\n  RECT = RECORD X: INTEGER; S: SMALLINT; C: CHAR; B: SHORTINT END;\n  PREC = ^RECT;\n"
            "VAR\n  G0, G1, G2: INTEGER; S0, S1: SMALLINT; B0: SHORTINT; C0, C1: CHAR; L0, L1: BOOLEAN;\n"
            "  R0, R1, T_R: REAL; A: ARRAY [1..4] OF INTEGER; W: ARRAY [0..3] OF SMALLINT;\n"
+           "  M: ARRAY [1..2, 0..1] OF INTEGER;\n"
            "  REC: RECT; P: PREC; K1, K2, K3, K4, K5, K6: INTEGER;\n\n" +
            decls + "BEGIN\nNEW(P);\n" + init + Join(mainBody) + "END.\n";
   Expected.clear();

@@ -286,6 +286,12 @@ TEST(Emulator, SelfModifyingCodeRunsInBoundedMemory) {
     a.mov(CX, 1).mov(DX, "l", 1).dos(0x3F).jmp("l");
     a.label("f").text(std::string("F\0", 2));
   });
+  // Each turn calls the program's own INT 21h handler, which rewrites it.
+  Image throughHandler = program([](Asm& a) {
+    a.mov(AX, 0x2521).mov(DX, "h").intr(0x21);
+    a.label("l").intr(0x21).op({0xB0, 0x00}).jmp("l");
+    a.label("h").op({0x2E, 0xFE, 0x06}).addr("l", 3).op({0xCF});  // inc byte [cs:l+3]; iret
+  });
   Image plain = program([](Asm& a) { a.label("l").op({0x2E, 0xA0}).addr("l", 5).op({0xB0, 0x00}).op({0xFE, 0xC0}).jmp("l"); });
   // Under AddressSanitizer the memory of each emulator instance closed
   // waits in a quarantine of 256 MB: the bound here is the runner's own.
@@ -296,7 +302,7 @@ TEST(Emulator, SelfModifyingCodeRunsInBoundedMemory) {
   s.write("F", std::string(1, 0));
   RunResult base = s.run(plain, {"--max-instructions", "2000000"});
   EXPECT_EQ(base.status, 126) << base.err;
-  for (const Image& img : {direct, throughDos}) {
+  for (const Image& img : {direct, throughDos, throughHandler}) {
     RunResult r = s.run(img, {"--max-instructions", "2000000"});
     EXPECT_EQ(r.status, 126) << r.err;
     // Unbounded, the cache grows by about 120 bytes an instruction: 240 MB.

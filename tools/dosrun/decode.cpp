@@ -175,7 +175,6 @@ long unsafeInstruction(const std::uint8_t* code, std::size_t size) {
   // Unicorn crashes the host on a breakpoint armed through DR7, so all the
   // debug-register moves (0F 21, 0F 23) are refused.
   auto drMove = [](const std::uint8_t* p) { return p[0] == 0x0F && (p[1] | 2) == 0x23; };
-  if (!mayBeUnsafe(code, size)) return -1;
   for (std::size_t at = 0; at < size; at += instructionLength(code + at, size - at)) {
     std::size_t op = at + prefixLength(code + at, size - at);
     if (op + 1 < size && drMove(code + op)) return long(at);

@@ -20,6 +20,7 @@ std::size_t prefixLength(const std::uint8_t* code, std::size_t avail);
 
 // Offset of the first instruction in the block that the CPU emulator cannot
 // run safely (moves to or from a debug register), or -1 if there is none.
+// It decodes the block; mayBeUnsafe says first whether that is needed.
 long unsafeInstruction(const std::uint8_t* code, std::size_t size);
 
 // Whether the block may hold a debug-register move: the byte pair 0F 21 or

@@ -1,10 +1,17 @@
-{ NewBuffer when DOS has no 64,000 bytes left ends the program with exit
-  code 203, as NEW does. }
+{ NewBuffer gives NIL once DOS has no 64,000 bytes left, and FreeBuffer
+  makes room again; FreeBuffer of NIL does nothing. }
 PROGRAM NoMem;
 USES Vga;
-VAR B: VgaBuffer; I: INTEGER;
+VAR B: ARRAY [1..20] OF VgaBuffer; N, I: INTEGER; Again: VgaBuffer;
 BEGIN
-  WRITELN('allocating');
-  FOR I := 1 TO 20 DO NewBuffer(B);
-  WRITELN('not reached')
+  N := 0;
+  REPEAT INC(N); NewBuffer(B[N]) UNTIL (B[N] = NIL) OR (N = 20);
+  WRITELN('ran out: ', B[N] = NIL, ', more than one buffer: ', N > 2);
+  FreeBuffer(B[N]);
+  FreeBuffer(B[1]);
+  WRITELN('freed: ', B[1] = NIL);
+  NewBuffer(Again);
+  WRITELN('room again: ', Again <> NIL, ', cleared: ', Again^[0] = #0, ' ', Again^[63999] = #0);
+  FOR I := 2 TO N - 1 DO FreeBuffer(B[I]);
+  FreeBuffer(Again)
 END.
