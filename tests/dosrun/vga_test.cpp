@@ -440,3 +440,21 @@ TEST(Vga, DosboxDrawsTextInGraphicsInTheSameCells) {
     EXPECT_EQ(mineS, theirsS) << "cell row " << i / 40 << " column " << i % 40;
   }
 }
+
+TEST(Vga, CodeUnderTheTextScreenRunsWhatTheTeletypeStored) {
+  // At B800:0000: nop, mov al, <cell 1's character>, retf, as the cells'
+  // characters and attributes. It runs, the teletype puts '2' in cell 1,
+  // and it runs again: the second run must see the new byte.
+  RunResult r = Scratch().run(program([](Asm& a) {
+    a.mov(AX, 0xB800).op({0x8E, 0xC0});
+    a.op({0x26, 0xC7, 0x06, 0x00, 0x00, 0x90, 0xB0}).op({0x26, 0xC7, 0x06, 0x02, 0x00, '1', 0xCB});
+    a.op({0x9A, 0x00, 0x00, 0x00, 0xB8}).op({0x89, 0xC5});  // call far B800:0000; mov bp, ax
+    cursor(a, 0, 1);
+    tty(a, '2', 0);
+    a.op({0x9A, 0x00, 0x00, 0x00, 0xB8}).op({0x89, 0xC1});  // mov cx, ax
+    cursor(a, 10, 0);
+    a.op({0x89, 0xEA}).dos(0x02).op({0x89, 0xCA}).dos(0x02);  // mov dx, bp; mov dx, cx
+  }));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "212");
+}
