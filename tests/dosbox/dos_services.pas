@@ -1,7 +1,7 @@
 PROGRAM DosServices;
-{ The Dos module's routines that dosrun does not emulate (DOS functions
-  4Eh, 4Fh, 36h and 4Bh): FindFirst, FindNext, DiskFree and Exec.  This
-  directory runs under DOSBox only (.ci/run). }
+{ Exec, which dosrun does not emulate (DOS function 4Bh), beside
+  FindFirst, FindNext and DiskFree (4Eh, 4Fh, 36h) as DOS itself serves
+  them.  This directory runs under DOSBox only (.ci/run). }
 USES Dos;
 VAR SR: SearchRec; N, C: INTEGER; F: TEXT; Shell: STRING;
 BEGIN

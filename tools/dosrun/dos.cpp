@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "machine.hpp"
 
@@ -23,6 +24,20 @@ void fail(Regs& r, int code) {
   r.ax(std::uint16_t(code));
   r.carry(true);
 }
+
+// DOS's packed time (high word the date) of a host modification time, in
+// UTC so that a run does not depend on the host's zone.
+std::uint32_t dosStamp(std::time_t t) {
+  std::tm tm{};
+  if (!::gmtime_r(&t, &tm) || tm.tm_year < 80) return 0x00210000;  // 1 January 1980
+  if (tm.tm_year > 207) return 0xFF9FBF7D;                        // 31 December 2107, 23:59:58
+  std::uint32_t date = std::uint32_t(((tm.tm_year - 80) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+  std::uint32_t time = std::uint32_t((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
+  return date << 16 | time;
+}
+
+// The label that a search for the volume finds in the root.
+constexpr const char* kVolumeLabel = "DOSRUN";
 
 std::int64_t fileSize(int fd) {
   struct stat st{};
@@ -145,7 +160,10 @@ void Machine::dos(Regs& r) {
     }
     case 0x0E: r.al(3); return;  // drives A: to C:
     case 0x19: r.al(2); return;  // C:
-    case 0x1A: dta_ = lin(std::uint16_t(r.ds), r.dx()); return;
+    case 0x1A:
+      dtaSeg_ = std::uint16_t(r.ds);
+      dtaOff_ = r.dx();
+      return;
     case 0x25:
       wr16(r.al() * 4u, r.dx());
       wr16(r.al() * 4u + 2, std::uint16_t(r.ds));
@@ -167,8 +185,8 @@ void Machine::dos(Regs& r) {
       return;
     }
     case 0x2F:
-      r.es = dta_ >> 4;
-      r.bx(std::uint16_t(dta_ & 0xF));
+      r.es = dtaSeg_;
+      r.bx(dtaOff_);
       return;
     case 0x30:
       r.ax(0x0005);  // 5.0
@@ -194,6 +212,8 @@ void Machine::dos(Regs& r) {
     case 0x48: case 0x49: case 0x4A:
       dosMemory(r);
       return;
+    case 0x36: diskFree(r); return;
+    case 0x4E: case 0x4F: dosFind(r); return;
     case 0x4C: terminate(r.al()); return;
     case 0x4D: r.ax(0); return;  // no child has run
     case 0x51:
@@ -219,6 +239,138 @@ void Machine::dosMemory(Regs& r) {
   if (e == doserr::NoMemory) r.bx(largest);
   if (e) fail(r, e);
   else ok(r);
+}
+
+void Machine::dosFind(Regs& r) {
+  auto dta = [&](unsigned at) { return std::uint16_t(dtaOff_ + at); };
+  auto put16 = [&](unsigned at, std::uint16_t v) {
+    wr8(dtaSeg_, dta(at), std::uint8_t(v));
+    wr8(dtaSeg_, dta(at + 1), std::uint8_t(v >> 8));
+  };
+  auto get16 = [&](unsigned at) { return std::uint16_t(rd8(dtaSeg_, dta(at)) | rd8(dtaSeg_, dta(at + 1)) << 8); };
+  std::uint16_t slot = 0;
+  std::uint32_t serial = 0;
+  Search* s = nullptr;
+  if (r.ah() == 0x4E) {
+    std::optional<std::string> pattern = asciiz(std::uint16_t(r.ds), r.dx());
+    if (!pattern) return fail(r, doserr::PathNotFound);
+    std::size_t cut = pattern->find_last_of("\\/");
+    cut = cut != std::string::npos ? cut + 1 : pattern->size() >= 2 && (*pattern)[1] == ':' ? 2 : 0;
+    std::vector<std::string> dir;
+    // "." names the directory itself, after a drive or a separator alike.
+    if (sandbox_->directory(pattern->substr(0, cut) + ".", dir)) return fail(r, doserr::PathNotFound);
+    Template t;
+    if (!makeTemplate(pattern->substr(cut), t)) return fail(r, doserr::FileNotFound);
+    s = &searches_.start(slot, serial);
+    s->dir = std::move(dir);
+    s->tmpl = t;
+    s->attr = r.cl();
+    // The search state as DOS keeps it, with the runner's slot and serial
+    // where DOS keeps its directory position.
+    wr8(dtaSeg_, dta(0), 3);
+    for (unsigned i = 0; i < 11; ++i) wr8(dtaSeg_, dta(1 + i), std::uint8_t(t[i]));
+    wr8(dtaSeg_, dta(0x0C), s->attr);
+    put16(0x0D, slot);
+    put16(0x0F, std::uint16_t(serial));
+    put16(0x11, std::uint16_t(serial >> 16));
+    put16(0x13, 0);
+  } else {
+    slot = get16(0x0D);
+    serial = std::uint32_t(get16(0x0F)) | std::uint32_t(get16(0x11)) << 16;
+    s = searches_.find(slot, serial);
+    if (!s) return fail(r, doserr::NoMoreFiles);
+  }
+  // Hidden, system and directory entries only when asked for; the volume
+  // label alone when only it is asked for.
+  bool labelOnly = s->attr == 0x08;
+  auto wanted = [&](std::uint8_t attr) { return (attr & 0x16 & ~s->attr) == 0; };
+  std::string name;
+  std::uint8_t attr = 0;
+  std::uint32_t size = 0, stamp = 0;
+  bool found = false;
+  while (!found && s->phase < 4) {
+    switch (s->phase) {
+      case 0: case 1: {
+        std::string dots = s->phase == 0 ? "." : "..";
+        std::vector<std::string> at = s->dir;
+        if (s->phase == 1 && !at.empty()) at.pop_back();
+        struct stat st{};
+        ++s->phase;
+        if (labelOnly || s->dir.empty() || !(s->attr & 0x10) || !matches(s->tmpl, dots) || !sandbox_->status(at, st))
+          break;
+        name = dots;
+        attr = 0x10;
+        stamp = dosStamp(st.st_mtime);
+        found = true;
+        break;
+      }
+      case 2:
+        ++s->phase;
+        if (!(s->attr & 0x08) || !s->dir.empty() || !matches(s->tmpl, kVolumeLabel)) break;
+        name = kVolumeLabel;
+        attr = 0x08;
+        {
+          Calendar c = ProgramClock::calendar(now());
+          stamp = std::uint32_t((c.year - 1980) << 9 | c.month << 5 | c.day) << 16 |
+                  std::uint32_t(c.hour << 11 | c.minute << 5 | c.second / 2);
+        }
+        found = true;
+        break;
+      case 3: {
+        std::string host;
+        if (labelOnly || !sandbox_->nextEntry(s->dir, s->last, name, host)) {
+          s->phase = 4;
+          break;
+        }
+        s->last = name;
+        if (!matches(s->tmpl, name)) break;
+        std::vector<std::string> at = s->dir;
+        at.push_back(host);
+        struct stat st{};
+        // What cannot be reached beneath the root, and what is neither a
+        // file nor a directory, is not listed.
+        if (!sandbox_->status(at, st) || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) break;
+        attr = S_ISDIR(st.st_mode) ? 0x10 : std::uint8_t(0x20 | ((st.st_mode & 0222) == 0 ? 1 : 0));
+        if (!wanted(attr)) break;
+        size = S_ISDIR(st.st_mode) ? 0 : std::uint32_t(std::min<std::int64_t>(st.st_size, 0xFFFFFFFFll));
+        stamp = dosStamp(st.st_mtime);
+        found = true;
+        break;
+      }
+    }
+  }
+  if (!found) {
+    searches_.end(slot);
+    return fail(r, doserr::NoMoreFiles);
+  }
+  wr8(dtaSeg_, dta(0x15), attr);
+  put16(0x16, std::uint16_t(stamp));
+  put16(0x18, std::uint16_t(stamp >> 16));
+  put16(0x1A, std::uint16_t(size));
+  put16(0x1C, std::uint16_t(size >> 16));
+  for (unsigned i = 0; i < 13; ++i) wr8(dtaSeg_, dta(0x1E + i), i < name.size() ? std::uint8_t(name[i]) : 0);
+  r.ax(0);
+  ok(r);
+}
+
+void Machine::diskFree(Regs& r) {
+  if (r.dl() != 0 && r.dl() != 3) {
+    r.ax(0xFFFF);
+    return;
+  }
+  // 4 KiB clusters, or larger ones when the room would need more than
+  // 65,535 of them; without a limit, a drive of 2 GB.
+  std::uint64_t total = sandbox_->maxDisk() ? sandbox_->maxDisk() : 0x7FFF8000ull;
+  std::uint64_t sectors = 8;
+  while (sectors < 64 && total / (sectors * 512) > 0xFFFF) sectors *= 2;
+  std::uint64_t cluster = sectors * 512;
+  std::uint64_t clusters = std::min<std::uint64_t>(total / cluster, 0xFFFF);
+  std::int64_t used = std::max<std::int64_t>(sandbox_->added(), 0);
+  std::uint64_t room = std::uint64_t(used) >= total ? 0 : total - std::uint64_t(used);
+  r.ax(std::uint16_t(sectors));
+  r.bx(std::uint16_t(std::min<std::uint64_t>(room / cluster, clusters)));
+  r.cx(512);
+  r.dx(std::uint16_t(clusters));
 }
 
 void Machine::dosFile(Regs& r) {

@@ -343,7 +343,8 @@ void Machine::buildPsp(std::uint16_t envSeg, std::uint16_t memTop) {
   wr8(p + 0x80, std::uint8_t(tail.size()));
   std::memcpy(mem_.get() + p + 0x81, tail.data(), tail.size());
   wr8(p + 0x81 + std::uint32_t(tail.size()), 0x0D);
-  dta_ = p + 0x80;
+  dtaSeg_ = psp_;
+  dtaOff_ = 0x80;
 }
 
 bool Machine::load() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "clock.hpp"
+#include "find.hpp"
 #include "guestmem.hpp"
 #include "hostio.hpp"
 #include "keys.hpp"
@@ -171,6 +172,8 @@ class Machine {
   void dos(Regs& r);
   void dosFile(Regs& r);
   void dosMemory(Regs& r);
+  void dosFind(Regs& r);  // 4Eh, 4Fh
+  void diskFree(Regs& r);  // 36h
   void video(Regs& r);
   void keyboard(Regs& r);
   void timeOfDay(Regs& r);
@@ -249,7 +252,8 @@ class Machine {
 
   std::uint16_t psp_ = 0;
   std::uint16_t firstMcb_ = 0;
-  std::uint32_t dta_ = 0;
+  std::uint16_t dtaSeg_ = 0, dtaOff_ = 0;
+  Searches searches_;
   std::uint8_t fillByte_ = 0xCC;
   bool breakFlag_ = false;
   bool lastKeyCr_ = false;

@@ -292,6 +292,35 @@ std::string Sandbox::cwd() const {
   return s;
 }
 
+int Sandbox::directory(const std::string& dosPath, std::vector<std::string>& parts) {
+  HostTarget t;
+  int e = resolve(dosPath, t);
+  if (e) return e == doserr::FileNotFound ? doserr::PathNotFound : e;
+  if (t.device != Device::None || !t.exists || !index(t.parts, t.parts.size(), e)) return doserr::PathNotFound;
+  parts = t.parts;
+  return 0;
+}
+
+bool Sandbox::nextEntry(const std::vector<std::string>& dir, const std::string& after, std::string& name,
+                        std::string& host) {
+  int error = 0;
+  Index* idx = index(dir, dir.size(), error);
+  if (!idx) return false;
+  auto it = after.empty() ? idx->begin() : idx->upper_bound(after);
+  if (it == idx->end()) return false;
+  name = it->first;
+  host = it->second.host;
+  return true;
+}
+
+bool Sandbox::status(const std::vector<std::string>& parts, struct stat& st) const {
+  int fd = openBeneath(parts, parts.size(), O_PATH);
+  if (fd < 0) return false;
+  bool ok = ::fstat(fd, &st) == 0;
+  ::close(fd);
+  return ok;
+}
+
 int Sandbox::parentFd(const HostTarget& t, int& error) const {
   int fd = openBeneath(t.parts, t.parts.size() - 1, O_RDONLY | O_DIRECTORY);
   if (fd < 0) error = errnoToDos(-fd, doserr::PathNotFound);

@@ -6,8 +6,9 @@
 #include <filesystem>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
+
+struct stat;
 
 namespace dosrun {
 
@@ -68,23 +69,37 @@ class Sandbox {
   int attributes(const HostTarget& t, std::uint16_t& attr);
   int setReadOnly(const HostTarget& t, bool on);
 
+  // The directory a DOS path names, as host names below the root: 0 or
+  // error 3.
+  int directory(const std::string& dosPath, std::vector<std::string>& parts);
+  // The DOS name that follows `after` (the first for "") in the directory
+  // at dir, in name order, with its host name; false at the end.
+  bool nextEntry(const std::vector<std::string>& dir, const std::string& after, std::string& name,
+                 std::string& host);
+  // What the host says of the entry at parts, reached beneath the root;
+  // false when it is gone or a link out of the root.
+  bool status(const std::vector<std::string>& parts, struct stat& st) const;
+
   // Disk use: how many of n bytes a write at fd's position may store, and
   // the change in a file's size after a write or a cut.
   std::uint32_t writable(int fd, std::uint32_t n) const;
   void grew(std::int64_t bytes) { added_ += bytes; }
+  std::uint64_t maxDisk() const { return maxDisk_; }
+  std::int64_t added() const { return added_; }
 
   // "name.ext" in DOS's upper-case 8.3 form, or empty if it is not a valid
   // DOS name.
   static std::string dosName(const std::string& component);
 
  private:
-  // Upper-case DOS name -> host name, of one host directory; shared when
-  // more host names than the one chosen are that DOS name.
+  // Upper-case DOS name -> host name, of one host directory, in name
+  // order for the searches; shared when more host names than the one
+  // chosen are that DOS name.
   struct Entry {
     std::string host;
     bool shared = false;
   };
-  using Index = std::unordered_map<std::string, Entry>;
+  using Index = std::map<std::string, Entry>;
   int walk(const std::string& dosPath, std::vector<std::string>& parts, bool& lastExists, Device& device);
   // The index of the directory at parts[0..n), read once and kept in step
   // with the program's own changes; null with a DOS error when it is not a
