@@ -159,13 +159,12 @@ bool Vga::video(Regs& r) {
       if (!graphicsMode) return false;
       if (!(r.al() & 0x80)) std::memset(guest_.span(kFrameSeg, 0, 0x10000), 0, 0x10000);
       text_.reset();
-      mem_[kModeByte] = 0x13;
-      const std::uint8_t columns[2] = {40, 0}, pageSize[2] = {0x00, 0xFA};
-      std::memcpy(mem_ + 0x44A, columns, 2);
-      std::memcpy(mem_ + 0x44C, pageSize, 2);
-      mem_[0x484] = 24;  // rows less one
-      mem_[0x485] = 8;  // character height
-      mem_[0x486] = 0;
+      guest_.wr8(kBiosSeg, 0x49, 0x13);
+      guest_.wr16(kBiosSeg, 0x4A, kTextCols);
+      guest_.wr16(kBiosSeg, 0x4C, 0xFA00);  // page size
+      guest_.wr8(kBiosSeg, 0x84, kTextRows - 1);
+      guest_.wr8(kBiosSeg, 0x85, 8);  // character height
+      guest_.wr8(kBiosSeg, 0x86, 0);
       return true;
     }
     case 0x0C:
