@@ -189,11 +189,10 @@ void MarkPosition(int32_t line, int depth) {
   Positions.push_back({CodeSize, line, file});
 }
 
-void CheckRange(int32_t low, int32_t high) {
-  if (!ChecksActive()) return;
-  // Indexes are checked in loops: the comparisons stand here, and only the
-  // failure is shared. EAX is free between operations.
-  EmitBytes({0x66, 0x58});  // pop eax
+namespace {
+
+// EAX against the range; only the failure is shared.
+void CompareRange(int32_t low, int32_t high) {
   if (low == 0) {
     EmitBytes({0x66, 0x3D});  // cmp eax,high; jbe past the failure (unsigned: no negatives)
     EmitDword(static_cast<uint32_t>(high));
@@ -206,7 +205,35 @@ void CheckRange(int32_t low, int32_t high) {
     EmitBytes({0x7E, 0x03});
   }
   CallStub(RangeStub);
+}
+
+}  // namespace
+
+void CheckRange(int32_t low, int32_t high) {
+  if (!ChecksActive()) return;
+  // Indexes are checked in loops: the comparisons stand here, and only the
+  // failure is shared. EAX is free between operations.
+  EmitBytes({0x66, 0x58});  // pop eax
+  CompareRange(low, high);
   EmitBytes({0x66, 0x50});  // push eax
+}
+
+void KeepAddress(int slotsAbove) {
+  if (!ChecksActive()) return;
+  // pop eax; pop ecx; pop edx: the address and the slots it goes beneath.
+  static const uint8_t regs[] = {CX, DX};
+  int n = slotsAbove < 0 ? 0 : slotsAbove > 2 ? 2 : slotsAbove;
+  EmitBytes({0x66, 0x58});
+  for (int i = 0; i < n; ++i) EmitBytes({0x66, static_cast<uint8_t>(0x58 + regs[i])});
+  EmitBytes({0x66, 0x50});
+  for (int i = n - 1; i >= 0; --i) EmitBytes({0x66, static_cast<uint8_t>(0x50 + regs[i])});
+  EmitBytes({0x66, 0x50});
+}
+
+void CheckStoredRange(int32_t low, int32_t high) {
+  if (!ChecksActive()) return;
+  EmitBytes({0x5E, 0x07, 0x66, 0x26, 0x8B, 0x04});  // pop si; pop es; mov eax,es:[si]
+  CompareRange(low, high);
 }
 
 void CheckNil() {

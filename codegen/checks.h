@@ -17,6 +17,13 @@ void MarkPosition(int32_t line, int depth);
 // Each check works on the 32-bit slot on top of the run-time stack and
 // leaves it, and every register but EAX, as it was.
 void CheckRange(int32_t low, int32_t high);  // 201 unless low <= value <= high
+// A store that an operation or a routine makes through the far pointer on
+// top (INC, DEC, READ): KeepAddress copies the pointer beneath the
+// slotsAbove (0 to 2) slots under it, ECX and EDX lost; after the store,
+// CheckStoredRange pops the copy and fails with 201 unless the 4-byte value
+// there lies in the range (ES, SI lost).
+void KeepAddress(int slotsAbove);
+void CheckStoredRange(int32_t low, int32_t high);
 void CheckNil();                             // 204 for a NIL pointer
 void CheckDivisor();                         // 200 for a zero divisor
 // 201 unless the FOR counter's bounds fit its subrange, when the loop runs:

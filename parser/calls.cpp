@@ -178,7 +178,12 @@ void CompileReadWrite(bool reading, bool newline) {
           uint32_t size = static_cast<uint32_t>(TypeSize(type));
           for (int i = 0; i < 4; ++i) PatchByte(sizeSlot + i, static_cast<uint8_t>(size >> (8 * i)));
         }
+        // -C: a subrange variable read is checked once the routine has
+        // stored it (all 4 bytes: a subrange is as wide as INTEGER).
+        bool checked = reading && t.Kind == SubrangeKind;
+        if (checked) KeepAddress(2);
         EmitCall(ItemRoutine(routine, !reading && !fileGiven));
+        if (checked) CheckStoredRange(LowBound(type), HighBound(type));
       }
       first = false;
     } while (AcceptToken(TokComma));
@@ -248,7 +253,13 @@ void CompilePredefinedProcedure(uint8_t num) {
       CheckIdent();
       CompileDesignator(type);
       CompatibleType(type, IntegerType);
-      IncDec(num, static_cast<int>(TypeSize(type)));
+      {
+        // -C: a subrange variable is checked after the step, through its address.
+        bool checked = TypeTable[type].Kind == SubrangeKind;
+        if (checked) KeepAddress(0);
+        IncDec(num, static_cast<int>(TypeSize(type)));
+        if (checked) CheckStoredRange(LowBound(type), HighBound(type));
+      }
       EatToken(TokRParen);
       break;
     case PredefRead: CompileReadWrite(true, false); break;

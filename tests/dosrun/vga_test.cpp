@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +69,17 @@ void movAx(Asm& a, Reg16 r) { a.op({0x89, std::uint8_t(0xC0 | r << 3)}); }
 // ES = A000h, then the byte v at offset off.
 void pixel(Asm& a, std::uint16_t off, std::uint8_t v) {
   a.mov(AX, 0xA000).op({0x8E, 0xC0}).op({0x26, 0xC6, 0x06, std::uint8_t(off), std::uint8_t(off >> 8), v});
+}
+
+// INT 10h in mode 13h: the teletype, write character, set cursor.
+void tty(Asm& a, std::uint8_t c, std::uint8_t colour) {
+  a.mov(AX, std::uint16_t(0x0E00 | c)).mov(BX, colour).intr(0x10);
+}
+void writeChar(Asm& a, std::uint8_t c, std::uint8_t colour, std::uint16_t count) {
+  a.mov(AX, std::uint16_t(0x0900 | c)).mov(BX, colour).mov(CX, count).intr(0x10);
+}
+void cursor(Asm& a, std::uint8_t row, std::uint8_t col) {
+  a.mov(AH, 0x02).mov(BH, 0).mov(DX, std::uint16_t(row << 8 | col)).intr(0x10);
 }
 
 }  // namespace
@@ -135,6 +147,29 @@ TEST(Vga, ModesPortsAndPaletteServices) {
          a.label("over");
        },
        "0201 0403 3F05 "},
+      // 17h's table wraps at the end of ES's 64 KB
+      {[](Asm& a) {
+         a.mov(AX, 0x1010).mov(BX, 200).mov(DX, 0x0100).mov(CX, 0x0203).intr(0x10);
+         a.mov(AX, 0x5000).op({0x8E, 0xC0});  // ES = 5000h
+         a.mov(AX, 0x1017).mov(BX, 200).mov(CX, 1).mov(DX, 0xFFFF).intr(0x10);
+         a.op({0x26, 0xA0, 0xFF, 0xFF}).mov(AH, 0).printAx();  // es: mov al, [FFFFh]
+         a.op({0x26, 0xA1, 0x00, 0x00}).printAx();              // es: mov ax, [0000h]
+       },
+       "0001 0302 "},
+      // in mode 13h the cursor has 40 columns: the teletype wraps after
+      // column 39, 02h keeps the cursor in them, 03h reads it, and both are
+      // the bytes at 0040:0050
+      {[](Asm& a) {
+         mode13(a);
+         cursor(a, 5, 39);
+         tty(a, 'X', 15);
+         a.mov(AH, 0x03).mov(BH, 0).intr(0x10), movAx(a, DX), a.printAx();
+         cursor(a, 7, 45);
+         a.mov(AX, 0x0040).op({0x8E, 0xC0}).op({0x26, 0xA1, 0x50, 0x00});
+         a.op({0x89, 0xC6}), a.mov(AX, 0x0003).intr(0x10), a.op({0x89, 0xF0}).printAx();  // through a mode set
+         a.mov(AX, 0x0040).op({0x8E, 0xC0}).op({0x26, 0xA1, 0x4A, 0x00}).printAx();
+       },
+       "X0600 0727 0050 "},
       // 1Bh turns registers to grey: 30% red, 59% green, 11% blue
       {[](Asm& a) {
          a.mov(AX, 0x1010).mov(BX, 8).mov(DX, 0x3F00).mov(CX, 0).intr(0x10);
@@ -281,4 +316,145 @@ TEST(Vga, DosboxTakesTheSameScreenshot) {
   }
   EXPECT_EQ(ours.rgb, theirs.rgb);
   EXPECT_EQ(differ, 0);
+}
+
+namespace {
+
+// Text of every kind in mode 13h: DOS output, the teletype in a colour
+// and with bit 7 set, write character under it, wrap and scroll at the end
+// of the screen.
+Image textInGraphics() {
+  return program([](Asm& a) {
+    mode13(a);
+    // Through the console device opened by name: dosbox-run takes the
+    // standard output to a file.
+    a.jmp("@go").label("@con").text(std::string("CON\0", 4)).label("@ab").text("AB\r\nJ").label("@go");
+    a.mov(AX, 0x3D01).mov(DX, "@con").intr(0x21).op({0x89, 0xC5});  // mov bp, ax
+    a.op({0x89, 0xEB}).mov(CX, 4).mov(DX, "@ab").dos(0x40);          // mov bx, bp
+    tty(a, 'C', 4);
+    tty(a, 'D', 0x8E);
+    cursor(a, 3, 0);
+    writeChar(a, 'E', 2, 3);
+    tty(a, 'F', 0x85);
+    cursor(a, 24, 38);
+    for (char c : std::string("GHI")) tty(a, std::uint8_t(c), 1);
+    a.op({0x89, 0xEB}).mov(CX, 1).mov(DX, "@ab", 4).dos(0x40);
+  });
+}
+
+// The distinct colours other than black in each 8x8 cell of a 320x200
+// picture, row by row.
+std::vector<std::vector<std::array<int, 3>>> cellInk(const Picture& p) {
+  std::vector<std::vector<std::array<int, 3>>> ink(40 * 25);
+  for (unsigned y = 0; y < 200; ++y)
+    for (unsigned x = 0; x < 320; ++x) {
+      auto c = p.at(x, y);
+      auto& cell = ink[y / 8 * 40 + x / 8];
+      if (c != std::array<int, 3>{0, 0, 0} && std::find(cell.begin(), cell.end(), c) == cell.end()) cell.push_back(c);
+    }
+  for (auto& cell : ink) std::sort(cell.begin(), cell.end());
+  return ink;
+}
+
+}  // namespace
+
+// A cell of the expected frame: the 8x8 glyph in a colour on black, or
+// all of it in the colour for 0xDB.
+struct Cell {
+  int row, col;
+  std::uint8_t c;
+  std::array<int, 3> ink;
+};
+
+void expectFrame(const Picture& p, const std::vector<Cell>& cells) {
+  ASSERT_EQ(p.width, 320u);
+  ASSERT_EQ(p.height, 200u);
+  std::vector<std::array<int, 3>> want(320 * 200, {0, 0, 0});
+  for (const Cell& c : cells)
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x)
+        if (c.c == 0xDB || kFont8x8[c.c * 8 + y] & (0x80 >> x)) want[(c.row * 8 + y) * 320 + c.col * 8 + x] = c.ink;
+  int wrong = 0;
+  for (unsigned y = 0; y < 200; ++y)
+    for (unsigned x = 0; x < 320; ++x)
+      if (p.at(x, y) != want[y * 320 + x] && ++wrong <= 5) ADD_FAILURE() << "pixel " << x << "," << y;
+  EXPECT_EQ(wrong, 0);
+}
+
+const std::array<int, 3> kBlue{0, 0, 170}, kGreen{0, 170, 0}, kCyan{0, 170, 170}, kRed{170, 0, 0},
+    kLightBlue{85, 85, 255}, kWhite{255, 255, 255}, kColour85{113, 56, 97},
+    kColour8E{85, 113, 56};
+
+TEST(Vga, TextInGraphicsIsDrawnIntoTheFrame) {
+  const std::pair<Image, std::vector<Cell>> cases[] = {
+      // one scroll: "AB" goes, "CD" and "FEE" move up a row, "GH" wraps
+      // to the last line, then "I" and the DOS output in white
+      {textInGraphics(),
+       {{0, 0, 'C', kRed}, {0, 1, 'D', kColour8E},
+        {2, 0, 'F', kColour85}, {2, 1, 'E', kGreen}, {2, 2, 'E', kGreen},
+        {23, 38, 'G', kBlue}, {23, 39, 'H', kBlue}, {24, 0, 'I', kBlue}, {24, 1, 'J', kWhite}}},
+      // write character runs on over the row's end; a window scrolls
+      // with BH as the colour of the new lines
+      {program([](Asm& a) {
+         mode13(a);
+         cursor(a, 0, 38);
+         writeChar(a, 'K', 3, 3);
+         a.mov(AX, 0x0601).mov(BX, 0x0900).mov(CX, 0x0000).mov(DX, 0x0127).intr(0x10);
+       }),
+       [] {
+         std::vector<Cell> cells{{0, 0, 'K', kCyan}};
+         for (int col = 0; col < 40; ++col) cells.push_back({1, col, 0xDB, kLightBlue});
+         return cells;
+       }()},
+  };
+  for (const auto& [img, cells] : cases) {
+    Scratch s;
+    std::string path = (s.dir() / "shot.png").string();
+    RunResult r = s.run(img, {"--screenshot", path});
+    ASSERT_EQ(r.status, 0) << r.err;
+    expectFrame(readPng(path), cells);
+  }
+}
+
+TEST(Vga, DosboxDrawsTextInGraphicsInTheSameCells) {
+  if (std::system("command -v dosbox > /dev/null && command -v Xvfb > /dev/null && "
+                  "command -v xdotool > /dev/null") != 0)
+    GTEST_SKIP() << "needs dosbox, Xvfb and xdotool";
+  Image img = textInGraphics();
+  Scratch s;
+  std::string mine = (s.dir() / "dosrun.png").string();
+  RunResult r = s.run(img, {"--screenshot", mine});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::uint8_t> b = img.bytes();
+  std::string exe = (s.dir() / "prog.exe").string(), out = (s.dir() / "dosbox").string();
+  std::ofstream(exe, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+  ASSERT_EQ(std::system((std::string(DOSBOX_RUN) + " --screenshots run " + out + " " + exe + " > /dev/null").c_str()), 0);
+  Picture ours = readPng(mine), theirs = readPng(out + "/1.png");
+  ASSERT_EQ(theirs.width, 320u);
+  ASSERT_EQ(theirs.height, 200u);
+  auto a = cellInk(ours), t = cellInk(theirs);
+  for (int i = 0; i < 40 * 25; ++i) {
+    std::string mineS, theirsS;
+    for (auto c : a[i]) mineS += hex4(unsigned(c[0] << 8 | c[1])) + hex4(unsigned(c[2]));
+    for (auto c : t[i]) theirsS += hex4(unsigned(c[0] << 8 | c[1])) + hex4(unsigned(c[2]));
+    EXPECT_EQ(mineS, theirsS) << "cell row " << i / 40 << " column " << i % 40;
+  }
+}
+
+TEST(Vga, CodeUnderTheTextScreenRunsWhatTheTeletypeStored) {
+  // At B800:0000: nop, mov al, <cell 1's character>, retf, as the cells'
+  // characters and attributes. It runs, the teletype puts '2' in cell 1,
+  // and it runs again: the second run must see the new byte.
+  RunResult r = Scratch().run(program([](Asm& a) {
+    a.mov(AX, 0xB800).op({0x8E, 0xC0});
+    a.op({0x26, 0xC7, 0x06, 0x00, 0x00, 0x90, 0xB0}).op({0x26, 0xC7, 0x06, 0x02, 0x00, '1', 0xCB});
+    a.op({0x9A, 0x00, 0x00, 0x00, 0xB8}).op({0x89, 0xC5});  // call far B800:0000; mov bp, ax
+    cursor(a, 0, 1);
+    tty(a, '2', 0);
+    a.op({0x9A, 0x00, 0x00, 0x00, 0xB8}).op({0x89, 0xC1});  // mov cx, ax
+    cursor(a, 10, 0);
+    a.op({0x89, 0xEA}).dos(0x02).op({0x89, 0xCA}).dos(0x02);  // mov dx, bp; mov dx, cx
+  }));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "212");
 }

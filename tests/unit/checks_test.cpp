@@ -36,6 +36,10 @@ class ChecksTest : public ::testing::Test {
       CheckStack(300);
       CheckDisposeOffset();
       CheckDisposeResult();
+      KeepAddress(0);
+      KeepAddress(2);
+      CheckStoredRange(1, 10);
+      CheckStoredRange(0, 9);
     });
   }
 };
@@ -62,6 +66,16 @@ TEST_F(ChecksTest, EachSiteIsACallOfASharedRoutine) {
             Bytes({0x66, 0x58, 0x66, 0x3D, 0x09, 0, 0, 0, 0x76, 0x03, 0xE8, 0, 0, 0x66, 0x50}));
   EXPECT_EQ(Emitted([] { CheckNil(); }),
             Bytes({0x66, 0x58, 0x66, 0x85, 0xC0, 0x75, 0x03, 0xE8, 0, 0, 0x66, 0x50}));
+  // INC, DEC and READ of a subrange variable: the address is kept beneath
+  // what the store consumes, and the value is checked through it after.
+  EXPECT_EQ(Emitted([] { KeepAddress(0); }), Bytes({0x66, 0x58, 0x66, 0x50, 0x66, 0x50}));
+  EXPECT_EQ(Emitted([] { KeepAddress(2); }),
+            Bytes({0x66, 0x58, 0x66, 0x59, 0x66, 0x5A, 0x66, 0x50, 0x66, 0x52, 0x66, 0x51, 0x66, 0x50}));
+  EXPECT_EQ(Emitted([] { CheckStoredRange(-1, 300); }),
+            Bytes({0x5E, 0x07, 0x66, 0x26, 0x8B, 0x04, 0x66, 0x3D, 0xFF, 0xFF, 0xFF, 0xFF, 0x7C, 0x08,
+                   0x66, 0x3D, 0x2C, 0x01, 0, 0, 0x7E, 0x03, 0xE8, 0, 0}));
+  EXPECT_EQ(Emitted([] { CheckStoredRange(0, 9); }),
+            Bytes({0x5E, 0x07, 0x66, 0x26, 0x8B, 0x04, 0x66, 0x3D, 0x09, 0, 0, 0, 0x76, 0x03, 0xE8, 0, 0}));
   EXPECT_EQ(Emitted([] { CheckDivisor(); }), Bytes({0xE8, 0, 0}));
   EXPECT_EQ(Emitted([] { CaseNoMatch(); }), Bytes({0xE8, 0, 0}));
   // The frame and 1 KB: 300 + 1024 = 052Ch.

@@ -25,6 +25,10 @@ void Machine::video(Regs& r) {
       std::uint8_t mode = r.al() & 0x7F;
       if (mode != 2 && mode != 3 && mode != 7) break;
       wr8(0x449, mode);
+      wr16(0x44A, TextScreen::kCols);  // after mode 13h's 40
+      wr16(0x44C, 4096);
+      wr8(0x484, TextScreen::kRows - 1);
+      wr8(0x485, 16);  // character height
       if (!(r.al() & 0x80)) screen_.reset();
       screen_.setCursor(0, 0);
       return;
@@ -59,7 +63,7 @@ void Machine::video(Regs& r) {
     case 0x0E: {
       std::uint8_t c = r.al();
       out_.write(&c, 1);
-      screen_.teletype(c);
+      vga_.teletype(c, r.bl());
       return;
     }
     case 0x0F:

@@ -49,14 +49,14 @@ std::int64_t fileSize(int fd) {
 // Both standard streams are the console, which a person sees on the screen.
 void Machine::stdoutWrite(const std::uint8_t* p, std::size_t n) {
   out_.write(p, n);
-  screen_.console(p, n);
+  vga_.console(p, n);
 }
 
 void Machine::stderrWrite(const std::uint8_t* p, std::size_t n) {
   out_.flush();  // keep the order of the two streams on a shared terminal
   err_.write(p, n);
   err_.flush();
-  screen_.console(p, n);
+  vga_.console(p, n);
 }
 
 int Machine::readConsole() {

@@ -108,7 +108,6 @@ Machine::Machine(const Options& opt)
     : opt_(opt),
       mem_(static_cast<std::uint8_t*>(std::aligned_alloc(4096, kMemSize + kMemSlack)), std::free),
       blockCounts_(static_cast<std::uint32_t*>(zeroedPages(kMemSize * sizeof(std::uint32_t))), std::free),
-      screen_(mem_.get()),
       out_(1, 1 << 16),
       err_(2, 0),
       in_(0) {

@@ -13,6 +13,7 @@
 
 #include "clock.hpp"
 #include "find.hpp"
+#include "guestmem.hpp"
 #include "hostio.hpp"
 #include "keys.hpp"
 #include "pit.hpp"
@@ -242,8 +243,9 @@ class Machine {
   Options opt_;
   std::unique_ptr<std::uint8_t[], void (*)(void*)> mem_;
   std::unique_ptr<std::uint32_t[], void (*)(void*)> blockCounts_;  // size<<16 | count, by address
-  TextScreen screen_;
-  Vga vga_{mem_.get(), screen_};
+  GuestMemory guest_{mem_.get(), [this](std::uint32_t a, std::uint32_t n) { touched(a, n); }};
+  TextScreen screen_{mem_.get(), guest_};
+  Vga vga_{mem_.get(), guest_, screen_};
   uc_struct* uc_ = nullptr;
   std::optional<Sandbox> sandbox_;
   HostOut out_;

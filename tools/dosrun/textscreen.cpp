@@ -43,24 +43,23 @@ void appendUtf8(std::string& s, std::uint8_t c) {
 }  // namespace
 
 void TextScreen::reset() {
-  for (std::uint32_t a = kBase; a < kBase + 0x8000; a += 2) {
-    mem_[a] = ' ';
-    mem_[a + 1] = kNormal;
+  std::uint8_t* cells = guest_.span(kScreenSeg, 0, 0x8000);
+  for (std::uint32_t a = 0; a < 0x8000; a += 2) {
+    cells[a] = ' ';
+    cells[a + 1] = kNormal;
   }
   setCursor(0, 0);
   setCursorShape(0x0607);
 }
 
 void TextScreen::setCursor(int row, int col) {
-  mem_[kCursor] = std::uint8_t(std::clamp(col, 0, kCols - 1));
-  mem_[kCursor + 1] = std::uint8_t(std::clamp(row, 0, kRows - 1));
+  wr16(kCursor, std::uint16_t(std::clamp(row, 0, kRows - 1) << 8 | std::clamp(col, 0, kCols - 1)));
 }
 
 void TextScreen::repeat(std::uint8_t c, int count, const std::uint8_t* attr) {
-  std::uint32_t end = cell(kRows - 1, kCols - 1) + 2;
-  for (std::uint32_t a = cell(row(), col()); count > 0 && a < end; --count, a += 2) {
-    mem_[a] = c;
-    if (attr) mem_[a + 1] = *attr;
+  for (int i = row() * kCols + col(); count > 0 && i < kRows * kCols; --count, ++i) {
+    put(i / kCols, i % kCols, c);
+    if (attr) putAttr(i / kCols, i % kCols, *attr);
   }
 }
 
@@ -72,7 +71,7 @@ void TextScreen::teletype(std::uint8_t c) {
     case 8: if (k > 0) --k; break;
     case 7: break;
     default:
-      mem_[cell(r, k)] = c;
+      put(r, k, c);
       if (++k == kCols) {
         k = 0;
         ++r;
@@ -108,12 +107,8 @@ void TextScreen::scroll(bool up, int lines, int top, int left, int bottom, int r
     int from = up ? r + lines : r - lines;
     bool blank = up ? from > bottom : from < top;
     for (int k = left; k <= right; ++k) {
-      if (blank) {
-        mem_[cell(r, k)] = ' ';
-        mem_[cell(r, k) + 1] = attr;
-      } else {
-        wr16(cell(r, k), rd16(cell(from, k)));
-      }
+      put(r, k, blank ? ' ' : charAt(from, k));
+      putAttr(r, k, blank ? attr : attrAt(from, k));
     }
   }
 }

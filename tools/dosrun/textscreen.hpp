@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "guestmem.hpp"
+
 namespace dosrun {
 
 class TextScreen {
@@ -14,8 +16,9 @@ class TextScreen {
   static constexpr std::uint32_t kBase = 0xB8000;  // page 0
   static constexpr std::uint8_t kNormal = 0x07;    // light grey on black
 
-  // mem: the machine's 1 MiB of linear memory.
-  explicit TextScreen(std::uint8_t* mem) : mem_(mem) {}
+  // mem: the machine's 1 MiB of linear memory, read here; guest: the same
+  // memory, stored into through it.
+  TextScreen(const std::uint8_t* mem, GuestMemory& guest) : mem_(mem), guest_(guest) {}
 
   // Every cell blank in light grey on black, cursor at the top left with
   // the normal underline shape, as a mode set leaves the screen.
@@ -52,16 +55,18 @@ class TextScreen {
   std::string text(bool utf8) const;
 
  private:
+  static constexpr std::uint16_t kBiosSeg = 0x40, kScreenSeg = 0xB800;
   static constexpr std::uint32_t kCursor = 0x450;  // page 0: column, then row
   static constexpr std::uint32_t kShape = 0x460;
-  static std::uint32_t cell(int row, int col) { return kBase + std::uint32_t(row * kCols + col) * 2; }
+  static std::uint16_t offset(int row, int col) { return std::uint16_t((row * kCols + col) * 2); }
+  static std::uint32_t cell(int row, int col) { return kBase + offset(row, col); }
   std::uint16_t rd16(std::uint32_t a) const { return std::uint16_t(mem_[a] | (mem_[a + 1] << 8)); }
-  void wr16(std::uint32_t a, std::uint16_t v) {
-    mem_[a] = std::uint8_t(v);
-    mem_[a + 1] = std::uint8_t(v >> 8);
-  }
+  void wr16(std::uint32_t a, std::uint16_t v) { guest_.wr16(kBiosSeg, std::uint16_t(a - 0x400), v); }
+  void put(int row, int col, std::uint8_t c) { guest_.wr8(kScreenSeg, offset(row, col), c); }
+  void putAttr(int row, int col, std::uint8_t a) { guest_.wr8(kScreenSeg, std::uint16_t(offset(row, col) + 1), a); }
 
-  std::uint8_t* mem_;
+  const std::uint8_t* mem_;
+  GuestMemory& guest_;
 };
 
 }  // namespace dosrun

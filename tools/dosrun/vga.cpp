@@ -2,6 +2,7 @@
 // services, and screenshots.
 #include "vga.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -15,7 +16,11 @@ namespace {
 
 constexpr std::uint32_t kFrame = 0xA0000;
 constexpr std::uint32_t kModeByte = 0x449;
+constexpr std::uint16_t kFrameSeg = 0xA000;
 constexpr int kWidth = 320, kHeight = 200;
+// Text in mode 13h: 8x8 cells.
+constexpr int kTextCols = 40, kTextRows = 25;
+constexpr std::uint16_t kBiosSeg = 0x40, kCursorOff = 0x50;
 // The ROM fonts in the BIOS segment, clear of the interrupt stubs at its
 // start and the date and model bytes at its end.
 constexpr std::uint16_t kRomSeg = 0xF000;
@@ -152,15 +157,14 @@ bool Vga::video(Regs& r) {
       bool graphicsMode = (r.al() & 0x7F) == 0x13;
       defaultPalette(graphicsMode);
       if (!graphicsMode) return false;
-      if (!(r.al() & 0x80)) std::memset(mem_ + kFrame, 0, 0x10000);
+      if (!(r.al() & 0x80)) std::memset(guest_.span(kFrameSeg, 0, 0x10000), 0, 0x10000);
       text_.reset();
-      mem_[kModeByte] = 0x13;
-      const std::uint8_t columns[2] = {40, 0}, pageSize[2] = {0x00, 0xFA};
-      std::memcpy(mem_ + 0x44A, columns, 2);
-      std::memcpy(mem_ + 0x44C, pageSize, 2);
-      mem_[0x484] = 24;  // rows less one
-      mem_[0x485] = 8;  // character height
-      mem_[0x486] = 0;
+      guest_.wr8(kBiosSeg, 0x49, 0x13);
+      guest_.wr16(kBiosSeg, 0x4A, kTextCols);
+      guest_.wr16(kBiosSeg, 0x4C, 0xFA00);  // page size
+      guest_.wr8(kBiosSeg, 0x84, kTextRows - 1);
+      guest_.wr8(kBiosSeg, 0x85, 8);  // character height
+      guest_.wr8(kBiosSeg, 0x86, 0);
       return true;
     }
     case 0x0C:
@@ -169,9 +173,34 @@ bool Vga::video(Regs& r) {
       // written and 0 is read.
       if (!graphics()) return false;
       bool inside = r.cx() < kWidth && r.dx() < kHeight;
-      std::uint8_t* p = mem_ + kFrame + r.dx() * kWidth + r.cx();
-      if (r.ah() == 0x0C && inside) *p = r.al();
-      if (r.ah() == 0x0D) r.al(inside ? *p : 0);
+      std::uint16_t at = std::uint16_t(inside ? r.dx() * kWidth + r.cx() : 0);
+      if (r.ah() == 0x0C && inside) guest_.wr8(kFrameSeg, at, r.al());
+      if (r.ah() == 0x0D) r.al(inside ? guest_.rd8(kFrameSeg, at) : 0);
+      return true;
+    }
+    case 0x02:
+      if (!graphics() || r.bh() != 0) return false;
+      setCursor(r.dh(), r.dl());
+      return true;
+    case 0x03:
+      if (!graphics()) return false;
+      r.dl(std::uint8_t(cursorCol()));
+      r.dh(std::uint8_t(cursorRow()));
+      r.cx(text_.cursorShape());
+      return true;
+    case 0x06:
+    case 0x07:
+      if (!graphics()) return false;
+      scrollCells(r.ah() == 0x06, r.al(), r.ch(), r.cl(), r.dh(), r.dl(), r.bh());
+      return true;
+    case 0x09:
+    case 0x0A: {
+      // In the graphics modes both take BL as the colour; the run goes on
+      // over the rows and stops at the end of the screen; the cursor stays.
+      if (!graphics()) return false;
+      int count = r.cx();
+      for (int i = cursorRow() * kTextCols + cursorCol(); count > 0 && i < kTextRows * kTextCols; --count, ++i)
+        drawCell(i / kTextCols, i % kTextCols, r.al(), r.bl());
       return true;
     }
     case 0x0F:
@@ -190,17 +219,22 @@ bool Vga::video(Regs& r) {
 
 bool Vga::palette(Regs& r) {
   // Tables at ES:DX; the BIOS segment's end bounds every segment:offset.
-  std::uint8_t* table = mem_ + lin(std::uint16_t(r.es), r.dx());
+  std::uint16_t es = std::uint16_t(r.es), dx = r.dx();
+  auto at = [&](unsigned i) { return std::uint16_t(dx + i); };
   switch (r.al()) {
     case 0x00:
       if (r.bl() < 16) attr_[r.bl()] = r.bh() & 0x3F;
       return true;
     case 0x01: attr_[16] = r.bh(); return true;
-    case 0x02: std::memcpy(attr_.data(), table, attr_.size()); return true;
+    case 0x02:
+      for (unsigned i = 0; i < attr_.size(); ++i) attr_[i] = guest_.rd8(es, at(i));
+      return true;
     case 0x03: blink_ = r.bl() != 0; return true;
     case 0x07: r.bh(r.bl() < 16 ? attr_[r.bl()] : 0); return true;
     case 0x08: r.bh(attr_[16]); return true;
-    case 0x09: std::memcpy(table, attr_.data(), attr_.size()); return true;
+    case 0x09:
+      for (unsigned i = 0; i < attr_.size(); ++i) guest_.wr8(es, at(i), attr_[i]);
+      return true;
     case 0x10: {
       std::uint8_t* c = dac_.data() + r.bl() * 3;
       c[0] = r.dh() & 0x3F;
@@ -210,13 +244,13 @@ bool Vga::palette(Regs& r) {
     }
     case 0x12:
     case 0x17: {
-      // Blocks of DAC registers from BX on, CX of them, wrapping at 256.
-      std::uint32_t room = (Machine::kMemSize - lin(std::uint16_t(r.es), r.dx())) / 3;
-      for (unsigned i = 0; i < r.cx() && i < room; ++i) {
+      // Blocks of DAC registers from BX on, CX of them, wrapping at 256;
+      // the table's offset wraps at 64 KB.
+      for (unsigned i = 0; i < r.cx(); ++i) {
         std::uint8_t* c = dac_.data() + ((r.bx() + i) & 0xFF) * 3;
         for (unsigned k = 0; k < 3; ++k) {
-          if (r.al() == 0x12) c[k] = table[i * 3 + k] & 0x3F;
-          else table[i * 3 + k] = c[k];
+          if (r.al() == 0x12) c[k] = guest_.rd8(es, at(i * 3 + k)) & 0x3F;
+          else guest_.wr8(es, at(i * 3 + k), c[k]);
         }
       }
       return true;
@@ -262,6 +296,75 @@ bool Vga::fontInfo(Regs& r) {
   r.cx(graphics() ? 8 : 16);
   r.dl(mem_[0x484]);
   return true;
+}
+
+int Vga::cursorRow() const { return std::min<int>(guest_.rd8(kBiosSeg, kCursorOff + 1), kTextRows - 1); }
+int Vga::cursorCol() const { return std::min<int>(guest_.rd8(kBiosSeg, kCursorOff), kTextCols - 1); }
+
+void Vga::setCursor(int row, int col) {
+  guest_.wr8(kBiosSeg, kCursorOff, std::uint8_t(std::clamp(col, 0, kTextCols - 1)));
+  guest_.wr8(kBiosSeg, kCursorOff + 1, std::uint8_t(std::clamp(row, 0, kTextRows - 1)));
+}
+
+void Vga::drawCell(int row, int col, std::uint8_t c, std::uint8_t colour) {
+  // The font is where INT 43h points, so that a program's own font is used.
+  std::uint16_t fontOff = guest_.rd16(0, 0x43 * 4), fontSeg = guest_.rd16(0, 0x43 * 4 + 2);
+  for (int y = 0; y < 8; ++y) {
+    std::uint8_t bits = guest_.rd8(fontSeg, std::uint16_t(fontOff + c * 8 + y));
+    std::uint8_t* line = guest_.span(kFrameSeg, std::uint16_t((row * 8 + y) * kWidth + col * 8), 8);
+    for (int x = 0; x < 8; ++x) line[x] = bits & (0x80 >> x) ? colour : 0;
+  }
+}
+
+void Vga::scrollCells(bool up, int lines, int top, int left, int bottom, int right, std::uint8_t colour) {
+  bottom = std::min(bottom, kTextRows - 1);
+  right = std::min(right, kTextCols - 1);
+  if (top > bottom || left > right) return;
+  int height = bottom - top + 1;
+  if (lines == 0 || lines > height) lines = height;
+  std::uint16_t x = std::uint16_t(left * 8), w = std::uint16_t((right - left + 1) * 8);
+  for (int i = 0; i < height * 8; ++i) {
+    int y = up ? top * 8 + i : bottom * 8 + 7 - i;
+    int from = up ? y + lines * 8 : y - lines * 8;
+    bool blank = up ? from > bottom * 8 + 7 : from < top * 8;
+    std::uint8_t* line = guest_.span(kFrameSeg, std::uint16_t(y * kWidth + x), w);
+    if (blank) std::memset(line, colour, w);
+    else std::memmove(line, mem_ + kFrame + from * kWidth + x, w);
+  }
+}
+
+void Vga::teletype(std::uint8_t c, std::uint8_t colour) {
+  if (!graphics()) return text_.teletype(c);
+  int r = cursorRow(), k = cursorCol();
+  switch (c) {
+    case '\r': k = 0; break;
+    case '\n': ++r; break;
+    case 8: if (k > 0) --k; break;
+    case 7: break;
+    default:
+      drawCell(r, k, c, colour);
+      if (++k == kTextCols) {
+        k = 0;
+        ++r;
+      }
+  }
+  if (r == kTextRows) {
+    r = kTextRows - 1;
+    scrollCells(true, 1, 0, 0, kTextRows - 1, kTextCols - 1, 0);
+  }
+  setCursor(r, k);
+}
+
+void Vga::console(const std::uint8_t* p, std::size_t n) {
+  if (!graphics()) return text_.console(p, n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (p[i] != '\t') {
+      teletype(p[i], kDosColour);
+      continue;
+    }
+    do teletype(' ', kDosColour);
+    while (cursorCol() % 8 != 0);
+  }
 }
 
 std::string Vga::screenshot(const std::string& path) const {

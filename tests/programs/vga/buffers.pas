@@ -1,6 +1,8 @@
 { Off-screen buffers: a new one is all colour 0; drawing into a selected
   buffer leaves the screen alone until ShowBuffer copies it; freeing the
-  selected buffer sends drawing back to the screen and sets it to NIL. }
+  selected buffer sends drawing back to the screen and sets it to NIL.
+  The report is drawn on the screen at the top, whatever buffer is
+  selected, so the screen is looked at below it. }
 PROGRAM Buffers;
 USES Vga;
 VAR Front, Back: VgaBuffer; I: INTEGER;
@@ -14,7 +16,7 @@ BEGIN
   SelectBuffer(Front);
   ClearScreen(9);
   SelectScreen;
-  WRITELN('screen before: ', GetPixel(0, 0), ' ', GetPixel(40, 100));
+  WRITELN('screen before: ', GetPixel(0, 199), ' ', GetPixel(40, 100));
   ShowBuffer(Back);
   WRITELN('screen after: ', GetPixel(0, 0), ' ', GetPixel(16, 0), ' ', GetPixel(319, 199));
   SelectBuffer(Back);
