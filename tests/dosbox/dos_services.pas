@@ -1,7 +1,8 @@
 PROGRAM DosServices;
-{ Exec, which dosrun does not emulate (DOS function 4Bh), beside
-  FindFirst, FindNext and DiskFree (4Eh, 4Fh, 36h) as DOS itself serves
-  them.  This directory runs under DOSBox only (.ci/run). }
+{ FindFirst, FindNext, DiskFree and Exec (DOS functions 4Eh, 4Fh, 36h
+  and 4Bh) as DOS itself serves them, with the shell, which dosrun does
+  not have, as Exec's child.  This directory runs under DOSBox only
+  (.ci/run). }
 USES Dos;
 VAR SR: SearchRec; N, C: INTEGER; F: TEXT; Shell: STRING;
 BEGIN

@@ -92,6 +92,13 @@ std::vector<Bytes> builtInSeeds() {
     a.mov(AX, 0x4400).mov(BX, 1).intr(0x21).exit(0);
     a.label("h").op({0xCF});
   });
+  add([](Asm& a) {  // searches through a DTA, disk space, the program as its own child
+    a.mov(DX, "@end").dos(0x1A).mov(DX, "p").mov(CX, 0x3F).dos(0x4E).dos(0x4F).dos(0x4F);
+    a.mov(DL, 0).dos(0x36).op({0x8C, 0xC8}).op({0xA3}).addr("b", 4);  // mov ax, cs; mov [b + 4], ax
+    a.mov(DX, "x").mov(BX, "b").op({0x1E}).op({0x07}).mov(AX, 0x4B00).intr(0x21).dos(0x4D).exit(0);
+    a.label("p").text(std::string("*.*\0", 4)).label("x").text(std::string("PROG.EXE\0", 9));
+    a.label("b").raw({0, 0}).addr("t").raw({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}).label("t").raw({1, ' ', '\r'});
+  });
   add([](Asm& a) {  // code that rewrites itself, in a loop
     a.mov(CX, 0x400).label("l").op({0x2E, 0xA2}).addr("l", 8).op({0xFE, 0xC0}).op({0xB0, 0x00});
     a.op({0xE2, 0xF6}).exit(0);  // loop l

@@ -215,7 +215,11 @@ void Machine::dos(Regs& r) {
     case 0x36: diskFree(r); return;
     case 0x4E: case 0x4F: dosFind(r); return;
     case 0x4C: terminate(r.al()); return;
-    case 0x4D: r.ax(0); return;  // no child has run
+    case 0x4B:
+      if (r.al() != 0) break;
+      dosExec(r);
+      return;
+    case 0x4D: r.ax(childCode_); return;
     case 0x51:
     case 0x62: r.bx(psp_); return;
     case 0x71: fail(r, 0x7100); return;  // no long file names, as DOS 6 answers
@@ -407,7 +411,7 @@ void Machine::dosFile(Regs& r) {
     r.ax(std::uint16_t(h));
     ok(r);
   };
-  auto handle = [&](std::uint16_t h) -> OpenFile* { return h < kHandles && files_[h] ? &*files_[h] : nullptr; };
+  auto handle = [&](std::uint16_t h) -> OpenFile* { return handleOpen(h) ? &*files_[h] : nullptr; };
 
   HostTarget t;
   switch (r.ah()) {
@@ -436,6 +440,12 @@ void Machine::dosFile(Regs& r) {
     case 0x3E: {
       OpenFile* f = handle(r.bx());
       if (!f) return fail(r, doserr::InvalidHandle);
+      if (!parents_.empty() && parents_.back().inherited[r.bx()]) {
+        // The child's copy of its parent's handle: the parent keeps it.
+        parents_.back().hidden[r.bx()] = true;
+        setJft(r.bx(), false);
+        return ok(r);
+      }
       if (f->kind == OpenFile::File) ::close(f->fd);
       files_[r.bx()].reset();
       setJft(r.bx(), false);

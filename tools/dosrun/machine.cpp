@@ -132,6 +132,7 @@ void Machine::fault(Outcome kind, const std::string& what) {
 }
 
 void Machine::terminate(int code) {
+  if (!parents_.empty()) return endChild(code);
   finished_ = true;
   result_.outcome = Outcome::Exit;
   result_.exitCode = code & 0xFF;
@@ -782,6 +783,10 @@ void Machine::onInterrupt(std::uint32_t intno) {
   if (finished_) return;
   serviceIp_ = std::uint16_t(r.ip() - length);
   nativeInterrupt(n, r);
+  if (resume_) {
+    r = *resume_;
+    resume_.reset();
+  }
   serviceIp_.reset();
   dropTranslations();
   if (!finished_) writeRegs(r);

@@ -173,6 +173,9 @@ class Machine {
   void dosFile(Regs& r);
   void dosMemory(Regs& r);
   void dosFind(Regs& r);  // 4Eh, 4Fh
+  void dosExec(Regs& r);  // 4Bh/00h
+  void endChild(int code);  // a child's termination: back to its parent
+  bool handleOpen(int h) const;  // for the program now running
   void diskFree(Regs& r);  // 36h
   void video(Regs& r);
   void keyboard(Regs& r);
@@ -254,6 +257,16 @@ class Machine {
   std::uint16_t firstMcb_ = 0;
   std::uint16_t dtaSeg_ = 0, dtaOff_ = 0;
   Searches searches_;
+  // A program waiting in 4Bh for its child to end.
+  struct Parent {
+    Regs regs;  // to resume it with
+    std::uint16_t psp = 0, dtaSeg = 0, dtaOff = 0;
+    std::array<bool, kHandles> inherited{};  // its handles, which the child shares
+    std::array<bool, kHandles> hidden{};     // of those, the ones the child closed
+  };
+  std::vector<Parent> parents_;
+  std::optional<Regs> resume_;  // where a service ends when a child terminated
+  std::uint8_t childCode_ = 0;  // for 4Dh
   std::uint8_t fillByte_ = 0xCC;
   bool breakFlag_ = false;
   bool lastKeyCr_ = false;
