@@ -20,8 +20,8 @@ BEGIN
   C := FindFirst(Pattern, Attr, SR);
   WHILE C = 0 DO BEGIN
     INC(N);
-    Size := Size + SR.Size;
-    IF (SR.Attr AND Directory) <> 0 THEN INC(Dirs);
+    { A directory's size is 0 under DOS, but not under every emulator. }
+    IF (SR.Attr AND Directory) <> 0 THEN INC(Dirs) ELSE Size := Size + SR.Size;
     IF SR.Name[0] = '.' THEN INC(Dots);
     IF SR.Time = 0 THEN Stamped := FALSE;
     C := FindNext(SR)
