@@ -215,26 +215,32 @@ void RealToInt(bool truncate) {
   }
 }
 
+// The x87 sequence of a REAL built-in function on ST(0), shared by both
+// code shapes.
+void EmitRealFunction(uint8_t func) {
+  switch (func) {
+    case PredefAbs: EmitBytes({0xD9, 0xE1}); break;
+    case PredefSqr: EmitBytes({0xDC, 0xC8}); break;
+    case PredefSin: EmitBytes({0xD9, 0xFE}); break;
+    case PredefCos: EmitBytes({0xD9, 0xFF}); break;
+    case PredefArctan: EmitBytes({0xD9, 0xE8, 0xD9, 0xF3}); break;
+    case PredefExp:
+      EmitBytes({0xD9, 0xEA, 0xDE, 0xC9, 0xD9, 0xC0, 0xD9, 0xFC, 0xDD, 0xD2, 0xDE, 0xE9,
+                 0xD9, 0xF0, 0xD9, 0xE8, 0xDE, 0xC1, 0xD9, 0xFD,
+                 0xDD, 0xD9});  // fstp st(1): drop the integer part under the result
+      break;
+    case PredefLn: EmitBytes({0xD9, 0xED, 0xD9, 0xC9, 0xD9, 0xF1}); break;
+    case PredefSqrt: EmitBytes({0xD9, 0xFA}); break;
+    default: break;
+  }
+}
+
 void MathFunc(uint8_t func, uint8_t type) {
   if (OptimizeCode) return OptMathFunc(func, type);
   if (IsReal(type)) {
     StackTopToBX();
     EmitBytes({0x36, 0xD9, 0x07});
-    switch (func) {
-      case PredefAbs: EmitBytes({0xD9, 0xE1}); break;
-      case PredefSqr: EmitBytes({0xDC, 0xC8}); break;
-      case PredefSin: EmitBytes({0xD9, 0xFE}); break;
-      case PredefCos: EmitBytes({0xD9, 0xFF}); break;
-      case PredefArctan: EmitBytes({0xD9, 0xE8, 0xD9, 0xF3}); break;
-      case PredefExp:
-        EmitBytes({0xD9, 0xEA, 0xDE, 0xC9, 0xD9, 0xC0, 0xD9, 0xFC, 0xDD, 0xD2, 0xDE, 0xE9,
-                   0xD9, 0xF0, 0xD9, 0xE8, 0xDE, 0xC1, 0xD9, 0xFD,
-                   0xDD, 0xD9});  // fstp st(1): drop the integer part under the result
-        break;
-      case PredefLn: EmitBytes({0xD9, 0xED, 0xD9, 0xC9, 0xD9, 0xF1}); break;
-      case PredefSqrt: EmitBytes({0xD9, 0xFA}); break;
-      default: break;
-    }
+    EmitRealFunction(func);
     EmitBytes({0x36, 0xD9, 0x1F});
     return;
   }

@@ -155,15 +155,19 @@ void ResolveCaseExits(int count) {
   for (int i = 0; i < count; ++i) ResolveJump();
 }
 
-void CallRoutine(int32_t address, int levelDiff) {
-  if (OptimizeCode) return OptCallRoutine(address, levelDiff);
-  if (levelDiff == 0) {
+void PushStaticLink(int levelDiff, bool ownFrame) {
+  if (ownFrame) {
     EmitBytes({0x66, 0x55});
   } else {
     EmitBytes({0x8B, 0x76, 0x08});
     for (int i = 1; i < levelDiff; ++i) EmitBytes({0x36, 0x8B, 0x74, 0x08});
     EmitBytes({0x66, 0x56});
   }
+}
+
+void CallRoutine(int32_t address, int levelDiff) {
+  if (OptimizeCode) return OptCallRoutine(address, levelDiff);
+  PushStaticLink(levelDiff, levelDiff == 0);
   EmitByte(0x50);
   EmitBranch(0xE8, address);
   EmitByte(0x58);

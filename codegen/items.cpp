@@ -1332,20 +1332,7 @@ void OptMathFunc(uint8_t func, uint8_t type) {
   }
   if (FpuDepth() > 0) FlushBelow(1);
   FpuLoad(0, 1);
-  switch (func) {
-    case PredefAbs: EmitBytes({0xD9, 0xE1}); break;
-    case PredefSqr: EmitBytes({0xDC, 0xC8}); break;
-    case PredefSin: EmitBytes({0xD9, 0xFE}); break;
-    case PredefCos: EmitBytes({0xD9, 0xFF}); break;
-    case PredefArctan: EmitBytes({0xD9, 0xE8, 0xD9, 0xF3}); break;
-    case PredefExp:
-      EmitBytes({0xD9, 0xEA, 0xDE, 0xC9, 0xD9, 0xC0, 0xD9, 0xFC, 0xDD, 0xD2, 0xDE, 0xE9,
-                 0xD9, 0xF0, 0xD9, 0xE8, 0xDE, 0xC1, 0xD9, 0xFD, 0xDD, 0xD9});
-      break;
-    case PredefLn: EmitBytes({0xD9, 0xED, 0xD9, 0xC9, 0xD9, 0xF1}); break;
-    case PredefSqrt: EmitBytes({0xD9, 0xFA}); break;
-    default: break;
-  }
+  EmitRealFunction(func);
   Top().Rounded = func == PredefAbs;
 }
 
@@ -1617,13 +1604,7 @@ void OptCallRoutine(int32_t address, int levelDiff) {
   Edx = EdxFree;
   // A routine of the program block never reads its static link (the
   // program's variables are globals): any four bytes do.
-  if (levelDiff == 0 || BlockStackTop - levelDiff == 1) {
-    EmitBytes({0x66, 0x55});
-  } else {
-    EmitBytes({0x8B, 0x76, 0x08});
-    for (int i = 1; i < levelDiff; ++i) EmitBytes({0x36, 0x8B, 0x74, 0x08});
-    EmitBytes({0x66, 0x56});
-  }
+  PushStaticLink(levelDiff, levelDiff == 0 || BlockStackTop - levelDiff == 1);
   // The alignment word is released by the callee's return.
   EmitByte(0x50);
   EmitBranch(0xE8, address);

@@ -22,6 +22,8 @@ void EmitAddRegImm(uint8_t r, int32_t n);
 void EmitSubRegImm(uint8_t r, int32_t n);
 void EmitMovRegReg(uint8_t d, uint8_t s);
 void EmitAddRegReg(uint8_t d, uint8_t s);
+// ABS, SQR, SIN ... SQRT of a REAL on the x87's ST(0).
+void EmitRealFunction(uint8_t func);
 
 // -O keeps the slots that operations push as pending operand descriptions
 // (codegen/items.h). FlushItems pushes every pending one, so that the machine
@@ -79,6 +81,9 @@ void CaseRange(int32_t low, int32_t high);
 void CaseBranchTest();
 void CaseBranchEnd();
 void ResolveCaseExits(int count);
+// The callee's static link: this frame's EBP when ownFrame, else the frame
+// levelDiff static links up.
+void PushStaticLink(int levelDiff, bool ownFrame);
 void CallRoutine(int32_t address, int levelDiff);
 void ReturnFromRoutine(int32_t paramBytes);
 void RoutinePrologue(int32_t localBytes);
