@@ -131,9 +131,7 @@ void Machine::dosExec(Regs& r) {
   std::uint32_t p = lin(child, 0);
   std::memset(mem_.get() + p, 0, 256);
   touched(p, 256);
-  wr8(p, 0xCD);
-  wr8(p + 1, 0x20);
-  wr16(p + 2, std::uint16_t(child + size));
+  pspFixed(p, child, std::uint16_t(child + size), envSeg);
   wr16(p + 0x0A, r.ip());
   wr16(p + 0x0C, std::uint16_t(r.cs));
   for (unsigned v = 0x23, at = 0x0E; v <= 0x24; ++v, at += 4) {
@@ -142,13 +140,6 @@ void Machine::dosExec(Regs& r) {
   }
   wr16(p + 0x16, psp_);
   for (int i = 0; i < kHandles; ++i) wr8(p + 0x18 + std::uint32_t(i), handleOpen(i) ? std::uint8_t(i) : 0xFF);
-  wr16(p + 0x2C, envSeg);
-  wr16(p + 0x32, kHandles);
-  wr16(p + 0x34, 0x18);
-  wr16(p + 0x36, child);
-  wr8(p + 0x50, 0xCD);
-  wr8(p + 0x51, 0x21);
-  wr8(p + 0x52, 0xCB);
   for (unsigned f = 0; f < 2; ++f) {
     std::uint16_t off = word(es, bx + 6u + 4 * f), fseg = word(es, bx + 8u + 4 * f);
     for (unsigned i = 0; i < 16; ++i) wr8(p + 0x5C + 16 * f + i, rd8(fseg, std::uint16_t(off + i)));

@@ -316,12 +316,23 @@ void parseFcb(std::uint8_t* fcb, const std::string& arg) {
 }
 }  // namespace
 
+void Machine::pspFixed(std::uint32_t p, std::uint16_t self, std::uint16_t memTop, std::uint16_t envSeg) {
+  wr8(p + 0x00, 0xCD);  // int 20h
+  wr8(p + 0x01, 0x20);
+  wr16(p + 0x02, memTop);
+  wr16(p + 0x2C, envSeg);
+  wr16(p + 0x32, kHandles);  // the handle table, at PSP:18h
+  wr16(p + 0x34, 0x18);
+  wr16(p + 0x36, self);
+  wr8(p + 0x50, 0xCD);  // int 21h; retf
+  wr8(p + 0x51, 0x21);
+  wr8(p + 0x52, 0xCB);
+}
+
 void Machine::buildPsp(std::uint16_t envSeg, std::uint16_t memTop) {
   std::uint32_t p = lin(psp_, 0);
   std::memset(mem_.get() + p, 0, 256);
-  wr8(p + 0x00, 0xCD);
-  wr8(p + 0x01, 0x20);
-  wr16(p + 0x02, memTop);
+  pspFixed(p, psp_, memTop, envSeg);
   for (unsigned v = 0x22, at = 0x0A; v <= 0x24; ++v, at += 4) {
     wr16(p + at, rd16(v * 4));
     wr16(p + at + 2, rd16(v * 4 + 2));
@@ -330,13 +341,6 @@ void Machine::buildPsp(std::uint16_t envSeg, std::uint16_t memTop) {
   const std::uint8_t jft[5] = {1, 1, 1, 0, 2};
   std::memset(mem_.get() + p + 0x18, 0xFF, kHandles);
   std::memcpy(mem_.get() + p + 0x18, jft, 5);
-  wr16(p + 0x2C, envSeg);
-  wr16(p + 0x32, kHandles);
-  wr16(p + 0x34, 0x18);
-  wr16(p + 0x36, psp_);
-  wr8(p + 0x50, 0xCD);
-  wr8(p + 0x51, 0x21);
-  wr8(p + 0x52, 0xCB);
   parseFcb(mem_.get() + p + 0x5C, opt_.args.size() > 0 ? opt_.args[0] : "");
   parseFcb(mem_.get() + p + 0x6C, opt_.args.size() > 1 ? opt_.args[1] : "");
   std::string tail;

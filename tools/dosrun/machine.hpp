@@ -157,6 +157,8 @@ class Machine {
   void setupLowMemory();
   std::uint16_t buildEnvironment();
   void buildPsp(std::uint16_t envSeg, std::uint16_t memTop);
+  // The PSP fields that the first program's and a child's have alike.
+  void pspFixed(std::uint32_t p, std::uint16_t self, std::uint16_t memTop, std::uint16_t envSeg);
 
   // Faults and ending.
   void fault(Outcome kind, const std::string& what);
