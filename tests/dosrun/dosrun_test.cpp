@@ -10,21 +10,13 @@
 
 #include "instruction_table.hpp"
 #include "run_support.hpp"
+#include "test_program.hpp"
 
 using namespace mz;
 namespace fs = std::filesystem;
 
 namespace {
 
-using Body = std::function<void(Asm&)>;
-
-// A program whose data shares the code segment.
-Image program(const Body& body) {
-  Asm a;
-  a.dsFromCs();
-  body(a);
-  return image(a);
-}
 
 std::vector<std::string> words(const std::string& s) {
   std::istringstream in(s);

@@ -6,19 +6,12 @@
 #include <functional>
 
 #include "run_support.hpp"
+#include "test_program.hpp"
 
 using namespace mz;
 
 namespace {
 
-using Body = std::function<void(Asm&)>;
-
-Image program(const Body& body) {
-  Asm a;
-  a.dsFromCs();
-  body(a);
-  return image(a);
-}
 
 void put(const Scratch& s, const std::string& name, const Image& img) {
   std::vector<std::uint8_t> b = img.bytes();

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "run_support.hpp"
+#include "test_program.hpp"
 #include "sandbox.hpp"
 
 using namespace mz;
@@ -20,14 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Body = std::function<void(Asm&)>;
-
-Image program(const Body& body) {
-  Asm a;
-  a.dsFromCs();
-  body(a);
-  return image(a);
-}
 
 // ---------------------------------------------------------------- guest memory
 

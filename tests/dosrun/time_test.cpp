@@ -8,18 +8,12 @@
 #include "clock.hpp"
 #include "pit.hpp"
 #include "run_support.hpp"
+#include "test_program.hpp"
 
 using namespace mz;
 
 namespace {
 
-template <class Body>
-Image program(Body body) {
-  Asm a;
-  a.dsFromCs();
-  body(a);
-  return image(a);
-}
 
 std::vector<unsigned> hexWords(const std::string& s) {
   std::istringstream in(s);
