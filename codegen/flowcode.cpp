@@ -6,7 +6,7 @@
 #include "codegen/checks.h"
 #include "codegen/items.h"
 #include "codegen/ops.h"
-#include "driver/driver.h"
+#include "source/compilation.h"
 #include "symbols/idents.h"
 #include "symbols/predefined.h"
 #include "symbols/types.h"

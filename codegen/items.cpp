@@ -17,9 +17,10 @@
 
 #include "codegen/buffers.h"
 #include "codegen/ops.h"
-#include "driver/driver.h"
 #include "scanner/tokens.h"
+#include "source/compilation.h"
 #include "source/diagnostics.h"
+#include "symbols/blocks.h"
 #include "symbols/idents.h"
 #include "symbols/predefined.h"
 #include "symbols/scope.h"

@@ -34,6 +34,9 @@ void EmitRealFunction(uint8_t func);
 // reading CodeSize. Without -O nothing is ever pending and it does nothing.
 void FlushItems();
 
+// The offset the next code byte goes to, as it stands.
+int32_t CodeAddress();
+
 // Values.
 void PushConst(int32_t value);
 void PushVarPtr(int32_t address, uint8_t scope, uint8_t levelDiff);

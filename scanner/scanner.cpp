@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "codegen/buffers.h"
-#include "codegen/checks.h"
 #include "scanner/tokens.h"
 #include "source/diagnostics.h"
 #include "source/source.h"
@@ -54,7 +52,7 @@ void Directive() {
     if (!on && CurrentChar != '-') CompileError("Unknown compiler directive");
     ReadChar(CurrentChar);
     if (CurrentChar != '}') CompileError("Unknown compiler directive");
-    SetChecksSwitch(on);
+    if (ChecksSwitchHandler) ChecksSwitchHandler(on);
     return;
   }
   if (CurrentChar != 'I' && CurrentChar != 'i') CompileError("Unknown compiler directive");
@@ -176,8 +174,11 @@ void CharCode() {
   CurrentToken.FromCode = true;
 }
 
+WorkText LiteralText;  // the text of the literal scanned last
+
 void QuotedLiteral() {
-  WorkText text;
+  WorkText& text = LiteralText;
+  text.Len = 0;
   for (;;) {
     ReadLiteralChar(CurrentChar);
     if (CurrentChar != '\'') {
@@ -198,7 +199,9 @@ void QuotedLiteral() {
   } else {
     CurrentToken.Kind = TokStringLiteral;
   }
-  PlaceStringData(text.Chars, text.Len);
+  CurrentToken.Chars = text.Chars;
+  CurrentToken.StrLength = text.Len;
+  if (LiteralHandler) LiteralHandler(CurrentToken);
   Next();
 }
 
@@ -293,6 +296,14 @@ void ScanToken() {
 }
 
 }  // namespace
+
+void (*LiteralHandler)(Token& literal) = nullptr;
+void (*ChecksSwitchHandler)(bool on) = nullptr;
+
+void ResetScanner() {
+  CurrentChar = ' ';
+  EndLookahead();
+}
 
 // Literals were placed in the data buffer when first read; a replayed token
 // keeps its address and is not counted a second time.

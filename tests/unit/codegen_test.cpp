@@ -308,18 +308,18 @@ TEST_F(CodegenTest, CodeSizeLimit) {
 
 TEST_F(CodegenTest, StringDataLimit) {
   std::string chunk(80, 'x');
-  while (DataSize + 81 <= MaxStringData) PlaceStringData(chunk.data(), 80);
+  while (DataSize + 81 <= MaxStringData) PlaceData(chunk.data(), 80);
   int32_t n = MaxStringData - DataSize - 1;  // fits exactly
-  PlaceStringData(chunk.data(), n);
+  PlaceData(chunk.data(), n);
   EXPECT_EQ(DataSize, MaxStringData);
-  EXPECT_EQ(ErrorOf([] { PlaceStringData("", 0); }), "t.pas(0): Maximum string data size exceeded");
+  EXPECT_EQ(ErrorOf([] { PlaceData("", 0); }), "t.pas(0): Maximum string data size exceeded");
 }
 
 TEST_F(CodegenTest, ProgramStartAndEnd) {
   ProgramPrologue();
   ForwardJump();
   ResolveJump();
-  PlaceStringData("abc", 3);
+  PlaceData("abc", 3);
   ProgramEpilogue();
   EXPECT_EQ(CodeBytes(0, 16), Bytes({0xB8, 0x02, 0x00, 0x50, 0x50, 0x1F, 0x07, 0xDB, 0xE3, 0xFC, 0xE9, 0x00,
                                      0x00, 0xB8, 0x00, 0x4C}));
