@@ -340,3 +340,7 @@ int32_t PushSizeSlot() {
   PushConst(0);
   return slot;
 }
+
+void SetSizeSlot(int32_t slot, uint32_t size) {
+  for (int i = 0; i < 4; ++i) PatchByte(slot + i, static_cast<uint8_t>(size >> (8 * i)));
+}

@@ -180,8 +180,7 @@ TEST_F(CodegenTest, WhileLoop) {
   DerefPtr(IntegerType);
   PushConst(10);
   Relation(TokLess, IntegerType);
-  WhileTest();
-  ForwardJump();
+  JumpIfFalse();
   PushVarPtr(0, GlobalScope, 0);
   PushVarPtr(0, GlobalScope, 0);
   DerefPtr(IntegerType);
@@ -206,7 +205,6 @@ TEST_F(CodegenTest, ForLoopEndsOverTheFullRange) {
   PushFromEDX();
   LoopStart();
   ForTest(-4, LocalScope, IntegerType, false);
-  ForwardJump();
   int32_t bodyEnd = CodeSize;
   ForEnd(-4, LocalScope, IntegerType, false);
   EXPECT_EQ(CodeBytes(0x200, 0x22F),
@@ -225,12 +223,12 @@ TEST_F(CodegenTest, ForLoopEndsOverTheFullRange) {
 }
 
 TEST_F(CodegenTest, ForCounterLoads) {
-  EXPECT_EQ(Emitted([] { ForTest(0x20, GlobalScope, ShortIntType, true); }),
-            Bytes({0x66, 0x59, 0x66, 0x51, 0xA0, 0x20, 0x00, 0x98, 0x66, 0x98, 0x66, 0x3B, 0xC1, 0x7D, 0x03}));
-  EXPECT_EQ(Emitted([] { ForTest(0x20, GlobalScope, CharType, false); }),
-            Bytes({0x66, 0x59, 0x66, 0x51, 0x66, 0x0F, 0xB6, 0x06, 0x20, 0x00, 0x66, 0x3B, 0xC1, 0x7E, 0x03}));
-  EXPECT_EQ(Emitted([] { ForTest(-2, LocalScope, SmallIntType, false); }),
-            Bytes({0x66, 0x59, 0x66, 0x51, 0x8B, 0x86, 0xFE, 0xFF, 0x66, 0x98, 0x66, 0x3B, 0xC1, 0x7E, 0x03}));
+  EXPECT_EQ(Emitted([] { ForTest(0x20, GlobalScope, ShortIntType, true); PopPosition(); }),
+            Bytes({0x66, 0x59, 0x66, 0x51, 0xA0, 0x20, 0x00, 0x98, 0x66, 0x98, 0x66, 0x3B, 0xC1, 0x7D, 0x03, 0x90, 0x90, 0x90}));
+  EXPECT_EQ(Emitted([] { ForTest(0x20, GlobalScope, CharType, false); PopPosition(); }),
+            Bytes({0x66, 0x59, 0x66, 0x51, 0x66, 0x0F, 0xB6, 0x06, 0x20, 0x00, 0x66, 0x3B, 0xC1, 0x7E, 0x03, 0x90, 0x90, 0x90}));
+  EXPECT_EQ(Emitted([] { ForTest(-2, LocalScope, SmallIntType, false); PopPosition(); }),
+            Bytes({0x66, 0x59, 0x66, 0x51, 0x8B, 0x86, 0xFE, 0xFF, 0x66, 0x98, 0x66, 0x3B, 0xC1, 0x7E, 0x03, 0x90, 0x90, 0x90}));
 }
 
 TEST_F(CodegenTest, CaseStatement) {
@@ -258,8 +256,7 @@ TEST_F(CodegenTest, CaseStatement) {
 
 TEST_F(CodegenTest, IfElseAndCalls) {
   CodeSize = 0x40;
-  IfTest();
-  ForwardJump();
+  JumpIfFalse();
   PushConst(1);
   ElseJump();
   PushConst(2);
