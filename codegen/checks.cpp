@@ -19,7 +19,7 @@
 namespace {
 
 // The shared routines, emitted once each when some site calls them.
-enum Stub { RangeStub, DivStub, StackStub, CaseStub, PtrStub, HeapStub, RestoreStub, Exit21Stub,
+enum Stub { RangeStub, DivStub, StackStub, PtrStub, HeapStub, RestoreStub, Exit21Stub,
             StubCount };
 
 std::vector<int32_t> StubCalls[StubCount];  // pass 2 positions of the E8 of each call
@@ -82,8 +82,7 @@ void EmitStubs() {
   static const struct {
     Stub S;
     uint16_t Error;
-  } Failures[] = {{RangeStub, 201}, {StackStub, 202}, {HeapStub, 203}, {PtrStub, 204},
-                  {CaseStub, 209}};
+  } Failures[] = {{RangeStub, 201}, {StackStub, 202}, {HeapStub, 203}, {PtrStub, 204}};
   for (const auto& f : Failures)
     if (Called(f.S)) {
       LandCalls(f.S);
@@ -122,8 +121,7 @@ bool IsSystemFile(const std::string& name) { return name == "_system.pas" || nam
 // The texts of the messages, each ending in a zero: in the code segment, so
 // that -C takes no room from the program's data.
 const char* const Texts[] = {"Runtime error ", " at ", "Division by zero", "Range check error",
-                             "Stack overflow", "Heap overflow", "Invalid pointer operation",
-                             "No matching CASE label"};
+                             "Stack overflow", "Heap overflow", "Invalid pointer operation"};
 
 // The texts; files: a flag byte (1 for the compiler's own units) and the
 // name; then the entries: dw code offset, dw line, where line 0 starts a
@@ -261,10 +259,6 @@ void CheckForRange(int32_t address, uint8_t scope, uint8_t counterType, bool dow
              0x66, 0x8B, 0xC2, 0x66, 0x50});                    // mov eax,edx; push eax
   CheckRange(low, high);
   EmitBytes({0x66, 0x58});
-}
-
-void CaseNoMatch() {
-  if (ChecksActive()) CallStub(CaseStub);
 }
 
 void CheckStack(int32_t frameBytes) {

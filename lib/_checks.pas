@@ -110,13 +110,11 @@ BEGIN
 END;
 
 { A failed check: N and the failing code address A.  The texts of errors
-  200 to 204 and 209 follow the two of the line's frame. }
+  200 to 204 follow the two of the line's frame. }
 PROCEDURE _CHKERR(N, A: INTEGER);
 VAR K: INTEGER;
 BEGIN
-  K := N - 198;
-  IF N = 209 THEN K := 7;
-  _RTOUT(N, A, K)
+  _RTOUT(N, A, N - 198)
 END;
 
 { _RTERR of the system unit: MSG starts with the error's digits and ": ".
