@@ -125,7 +125,8 @@ const char* const Texts[] = {"Runtime error ", " at ", "Division by zero", "Rang
 
 // The texts; files: a flag byte (1 for the compiler's own units) and the
 // name; then the entries: dw code offset, dw line, where line 0 starts a
-// file and is followed by dw the file's record; dw 0FFFFh ends them. The
+// file and is followed by dw the file's record, a line 0FFFFh by dd the
+// line; dw 0FFFFh in place of an offset ends them. The
 // code ends with dw the texts' offset, dw the entries' offset, dw the
 // code's paragraphs, so that the reporting routine finds them below the
 // data segment.
@@ -152,7 +153,14 @@ void EmitLineTable() {
       EmitWord(static_cast<uint16_t>(records[static_cast<size_t>(file)]));
     }
     EmitWord(static_cast<uint16_t>(p.Offset));
-    EmitWord(static_cast<uint16_t>(p.Line));
+    if (p.Line < 0xFFFF) {
+      EmitWord(static_cast<uint16_t>(p.Line));
+    } else {
+      // A line past the word's range: the mark 0FFFFh and the line in full.
+      EmitWord(0xFFFF);
+      EmitWord(static_cast<uint16_t>(p.Line));
+      EmitWord(static_cast<uint16_t>(p.Line >> 16));
+    }
   }
   EmitWord(0xFFFF);
   while (CodeSize % 16 != 10) EmitByte(0x90);
@@ -174,7 +182,6 @@ void MarkPosition(int32_t line, int depth) {
   int file = 0;
   while (file < static_cast<int>(Files.size()) && Files[static_cast<size_t>(file)] != name) ++file;
   if (file == static_cast<int>(Files.size())) Files.push_back(name);
-  if (line > 0xFFFF) line = 0xFFFF;
   if (!Positions.empty()) {
     Position& last = Positions.back();
     // Code of an earlier statement that emitted nothing belongs to this one.
