@@ -236,6 +236,9 @@ void IncludeLibraries(const std::vector<std::string>& names) {
   cur.ResumePos = Position();
   cur.ResumeLine = CurrentLine;
   CloseFile();
+  // As for an included file: a file that ended right after its USES clause
+  // ends again after the modules, and under its own name.
+  EndOfSource = false;
   ++SourceDepth;
   SourceStack[SourceDepth].Queue = names;
   OpenQueuedLibrary(SourceDepth);

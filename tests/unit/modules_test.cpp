@@ -74,4 +74,9 @@ TEST_F(Modules, MessagesNameTheFileAndLineWhereTheyArise) {
             "prog.pas(6): Unknown identifier: J\n");
 }
 
+TEST_F(Modules, AFileThatEndsAfterItsUsesClauseIsNamedInTheMessage) {
+  EXPECT_EQ(Run("PROGRAM P;USES Beta;"), "prog.pas(1): Unexpected end of program\n");
+  EXPECT_EQ(Run("PROGRAM P;\nUSES Alpha, Beta;"), "prog.pas(2): Unexpected end of program\n");
+}
+
 }  // namespace
