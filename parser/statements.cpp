@@ -136,8 +136,6 @@ void CompileRepeat() {
 // CaseStatement = CASE Expression OF Branch { ";" Branch } [ ";" ] [ ELSE StatementList ] END
 // Branch = Label { "," Label } ":" Statement;  Label = ConstExpression [ ".." ConstExpression ]
 void CompileCase() {
-  int32_t line = CurrentToken.Line;
-  int depth = CurrentToken.Depth;
   NextToken();
   uint8_t selector;
   CompileExpression(selector);
@@ -145,7 +143,6 @@ void CompileCase() {
   EatToken(TokOf);
   CaseSelector();
   int branches = 0;
-  bool hasElse = false;
   for (;;) {
     for (;;) {
       ConstValue low;
@@ -176,13 +173,8 @@ void CompileCase() {
     if (CurrentToken.Kind == TokElse) {
       NextToken();
       CompileStatementList();
-      hasElse = true;
     }
     break;
-  }
-  if (!hasElse) {
-    MarkPosition(line, depth);
-    CaseNoMatch();
   }
   EatToken(TokEnd);
   ResolveCaseExits(branches);
