@@ -1,5 +1,6 @@
 // Machine code of the operations on values.
 #include "codegen/buffers.h"
+#include "codegen/emit.h"
 #include "codegen/items.h"
 #include "codegen/checks.h"
 #include "codegen/ops.h"

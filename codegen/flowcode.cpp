@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "codegen/buffers.h"
+#include "codegen/emit.h"
 #include "codegen/checks.h"
 #include "codegen/items.h"
 #include "codegen/ops.h"

@@ -10,18 +10,9 @@
 // data cells that -O code uses (x87 temporaries, control words).
 void ResetItems();
 bool ItemsPending();
-// Set while item code emits, so that the emission primitives do not flush
+// Set while item code emits, so that the emission entry points do not flush
 // the items it is working on.
 extern int ItemCodeDepth;
-
-// Peephole: the pushes just emitted, so that a pop right after one of them
-// becomes a move; a label (any recorded position) ends the window.
-void PeepholeBarrier();
-// Called by EmitBytes for sequences that begin with pops (plain code after
-// a flush); returns how many leading bytes it replaced.
-int PeepholePops(const uint8_t* s, int n);
-// Called by EmitBytes after a lone "push r32" of plain code.
-void PeepholeNotePush(uint8_t reg);
 
 void OptPushConst(int32_t value);
 void OptPushVarPtr(int32_t address, uint8_t scope, uint8_t levelDiff);
@@ -42,8 +33,6 @@ void OptJumpIfFalse();
 void OptJumpBackIfFalse();
 void OptForwardJump();
 void OptResolveJump();
-// PatchJump of a placeholder that OptForwardJump made a conditional jump.
-bool PatchConditionalJump(int32_t pos, int32_t target);
 void OptLoopStart();
 void OptWhileEnd();
 void OptForTest(int32_t address, uint8_t scope, uint8_t counterType, bool downto);
