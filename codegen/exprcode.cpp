@@ -17,7 +17,7 @@ std::vector<int32_t> HeapFailJumps;
 
 namespace {
 
-bool IsReal(uint8_t type) { return TypeTable[type].Kind == RealKind; }
+bool IsReal(TypeId type) { return TypeTable[type].Kind == RealKind; }
 
 // The stack top as the x87 operand.
 void StackTopToBX() { EmitBytes({0x89, 0xE3}); }  // mov bx,sp
@@ -51,7 +51,7 @@ void PushVarPtr(int32_t address, uint8_t scope, uint8_t levelDiff) {
   }
 }
 
-void DerefPtr(uint8_t type) {
+void DerefPtr(TypeId type) {
   if (OptimizeCode) return OptDerefPtr(type);
   int64_t size = TypeSize(type);
   if (size != 1 && size != 2 && size != 4) CompileError("Internal fault: Illegal designator size");
@@ -69,7 +69,7 @@ void DerefPtr(uint8_t type) {
   EmitBytes({0x66, 0x50});                  // push eax
 }
 
-void IndexArray(uint8_t arrayType) {
+void IndexArray(TypeId arrayType) {
   if (OptimizeCode) return OptIndexArray(arrayType);
   const TypeEntry& a = TypeTable[arrayType];
   EmitBytes({0x66, 0x58});                  // pop eax: the index
@@ -92,14 +92,14 @@ void IndexArray(uint8_t arrayType) {
              0x53});                        // push bx
 }
 
-void SelectField(uint8_t recordType, int fieldIndex) {
+void SelectField(TypeId recordType, int fieldIndex) {
   if (OptimizeCode) return OptSelectField(recordType, fieldIndex);
   EmitByte(0x58);                           // pop ax: the record's offset
   EmitAddRegImm(AX, TypeTable[recordType].Fields[fieldIndex]->Offset);
   EmitByte(0x50);                           // push ax
 }
 
-void Store(uint8_t type) {
+void Store(TypeId type) {
   if (OptimizeCode) return OptStore(type);
   int64_t size = TypeSize(type);
   if (size != 1 && size != 2 && size != 4) CompileError("Internal fault: Illegal designator size");
@@ -110,7 +110,7 @@ void Store(uint8_t type) {
   else EmitBytes({0x66, 0x26, 0x89, 0x04});                 // mov es:[si],eax
 }
 
-void CopyBlock(uint8_t type) {
+void CopyBlock(TypeId type) {
   FlushItems();
   EmitBytes({0x8C, 0xD8,                    // mov ax,ds
              0x89, 0xFB,                    // mov bx,di
@@ -132,7 +132,7 @@ void PushFromEDX() {
   EmitBytes({0x66, 0x52});                  // push edx
 }
 
-void UnaryOp(uint8_t op, uint8_t type) {
+void UnaryOp(uint8_t op, TypeId type) {
   if (OptimizeCode) return OptUnaryOp(op, type);
   if (IsReal(type)) {
     if (op == TokMinus) {
@@ -149,7 +149,7 @@ void UnaryOp(uint8_t op, uint8_t type) {
   EmitBytes({0x66, 0x50});                  // push eax
 }
 
-void BinaryOp(uint8_t op, uint8_t type) {
+void BinaryOp(uint8_t op, TypeId type) {
   if (OptimizeCode) return OptBinaryOp(op, type);
   if (IsReal(type)) {
     StackTopToBX();
@@ -189,7 +189,7 @@ void BinaryOp(uint8_t op, uint8_t type) {
   EmitBytes({0x66, 0x50});                  // push eax
 }
 
-void Relation(uint8_t op, uint8_t type) {
+void Relation(uint8_t op, TypeId type) {
   if (OptimizeCode) return OptRelation(op, type);
   bool real = IsReal(type);
   uint8_t jump = 0;
@@ -285,7 +285,7 @@ void EmitRealFunction(uint8_t func) {
   }
 }
 
-void MathFunc(uint8_t func, uint8_t type) {
+void MathFunc(uint8_t func, TypeId type) {
   if (OptimizeCode) return OptMathFunc(func, type);
   if (IsReal(type)) {
     StackTopToBX();

@@ -23,7 +23,7 @@ void ConditionTest() {
 }
 
 // Loads the FOR counter into EAX, widened as DerefPtr widens it.
-void LoadCounter(int32_t address, uint8_t scope, uint8_t counterType) {
+void LoadCounter(int32_t address, uint8_t scope, TypeId counterType) {
   int64_t size = TypeSize(counterType);
   bool global = scope == GlobalScope;
   if (size == 1 && TypeTable[counterType].Kind == CharKind) {
@@ -95,7 +95,7 @@ void WhileEnd() {
   EmitBranch(0xE9, PopPosition());
 }
 
-void ForTest(int32_t address, uint8_t scope, uint8_t counterType, bool downto) {
+void ForTest(int32_t address, uint8_t scope, TypeId counterType, bool downto) {
   if (OptimizeCode) return OptForTest(address, scope, counterType, downto);
   PeekFinalValue();
   LoadCounter(address, scope, counterType);
@@ -105,7 +105,7 @@ void ForTest(int32_t address, uint8_t scope, uint8_t counterType, bool downto) {
   Placeholder();
 }
 
-void ForEnd(int32_t address, uint8_t scope, uint8_t counterType, bool downto) {
+void ForEnd(int32_t address, uint8_t scope, TypeId counterType, bool downto) {
   if (OptimizeCode) return OptForEnd(address, scope, counterType, downto);
   // A counter that has reached the final value leaves the loop before the
   // step could wrap it back into range (FOR c := #0 TO #255 must end); it is

@@ -17,8 +17,6 @@
 #include "codegen/ops.h"
 #include "symbols/types.h"
 
-// Handles of the symbol tables, as the code generator receives them.
-using TypeId = uint8_t;    // an index of the type table
 using TokenOp = uint8_t;   // an operator, as its token kind
 using CondCode = uint8_t;  // an x86 condition code (the low nibble of Jcc)
 

@@ -128,9 +128,9 @@ void NeedES(int i, int k) {
 
 // ---- loading ----------------------------------------------------------
 
-bool LoadsZeroExtended(uint8_t type) { return TypeSize(type) == 1 && TypeTable[type].Kind == CharKind; }
+bool LoadsZeroExtended(TypeId type) { return TypeSize(type) == 1 && TypeTable[type].Kind == CharKind; }
 
-void LoadMem(uint8_t r, uint8_t type, const Operand& o) {
+void LoadMem(uint8_t r, TypeId type, const Operand& o) {
   int64_t size = TypeSize(type);
   if (size == 4) EmitMemOp(true, {0x8B}, r, o);
   else if (size == 2) EmitMemOp(true, {0x0F, 0xBF}, r, o);

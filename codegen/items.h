@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "symbols/handles.h"
+
 // Per pass, from ProgramPrologue: empties the item stack and places the
 // data cells that -O code uses (x87 temporaries, control words).
 void ResetItems();
@@ -16,18 +18,18 @@ extern int ItemCodeDepth;
 
 void OptPushConst(int32_t value);
 void OptPushVarPtr(int32_t address, uint8_t scope, uint8_t levelDiff);
-void OptDerefPtr(uint8_t type);
-void OptIndexArray(uint8_t arrayType);
-void OptSelectField(uint8_t recordType, int fieldIndex);
-void OptStore(uint8_t type);
+void OptDerefPtr(TypeId type);
+void OptIndexArray(TypeId arrayType);
+void OptSelectField(TypeId recordType, int fieldIndex);
+void OptStore(TypeId type);
 void OptPopToEDX();
 void OptPushFromEDX();
-void OptUnaryOp(uint8_t op, uint8_t type);
-void OptBinaryOp(uint8_t op, uint8_t type);
-void OptRelation(uint8_t op, uint8_t type);
+void OptUnaryOp(uint8_t op, TypeId type);
+void OptBinaryOp(uint8_t op, TypeId type);
+void OptRelation(uint8_t op, TypeId type);
 void OptIntToReal(int depth);
 void OptRealToInt(bool truncate);
-void OptMathFunc(uint8_t func, uint8_t type);
+void OptMathFunc(uint8_t func, TypeId type);
 void OptIncDec(uint8_t proc, int size);
 void OptJumpIfFalse();
 void OptJumpBackIfFalse();
@@ -35,8 +37,8 @@ void OptForwardJump();
 void OptResolveJump();
 void OptLoopStart();
 void OptWhileEnd();
-void OptForTest(int32_t address, uint8_t scope, uint8_t counterType, bool downto);
-void OptForEnd(int32_t address, uint8_t scope, uint8_t counterType, bool downto);
+void OptForTest(int32_t address, uint8_t scope, TypeId counterType, bool downto);
+void OptForEnd(int32_t address, uint8_t scope, TypeId counterType, bool downto);
 void OptCaseSelector();
 void OptCaseLabel(int32_t value);
 void OptCaseRange(int32_t low, int32_t high);

@@ -49,7 +49,7 @@ void OptPushVarPtr(int32_t address, uint8_t scope, uint8_t levelDiff) {
   PushItem(it);
 }
 
-void OptDerefPtr(uint8_t type) {
+void OptDerefPtr(TypeId type) {
   int64_t size = TypeSize(type);
   if (size != 1 && size != 2 && size != 4) CompileError("Internal fault: Illegal designator size");
   ItemCode guard;
@@ -59,7 +59,7 @@ void OptDerefPtr(uint8_t type) {
   Top().Type = type;
 }
 
-void OptIndexArray(uint8_t arrayType) {
+void OptIndexArray(TypeId arrayType) {
   ItemCode guard;
   SettleCondition();
   const TypeEntry& a = TypeTable[arrayType];
@@ -127,14 +127,14 @@ void OptIndexArray(uint8_t arrayType) {
   }
 }
 
-void OptSelectField(uint8_t recordType, int fieldIndex) {
+void OptSelectField(TypeId recordType, int fieldIndex) {
   ItemCode guard;
   EnsureItems(1, 0);
   MakeAddr(0, 1);
   AddDisp(Top().Op, static_cast<int32_t>(TypeTable[recordType].Fields[fieldIndex]->Offset));
 }
 
-void OptStore(uint8_t type) {
+void OptStore(TypeId type) {
   int64_t size = TypeSize(type);
   if (size != 1 && size != 2 && size != 4) CompileError("Internal fault: Illegal designator size");
   ItemCode guard;
@@ -207,7 +207,7 @@ void OptPushFromEDX() {
   PushItem(it);
 }
 
-void OptUnaryOp(uint8_t op, uint8_t type) {
+void OptUnaryOp(uint8_t op, TypeId type) {
   ItemCode guard;
   EnsureItems(1);
   Item& it = Top();
@@ -293,7 +293,7 @@ void RealBinary(uint8_t op) {
 
 }  // namespace
 
-void OptBinaryOp(uint8_t op, uint8_t type) {
+void OptBinaryOp(uint8_t op, TypeId type) {
   ItemCode guard;
   EnsureItems(2);
   SettleCondition();
@@ -378,7 +378,7 @@ void OptBinaryOp(uint8_t op, uint8_t type) {
   Drop(1);
 }
 
-void OptRelation(uint8_t op, uint8_t type) {
+void OptRelation(uint8_t op, TypeId type) {
   ItemCode guard;
   EnsureItems(2);
   SettleCondition();
@@ -505,7 +505,7 @@ void OptRealToInt(bool truncate) {
   ToReg(0, ValueRegs, 1);
 }
 
-void OptMathFunc(uint8_t func, uint8_t type) {
+void OptMathFunc(uint8_t func, TypeId type) {
   ItemCode guard;
   EnsureItems(1);
   if (!IsReal(type)) {

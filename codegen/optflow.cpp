@@ -131,7 +131,7 @@ void OptJumpBackIfFalse() {
 namespace {
 
 // The range a counter of this type loads as.
-void LoadedRange(uint8_t counterType, int32_t& lo, int32_t& hi) {
+void LoadedRange(TypeId counterType, int32_t& lo, int32_t& hi) {
   int64_t size = TypeSize(counterType);
   if (size == 4) lo = INT32_MIN, hi = INT32_MAX;
   else if (size == 2) lo = -32768, hi = 32767;
@@ -140,7 +140,7 @@ void LoadedRange(uint8_t counterType, int32_t& lo, int32_t& hi) {
 }
 
 // cmp of the counter with the final value (constant or on the stack top).
-void CompareCounter(const Operand& c, uint8_t counterType, const ForInfo& f, bool loaded) {
+void CompareCounter(const Operand& c, TypeId counterType, const ForInfo& f, bool loaded) {
   if (f.Const && !loaded && TypeSize(counterType) == 4) {
     if (FitsInt8(f.Value)) {
       EmitMemOp(true, {0x83}, 7, c);
@@ -162,7 +162,7 @@ void CompareCounter(const Operand& c, uint8_t counterType, const ForInfo& f, boo
 
 }  // namespace
 
-void OptForTest(int32_t address, uint8_t scope, uint8_t counterType, bool downto) {
+void OptForTest(int32_t address, uint8_t scope, TypeId counterType, bool downto) {
   ItemCode guard;
   FlushItems();
   ForInfo f{LoopConstValid, LoopConstValue};
@@ -175,7 +175,7 @@ void OptForTest(int32_t address, uint8_t scope, uint8_t counterType, bool downto
   OptForwardJump();
 }
 
-void OptForEnd(int32_t address, uint8_t scope, uint8_t counterType, bool downto) {
+void OptForEnd(int32_t address, uint8_t scope, TypeId counterType, bool downto) {
   ItemCode guard;
   FlushItems();
   ForInfo f = ForStack.back();
