@@ -37,57 +37,6 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
   return all;
 }
 
-// One instruction of an expected listing: its text, for the reader and for
-// the failure message, and its bytes, which are what the test compares.
-struct Ins {
-  const char* Text;
-  Bytes Code;
-};
-using Listing = std::vector<Ins>;
-
-Bytes CodeOf(const Listing& listing) {
-  Bytes all;
-  for (const Ins& i : listing) all.insert(all.end(), i.Code.begin(), i.Code.end());
-  return all;
-}
-
-std::string Hex(const Bytes& b) {
-  std::string s;
-  char buf[4];
-  for (uint8_t x : b) {
-    std::snprintf(buf, sizeof buf, "%02X ", x);
-    s += buf;
-  }
-  return s;
-}
-
-// The expected listing with the emitted bytes beside each instruction that
-// they do not match.
-std::string Mismatch(const Listing& listing, const Bytes& actual) {
-  std::string s = "expected code, with what was emitted where it differs:\n";
-  size_t at = 0;
-  for (const Ins& i : listing) {
-    size_t from = std::min(at, actual.size()), to = std::min(at + i.Code.size(), actual.size());
-    Bytes got(actual.begin() + static_cast<std::ptrdiff_t>(from), actual.begin() + static_cast<std::ptrdiff_t>(to));
-    std::string text = i.Text;
-    text.resize(std::max<size_t>(text.size(), 28), ' ');
-    s += (got == i.Code ? "    " : "  ! ") + text + Hex(i.Code);
-    if (got != i.Code) s += "  emitted: " + Hex(got);
-    s += "\n";
-    at += i.Code.size();
-  }
-  if (actual.size() > at) s += "  ! and then: " + Hex(Bytes(actual.begin() + static_cast<std::ptrdiff_t>(at), actual.end())) + "\n";
-  return s;
-}
-
-// The emitted bytes are those of the listing.
-#define EXPECT_CODE(actual, ...)                          \
-  do {                                                    \
-    Bytes actual_ = (actual);                             \
-    Listing listing_ = __VA_ARGS__;                       \
-    EXPECT_EQ(actual_, CodeOf(listing_)) << Mismatch(listing_, actual_); \
-  } while (0)
-
 TEST_F(CodegenTest, Encoders) {
   EXPECT_CODE(Emitted([] { EmitAddRegImm(AX, 1); }), {
       {"inc ax", {0x40}}});
@@ -219,7 +168,7 @@ TEST_F(CodegenTest, ValueOperations) {
       {"fnstsw ax", {0xDF, 0xE0}},
       {"push dword 0FFFFFFFFh", {0x66, 0x68, 0xFF, 0xFF, 0xFF, 0xFF}},
       {"sahf", {0x9E}},
-      {"jnc +8", {0x73, 0x08}},
+      {"jae +8", {0x73, 0x08}},
       {"pop ecx", {0x66, 0x59}},
       {"push dword 0", {0x66, 0x68, 0x00, 0x00, 0x00, 0x00}}});
   EXPECT_CODE(Emitted([] { BinaryOp(TokMod, IntegerType); }), {
@@ -281,7 +230,7 @@ TEST_F(CodegenTest, ValueOperations) {
       {"mov ah,48h", {0xB4, 0x48}},
       {"mov bx,2", {0xBB, 0x02, 0x00}},
       {"int 21h", {0xCD, 0x21}},
-      {"jnc +3", {0x73, 0x03}},
+      {"jae +3", {0x73, 0x03}},
       {"nop", {0x90}},
       {"nop", {0x90}},
       {"nop", {0x90}},
