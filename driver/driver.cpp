@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "codegen/buffers.h"
+#include "codegen/ops.h"
 #include "output/executable.h"
 #include "paths/paths.h"
 #include "parser/parser.h"
@@ -71,6 +72,7 @@ void ResetPass() {
   ResetTypes();
   ResetBlocks();
   ResetBuffers();
+  ResetJumpTargets();
   ResetParser();
 }
 
