@@ -138,7 +138,7 @@ int RunCompiler(int argc, char** argv) {
   std::string source = line.Names[0];
   std::string output = line.Output.empty() ? ChangeExt(source, ".exe") : line.Output;
   try {
-    CompilerDir = OwnDirectory(argv[0]);
+    CompilerDir = LibraryDirectory(OwnDirectory(argv[0]));
     for (bool& r : BlockIsReachable) r = false;
     for (auto& row : CallMatrix) row.reset();
     GlobalDataBase = 0;
