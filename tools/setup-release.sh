@@ -2,10 +2,11 @@
 # Installs (as root, through apt) or checks what the release steps need
 # beyond tools/setup.sh: pandoc for the man pages, debootstrap for the
 # package's install check, mingw-w64 and zip for the Windows build, wine to
-# run it, npm for the editor extension.
+# run it, npm for the editor extension, Vim and Emacs to try their error
+# formats on.
 set -euo pipefail
 need=()
-for pkg in pandoc debootstrap g++-mingw-w64-x86-64-posix zip wine wine64 npm; do
+for pkg in pandoc debootstrap g++-mingw-w64-x86-64-posix zip unzip wine wine64 npm vim emacs-nox; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
 # A Node.js and npm that came another way serve as well.
