@@ -4,6 +4,8 @@
 
 #include "paths/paths.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -71,7 +73,8 @@ TEST(Paths, FileNameAndPathOfWindowsNames) {
 // A prefix as the install lays it out: bin/ and share/tarn/.
 TEST(Paths, LibraryBesideTheCompilerOrUnderShare) {
   namespace fs = std::filesystem;
-  fs::path root = fs::temp_directory_path() / ("tarn-libdir-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  // Named after the process: suites of other build trees may run beside it.
+  fs::path root = fs::temp_directory_path() / ("tarn-libdir-" + std::to_string(::getpid()));
   fs::remove_all(root);
   fs::create_directories(root / "bin");
   fs::create_directories(root / "share/tarn");
