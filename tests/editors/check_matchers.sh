@@ -52,10 +52,14 @@ for err in "$here"/tests/programs/checks/*.err; do
   k=$((k + 1)); d=$work/cases/$k
   mkdir -p "$d"; cp "$(dirname "$src")"/* "$d"/ 2>/dev/null
   name=$(basename "$src" .pas)
+  input=/dev/null
+  [ -f "$d/$name.in" ] && input=$d/$name.in
   # shellcheck disable=SC2046
-  (cd "$d" && "$tarn" -C $(cat "$name.flags" 2>/dev/null) "$name.pas" > /dev/null &&
-   "$dosrun" $(cat "$name.dosrun" 2>/dev/null) "$name.exe" < "${name}.in" > /dev/null 2> stderr.txt) 2>/dev/null ||
-  (cd "$d" && "$dosrun" "$name.exe" < /dev/null > /dev/null 2> stderr.txt)
+  (cd "$d" && "$tarn" -C $(cat "$name.flags" 2>/dev/null) "$name.pas" > /dev/null) ||
+    { echo "FAIL $src: does not compile with -C"; exit 1; }
+  # Its exit status is the run-time error's number.
+  # shellcheck disable=SC2046
+  (cd "$d" && "$dosrun" $(cat "$name.dosrun" 2>/dev/null) "$name.exe" < "$input" > /dev/null 2> stderr.txt)
   while IFS= read -r line; do record "$d" 0 "${line%$'\r'}"; done < "$d/stderr.txt"
 done
 total=$(wc -l < "$log")
