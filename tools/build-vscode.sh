@@ -13,6 +13,10 @@ cd editors/vscode
 npm ci --no-audit --no-fund
 TARN_BIN=$build/tarn DOSRUN_BIN=$build/tools/dosrun/dosrun npm test
 version=$(node -p 'require("./package.json").version')
+# The extension is released with the compiler, under its version.
+project=$(sed -n 's/^project(tarn VERSION \([0-9.]*\).*/\1/p' ../../CMakeLists.txt)
+[ "$version" = "$project" ] ||
+  { echo "build-vscode: editors/vscode/package.json has version $version, CMakeLists.txt $project" >&2; exit 1; }
 vsix=$build/tarn-$version.vsix
 npx vsce package --no-dependencies --allow-missing-repository --skip-license -o "$vsix"
 for f in extension/package.json extension/extension.js extension/tasks.js extension/syntaxes/tarn.tmLanguage.json \
