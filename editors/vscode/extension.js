@@ -20,10 +20,27 @@ function activeFile() {
   return e && e.document.uri.scheme === 'file' ? e.document.uri.fsPath : undefined;
 }
 
-// A task whose steps run in a terminal of the extension's own, so that
-// compile and run follow one another the same way on every platform.
+// Compiling is one process, which VS Code runs and reads with the
+// matcher itself. Compile and run are steps in a terminal of the
+// extension's own, so that they follow one another the same way on every
+// platform.
 function makeTask(definition, scope) {
-  const exec = new vscode.CustomExecution(async (resolved) => {
+  const file = definition.file || activeFile();
+  const exec = definition.action === 'compile' && file ? compileExecution(file) : stepsExecution();
+  const task = new vscode.Task(definition, scope || vscode.TaskScope.Workspace, LABELS[definition.action],
+    'tarn', exec, ['$tarn']);
+  if (definition.action === 'compile') task.group = vscode.TaskGroup.Build;
+  task.presentationOptions = { reveal: vscode.TaskRevealKind.Always, clear: true };
+  return task;
+}
+
+function compileExecution(file) {
+  const { cwd, steps: [step] } = taskSteps('compile', settings(), file);
+  return new vscode.ProcessExecution(step.command, step.args, { cwd });
+}
+
+function stepsExecution() {
+  return new vscode.CustomExecution(async (resolved) => {
     const file = resolved.file || activeFile();
     const write = new vscode.EventEmitter();
     const close = new vscode.EventEmitter();
@@ -43,11 +60,6 @@ function makeTask(definition, scope) {
       close: () => {},
     };
   });
-  const task = new vscode.Task(definition, scope || vscode.TaskScope.Workspace, LABELS[definition.action],
-    'tarn', exec, ['$tarn']);
-  if (definition.action === 'compile') task.group = vscode.TaskGroup.Build;
-  task.presentationOptions = { reveal: vscode.TaskRevealKind.Always, clear: true };
-  return task;
 }
 
 function activate(context) {

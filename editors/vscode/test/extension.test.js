@@ -21,8 +21,9 @@ function fakeVscode(config, activeFile) {
     }
   }
   class CustomExecution { constructor(cb) { this.callback = cb; } }
+  class ProcessExecution { constructor(process, args, options) { Object.assign(this, { process, args, options }); } }
   const vscode = {
-    EventEmitter, Task, CustomExecution,
+    EventEmitter, Task, CustomExecution, ProcessExecution,
     TaskScope: { Workspace: 'workspace' },
     TaskGroup: { Build: 'build' },
     TaskRevealKind: { Always: 'always' },
@@ -65,7 +66,17 @@ test('three tasks with the $tarn matcher; compile is the build task; commands ru
   for (const c of pkg.contributes.commands) assert.ok(registered.commands[c.command], c.command);
 });
 
-test('the compile task runs the compiler in a terminal and closes with its status', {
+test('compile is the compiler itself, in the file\'s directory, with the settings\' options', () => {
+  const file = path.join(os.tmpdir(), 'src', 'game.pas');
+  const { vscode, registered } = fakeVscode(Object.assign({}, defaults, { optimize: true }), file);
+  loadExtension(vscode).activate({ subscriptions: [] });
+  const exec = registered.providers.tarn.provideTasks()[0].execution;
+  assert.strictEqual(exec.process, defaults.compilerPath);
+  assert.deepStrictEqual(exec.args, ['-O', '-C', 'game.pas']);
+  assert.strictEqual(exec.options.cwd, path.dirname(file));
+});
+
+test('the run task compiles in a terminal, stops at the error and closes with its status', {
   skip: !process.env.TARN_BIN && 'TARN_BIN not set',
 }, async () => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tarn-ext-'));
@@ -73,7 +84,7 @@ test('the compile task runs the compiler in a terminal and closes with its statu
   fs.writeFileSync(file, "PROGRAM Bad;\nVAR a: ARRAY [1..3] OF INTEGER;\nBEGIN\n  a[1] := 'x'\nEND.\n");
   const { vscode, registered } = fakeVscode(defaults, file);
   loadExtension(vscode).activate({ subscriptions: [] });
-  const task = registered.providers.tarn.provideTasks()[0];
+  const task = registered.providers.tarn.provideTasks()[1];
   const pty = await task.execution.callback(task.definition);
   let out = '';
   pty.onDidWrite((t) => { out += t; });
