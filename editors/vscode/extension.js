@@ -11,7 +11,8 @@ function settings() {
   const c = vscode.workspace.getConfiguration('tarn');
   return {
     compilerPath: c.get('compilerPath'), dosrunPath: c.get('dosrunPath'), dosboxPath: c.get('dosboxPath'),
-    optimize: c.get('optimize'), runtimeChecks: c.get('runtimeChecks'), dosrunArgs: c.get('dosrunArgs'),
+    optimize: c.get('optimize'), runtimeChecks: c.get('runtimeChecks'), positions: c.get('positions'),
+    dosrunArgs: c.get('dosrunArgs'),
   };
 }
 

@@ -12,7 +12,8 @@ endif
 let s:cpo_save = &cpo
 set cpo&vim
 
-CompilerSet makeprg=tarn\ %
+" --positions: the column too, for :cnext to land on the token.
+CompilerSet makeprg=tarn\ --positions\ %
 " file(line,column): message, Runtime error N at file(line): message and
 " file(line): message, in that order.
 CompilerSet errorformat=%f(%l\\,%c):\ %m,Runtime\ error\ %n\ at\ %f(%l):\ %m,%f(%l):\ %m,%-G%.%#

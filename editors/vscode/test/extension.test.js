@@ -49,7 +49,7 @@ function loadExtension(vscode) {
 }
 
 const defaults = { compilerPath: process.env.TARN_BIN || 'tarn', dosrunPath: 'dosrun', dosboxPath: 'dosbox',
-  optimize: false, runtimeChecks: true, dosrunArgs: ['--console'] };
+  optimize: false, runtimeChecks: true, positions: true, dosrunArgs: ['--console'] };
 
 test('three tasks with the $tarn matcher; compile is the build task; commands run them', () => {
   const { vscode, registered } = fakeVscode(defaults);
@@ -72,7 +72,7 @@ test('compile is the compiler itself, in the file\'s directory, with the setting
   loadExtension(vscode).activate({ subscriptions: [] });
   const exec = registered.providers.tarn.provideTasks()[0].execution;
   assert.strictEqual(exec.process, defaults.compilerPath);
-  assert.deepStrictEqual(exec.args, ['-O', '-C', 'game.pas']);
+  assert.deepStrictEqual(exec.args, ['-O', '-C', '--positions', 'game.pas']);
   assert.strictEqual(exec.options.cwd, path.dirname(file));
 });
 
@@ -81,7 +81,7 @@ test('the run task compiles in a terminal, stops at the error and closes with it
 }, async () => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tarn-ext-'));
   const file = path.join(dir, 'bad.pas');
-  fs.writeFileSync(file, "PROGRAM Bad;\nVAR a: ARRAY [1..3] OF INTEGER;\nBEGIN\n  a[1] := 'x'\nEND.\n");
+  fs.writeFileSync(file, "PROGRAM Bad;\nVAR a: ARRAY [1..3] OF INTEGER;\nBEGIN\n  a[1] := y\nEND.\n");
   const { vscode, registered } = fakeVscode(defaults, file);
   loadExtension(vscode).activate({ subscriptions: [] });
   const task = registered.providers.tarn.provideTasks()[1];
@@ -91,6 +91,7 @@ test('the run task compiles in a terminal, stops at the error and closes with it
   const closed = new Promise((r) => pty.onDidClose(r));
   await pty.open();
   assert.strictEqual(await closed, 1);
-  assert.match(out, /-C bad\.pas\r\nbad\.pas\(\d+\): .*\r\n$/);
+  // The column of y, for the matcher.
+  assert.match(out, /-C --positions bad\.pas\r\nbad\.pas\(4,11\): Unknown identifier: Y\r\n$/);
   fs.rmSync(dir, { recursive: true });
 });

@@ -18,13 +18,15 @@ test('the executable is named as the compiler names it', () => {
 test('settings become options, and each action its steps in the file\'s directory', () => {
   const file = path.join(os.tmpdir(), 'src', 'game.pas');
   const table = [
-    [{}, 'compile', [['tarn', 'game.pas']]],
-    [{ optimize: true }, 'compile', [['tarn', '-O', 'game.pas']]],
+    [{}, 'compile', [['tarn', '--positions', 'game.pas']]],
+    [{ positions: false }, 'compile', [['tarn', 'game.pas']]],
+    [{ optimize: true, positions: false }, 'compile', [['tarn', '-O', 'game.pas']]],
     [{ optimize: true, runtimeChecks: true, compilerPath: '/opt/tarn/tarn' }, 'compile',
-      [['/opt/tarn/tarn', '-O', '-C', 'game.pas']]],
-    [{ runtimeChecks: true }, 'dosrun', [['tarn', '-C', 'game.pas'], ['dosrun', '--console', 'game.exe']]],
-    [{ dosrunArgs: [] }, 'dosrun', [['tarn', 'game.pas'], ['dosrun', 'game.exe']]],
-    [{ dosboxPath: 'dosbox-x' }, 'dosbox', [['tarn', 'game.pas'], ['dosbox-x', 'game.exe', '-exit']]],
+      [['/opt/tarn/tarn', '-O', '-C', '--positions', 'game.pas']]],
+    [{ runtimeChecks: true, positions: false }, 'dosrun',
+      [['tarn', '-C', 'game.pas'], ['dosrun', '--console', 'game.exe']]],
+    [{ dosrunArgs: [], positions: false }, 'dosrun', [['tarn', 'game.pas'], ['dosrun', 'game.exe']]],
+    [{ dosboxPath: 'dosbox-x' }, 'dosbox', [['tarn', '--positions', 'game.pas'], ['dosbox-x', 'game.exe', '-exit']]],
   ];
   for (const [settings, action, want] of table) {
     const plan = taskSteps(action, settings, file);
@@ -50,7 +52,7 @@ test('compile and run: the program\'s output, with terminal line ends', real, as
   const status = await runSteps(taskSteps('dosrun', { compilerPath: tarn, dosrunPath: dosrun, optimize: true },
     path.join(dir, 'prog.pas')), (t) => { out += t; });
   assert.strictEqual(status, 3);
-  assert.match(out, /^> .* -O prog\.pas\r\nWrite prog\.exe: \d+ bytes code, \d+ bytes data\.\r\n/);
+  assert.match(out, /^> .* -O --positions prog\.pas\r\nWrite prog\.exe: \d+ bytes code, \d+ bytes data\.\r\n/);
   assert.match(out, /\r\none\r\ntwo\r\n$/);
   fs.rmSync(dir, { recursive: true });
 });
@@ -61,7 +63,8 @@ test('a refused program stops before the run, its error line for the matcher', r
   const status = await runSteps(taskSteps('dosrun', { compilerPath: tarn, dosrunPath: dosrun },
     path.join(dir, 'prog.pas')), (t) => { out += t; });
   assert.strictEqual(status, 1);
-  assert.match(out, /\r\nprog\.pas\(3\): Unknown identifier: X\r\n$/);
+  // With --positions, the default: the column of X.
+  assert.match(out, /\r\nprog\.pas\(3,11\): Unknown identifier: X\r\n$/);
   assert.doesNotMatch(out, /dosrun/);
   fs.rmSync(dir, { recursive: true });
 });
