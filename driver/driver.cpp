@@ -121,7 +121,7 @@ int RunCompiler(int argc, char** argv) {
   std::string source = line.Names[0];
   std::string output = line.Output.empty() ? ChangeExt(source, ".exe") : line.Output;
   try {
-    CompilerDir = OwnDirectory(argv[0]);
+    CompilerDir = LibraryDirectory(OwnDirectory(argv[0]));
     ResetCallGraph();
     GlobalDataBase = 0;
     CurrentLine = 0;
