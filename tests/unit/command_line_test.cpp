@@ -18,6 +18,8 @@ const char* const Usage =
     "\t-O          optimise the generated code\n"
     "\t-C          add run-time checks to the generated code\n"
     "\t--positions errors give the line and column of their token: file(line,column)\n"
+    "\t-I DIR      look for the modules of USES in DIR too (after the source's directory)\n"
+    "\t-v          list the files read\n"
     "\t-h, --help  print this text\n"
     "\t--version   print the version\n"
     "\t--          what follows is a file name, even if it begins with -\n";
