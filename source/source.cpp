@@ -20,6 +20,7 @@ SourceFrame SourceStack[MaxSourceDepth + 1];
 int SourceDepth = 1;
 int32_t CurrentLine = 0;
 int32_t CurrentColumn = 0;
+bool EndCounted = false;
 bool EndOfSource = false;
 
 namespace {
@@ -141,6 +142,7 @@ bool OpenQueuedLibrary(int d) {
     f.Library = true;
     CurrentLine = 1;
     CurrentColumn = 0;
+    EndCounted = false;
     return true;
   }
   return false;
@@ -171,6 +173,7 @@ void ReadRaw(char& c) {
       CompileError("Could not read " + ExtractFileName(f.FileName));
     CurrentLine = f.ResumeLine;
     CurrentColumn = f.ResumeColumn;
+    EndCounted = false;
   }
 }
 
@@ -193,6 +196,7 @@ void OpenMainSource(const std::string& name) {
   if (!OpenAt(name, 0)) CompileError("Could not read " + ExtractFileName(name));
   CurrentLine = 1;
   CurrentColumn = 0;
+    EndCounted = false;
 }
 
 void GiveBackChar(char c) {
@@ -219,7 +223,8 @@ void IncludeSource(const std::string& name) {
   if (path.empty()) CompileError("Unable to open source file " + ExtractFileName(n));
   cur.ResumePos = Position();
   cur.ResumeLine = CurrentLine;
-  cur.ResumeColumn = CurrentColumn;
+  // At the end, the end is read again when the file is resumed.
+  cur.ResumeColumn = CurrentColumn - (EndOfSource && EndCounted ? 1 : 0);
   CloseFile();
   if (!OpenAt(path, 0)) CompileError("Unable to open source file " + ExtractFileName(n));
   // A main file that ended right after its heading ends again after the
@@ -233,6 +238,7 @@ void IncludeSource(const std::string& name) {
   SourceStack[SourceDepth].Queue.clear();
   CurrentLine = 1;
   CurrentColumn = 0;
+    EndCounted = false;
 }
 
 int LibrariesRead() { return static_cast<int>(ModulesRead.size()); }
@@ -326,7 +332,8 @@ void IncludeLibraries(const std::vector<std::string>& names) {
   if (SourceDepth == MaxSourceDepth) CompileError("Include files nested too deeply: " + names.front());
   cur.ResumePos = Position();
   cur.ResumeLine = CurrentLine;
-  cur.ResumeColumn = CurrentColumn;
+  // At the end, the end is read again when the file is resumed.
+  cur.ResumeColumn = CurrentColumn - (EndOfSource && EndCounted ? 1 : 0);
   CloseFile();
   // As for an included file: a file that ended right after its USES clause
   // ends again after the modules, and under its own name.
@@ -346,8 +353,12 @@ void ReadChar(char& c) {
   if (c == '\n') {
     ++CurrentLine;
     CurrentColumn = 0;
-  } else {
+  } else if (!EndOfSource) {
     ++CurrentColumn;
+  } else if (!EndCounted) {
+    // The end is one column past the last character, however often it is read.
+    ++CurrentColumn;
+    EndCounted = true;
   }
 }
 

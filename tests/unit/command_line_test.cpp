@@ -88,6 +88,11 @@ TEST_F(CommandLine, PositionsNameTheTokensLineAndColumn) {
        "(4,9): Incompatible types"},
       // The end of the file, after its last line feed.
       {"program p;\nbegin\n  writeln(1)\n", "(4): Unexpected end of program", "(4,1): Unexpected end of program"},
+      // Right after the last character, also where the system unit or the
+      // modules were read behind a heading that ends the file.
+      {"program p;", "(1): Unexpected end of program", "(1,11): Unexpected end of program"},
+      {"program p;uses crt;", "(1): Unexpected end of program", "(1,20): Unexpected end of program"},
+      {"program p;\nbegin\n{ open\n", "(4): Unexpected end of program", "(4,1): Unexpected end of program"},
       {"program p;\n  {$I nofile.inc}\nbegin end.\n", "(2): Unable to open source file nofile.inc",
        "(2,3): Unable to open source file nofile.inc"},
       {"program p;\n  {$X+}\nbegin end.\n", "(2): Unknown compiler directive", "(2,3): Unknown compiler directive"},
