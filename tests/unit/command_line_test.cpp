@@ -115,6 +115,16 @@ TEST_F(CommandLine, PositionsNameTheTokensLineAndColumn) {
   EXPECT_FALSE(Exists("e.exe"));
 }
 
+// Started through a symbolic link by its path, as through PATH, the
+// compiler finds its library where the link leads.
+TEST_F(CommandLine, ASymbolicLinkLeadsToTheCompilersLibrary) {
+  fs::create_directories(dir_.Path() / "bin");
+  fs::create_symlink(fs::absolute(TARN_BINARY), dir_.Path() / "bin/tarn");
+  RunResult r = RunCommand("bin/tarn p.pas 2>&1");
+  EXPECT_EQ(r.Status, 0) << r.Output;
+  EXPECT_TRUE(Exists("p.exe"));
+}
+
 TEST_F(CommandLine, OptionsBeforeOrAfterTheSource) {
   fs::create_directory(dir_.Path() / "out");
   const struct {

@@ -68,8 +68,9 @@ TEST_F(Modules, ModulesOfTheProgrammersOwnAreFoundBesideItThenInDirsOfI) {
   RunResult c = RunCommand("bin/tarn -I inc -v game.pas");
   EXPECT_EQ(c.Status, 0) << c.Output;
   // -v lists every file read, the program first, each module once.
-  EXPECT_EQ(c.Output, "Read game.pas\nRead bin/_system.pas\nRead inc/sprites.pas\nRead SCREEN.PAS\n"
-                      "Read bin/alpha.pas\nRead beta.pas\nWrite game.exe: " +
+  std::string bin = (dir_.Path() / "bin/").string();
+  EXPECT_EQ(c.Output, "Read game.pas\nRead " + bin + "_system.pas\nRead inc/sprites.pas\nRead SCREEN.PAS\nRead " +
+                          bin + "alpha.pas\nRead beta.pas\nWrite game.exe: " +
                           c.Output.substr(c.Output.find("Write game.exe: ") + 16));
   RunResult r = RunCommand(std::string("\"") + DOSRUN_BINARY + "\" game.exe < /dev/null | tr -d '\\r'");
   EXPECT_EQ(r.Output, "screen\nsprite\nscreen\nown beta\nalpha\n");
