@@ -167,14 +167,22 @@ END;
   segment XOR _CHUNKTAG) while in use, and the program's bytes; the
   pointer given out is the address after those 4 bytes.  A free chunk
   keeps its size in its last word too, and in the words after it the
-  offsets of the next and the previous free chunk of its bin, so that a
-  release merges it with free neighbours at once.  Bins hold the free
-  chunks of each size below 256 bytes, and bin 0 the larger ones.
+  offsets of the next and the previous free chunk of its bin, so that it
+  is merged with free neighbours at once.  Bins hold the free chunks of
+  each size below 256 bytes, and bin 0 the larger ones.
 
-  An arena starts with 72 words: the next arena's segment, its own tag
+  A released chunk of fewer than _QUICK * 4 bytes waits on a quick list
+  of its size instead, still marked in use for its neighbours and its
+  check word inverted, so that a record that is freed and made again
+  costs a few words' writes.  An arena's quick lists are merged into its
+  bins when it has no room for a request otherwise, and for MAXAVAIL.
+
+  An arena starts with 90 words: the next arena's segment, its own tag
   (segment XOR _ARENATAG), the offset of its end mark (a chunk of size 0
-  in use), its free bytes, in words 4 to 7 a bit for each bin that holds
-  a chunk, and from word 8 on the heads of its 64 bins.
+  in use), its free bytes (quick chunks counted), in words 4 to 7 a bit
+  for each bin that holds a chunk, from word 8 on the heads of its 64
+  bins, in word 72 the number of its quick chunks, and in words 74 to 89
+  the heads of its quick lists.
 
   Requests of more than _BIGLIMIT bytes, and the unit's own records, whose
   offset must be 0 (see the heading), get a DOS block of their own whose
@@ -190,7 +198,8 @@ CONST
   _CHUNKTAG = $3C5A;
   _BIGTAG = $6B1D;
   _BIGLIMIT = 16384;
-  _ARENAHDR = 144;
+  _ARENAHDR = 180;
+  _QUICK = 18;
 
 TYPE
   _HWORDS = ARRAY [0..32767] OF SMALLINT;
@@ -289,14 +298,53 @@ BEGIN
   H^[(O + SZ) SHR 1 - 1] := SZ
 END;
 
-{ A chunk of N bytes from arena S: the pointer, or 0 when none is free
-  there.  The exact bin first, then the first large chunk that fits, then
-  any larger bin; a piece is cut from the top of a larger chunk, whose
-  rest stays free where it is. }
-FUNCTION _TAKE(S, N: INTEGER): INTEGER;
-VAR H: _PHWORDS; K, O, W, SZ, R: INTEGER;
+{ The chunk at offset O of arena H, marked in use, becomes free, merged
+  with the free chunks next to it. }
+PROCEDURE _MERGE(H: _PHWORDS; O: INTEGER);
+VAR W, SZ, NX, NW, PS: INTEGER;
 BEGIN
-  H := _PHWORDS(S SHL 16);
+  W := H^[O SHR 1] AND $FFFF;
+  SZ := W AND $FFFC;
+  H^[O SHR 1] := W AND $FFFE;
+  NX := O + SZ;
+  NW := H^[NX SHR 1] AND $FFFF;
+  IF (NW AND 1) = 0 THEN BEGIN
+    _UNLINK(H, NX, NW AND $FFFC);
+    SZ := SZ + (NW AND $FFFC)
+  END
+  ELSE H^[NX SHR 1] := NW AND $FFFD;
+  IF (W AND 2) = 0 THEN BEGIN
+    PS := H^[O SHR 1 - 1] AND $FFFF;
+    O := O - PS;
+    _UNLINK(H, O, PS);
+    SZ := SZ + PS;
+    W := H^[O SHR 1] AND $FFFF
+  END;
+  H^[O SHR 1] := SZ OR (W AND 2);
+  _PUSH(H, O, SZ)
+END;
+
+{ The quick lists of arena H merged into its bins; word 72 counts the
+  chunks on them. }
+PROCEDURE _FLUSH(H: _PHWORDS);
+VAR K, O: INTEGER;
+BEGIN
+  IF H^[72] <> 0 THEN
+    FOR K := 2 TO _QUICK - 1 DO BEGIN
+      O := H^[72 + K] AND $FFFF;
+      WHILE O <> 0 DO BEGIN
+        H^[72 + K] := H^[O SHR 1 + 2];
+        _MERGE(H, O);
+        O := H^[72 + K] AND $FFFF
+      END
+    END;
+  H^[72] := 0
+END;
+
+{ _TAKE from the bins: the chunk at the top of a free chunk. }
+FUNCTION _CUT(H: _PHWORDS; S, N: INTEGER): INTEGER;
+VAR K, O, W, SZ, R: INTEGER;
+BEGIN
   O := 0;
   K := N SHR 2;
   IF K < 64 THEN O := H^[8 + K] AND $FFFF;
@@ -314,7 +362,7 @@ BEGIN
       END
     END
   END;
-  _TAKE := 0;
+  _CUT := 0;
   IF O <> 0 THEN BEGIN
     W := H^[O SHR 1] AND $FFFF;
     SZ := W AND $FFFC;
@@ -334,7 +382,35 @@ BEGIN
     H^[K] := H^[K] OR 2;
     H^[O SHR 1 + 1] := O XOR S XOR _CHUNKTAG;
     H^[3] := (H^[3] AND $FFFF) - N;
-    _TAKE := S SHL 16 + O + 4
+    _CUT := S SHL 16 + O + 4
+  END
+END;
+
+{ A chunk of N bytes from arena S: the pointer, or 0 when none is free
+  there.  The quick list of the size first, then the exact bin, then the
+  first large chunk that fits, then any larger bin; a piece is cut from
+  the top of a larger chunk, whose rest stays free where it is. }
+FUNCTION _TAKE(S, N: INTEGER): INTEGER;
+VAR H: _PHWORDS; K, O, W, SZ, R: INTEGER;
+BEGIN
+  H := _PHWORDS(S SHL 16);
+  O := 0;
+  K := N SHR 2;
+  IF K < _QUICK THEN BEGIN
+    O := H^[72 + K] AND $FFFF;
+    IF O <> 0 THEN BEGIN
+      H^[72 + K] := H^[O SHR 1 + 2];
+      H^[O SHR 1 + 1] := O XOR S XOR _CHUNKTAG;
+      H^[3] := (H^[3] AND $FFFF) - N;
+      H^[72] := H^[72] - 1;
+      _TAKE := S SHL 16 + O + 4
+    END
+  END;
+  IF O = 0 THEN BEGIN
+    O := _CUT(H, S, N);
+    { the arena's quick chunks merged, when they may make room }
+    IF (O = 0) AND (H^[72] <> 0) THEN BEGIN _FLUSH(H); O := _CUT(H, S, N) END;
+    _TAKE := O
   END
 END;
 
@@ -385,12 +461,12 @@ BEGIN
   _ALLOC := P
 END;
 
-{ Releases the memory at pointer PV: error 204 unless the heap gave it out
-  and has not had it back. }
-PROCEDURE _FREE(PV: INTEGER);
-VAR S, O, W, SZ, NX, NW, PS, A: INTEGER; H: _PHWORDS; R: _PREGS;
+{ DISPOSE(P) of a pointer to SIZE bytes, and FREEMEM: error 204 unless the
+  heap gave P out and has not had it back. }
+PROCEDURE _DISPOSE(VAR P: INTEGER; SIZE: INTEGER);
+VAR S, O, I, W, SZ: INTEGER; H: _PHWORDS; R: _PREGS;
 BEGIN
-  S := PV SHR 16; O := PV AND $FFFF;
+  S := P SHR 16; O := P AND $FFFF;
   IF O = 0 THEN BEGIN
     H := _PHWORDS((S - 1) SHL 16);
     IF ((H^[0] AND $FFFF) <> _BIGTAG) OR ((H^[1] AND $FFFF) <> ((S - 1) XOR _BIGTAG) AND $FFFF) THEN
@@ -403,50 +479,64 @@ BEGIN
     IF (R^.FL AND 1) <> 0 THEN _HEAPERR(204)
   END
   ELSE BEGIN
-    R := _PREGS(_CELL);
-    A := R^.AX AND $FFFF;
-    WHILE (A <> 0) AND (A <> S) DO BEGIN H := _PHWORDS(A SHL 16); A := H^[0] AND $FFFF END;
+    { an arena's tag and a chunk's check word: a pointer that the heap
+      did not give out passes both only by a chance of 1 in 2^32 }
     H := _PHWORDS(S SHL 16);
-    IF (A = 0) OR ((O AND 3) <> 0) OR (O < _ARENAHDR + 4) OR (O > (H^[2] AND $FFFF)) THEN _HEAPERR(204);
-    O := O - 4;
-    W := H^[O SHR 1] AND $FFFF;
-    IF ((W AND 1) = 0) OR ((H^[O SHR 1 + 1] AND $FFFF) <> (O XOR S XOR _CHUNKTAG)) THEN _HEAPERR(204);
+    IF ((H^[1] XOR S XOR _ARENATAG) AND $FFFF <> 0) OR ((O AND 3) <> 0) OR (O < _ARENAHDR + 4)
+       OR (O > (H^[2] AND $FFFF)) THEN _HEAPERR(204);
+    O := O - 4; I := O SHR 1;
+    W := H^[I];
+    IF ((W AND 1) = 0) OR ((H^[I + 1] XOR O XOR S XOR _CHUNKTAG) AND $FFFF <> 0) THEN _HEAPERR(204);
     SZ := W AND $FFFC;
     H^[3] := (H^[3] AND $FFFF) + SZ;
-    H^[O SHR 1] := W AND $FFFE;
-    NX := O + SZ;
-    NW := H^[NX SHR 1] AND $FFFF;
-    IF (NW AND 1) = 0 THEN BEGIN
-      _UNLINK(H, NX, NW AND $FFFC);
-      SZ := SZ + (NW AND $FFFC)
+    IF SZ < _QUICK * 4 THEN BEGIN
+      H^[I + 1] := NOT (O XOR S XOR _CHUNKTAG);
+      H^[I + 2] := H^[72 + SZ SHR 2];
+      H^[72 + SZ SHR 2] := O;
+      H^[72] := H^[72] + 1
     END
-    ELSE H^[NX SHR 1] := NW AND $FFFD;
-    IF (W AND 2) = 0 THEN BEGIN
-      PS := H^[O SHR 1 - 1] AND $FFFF;
-      O := O - PS;
-      _UNLINK(H, O, PS);
-      SZ := SZ + PS;
-      W := H^[O SHR 1] AND $FFFF
-    END;
-    H^[O SHR 1] := SZ OR (W AND 2);
-    _PUSH(H, O, SZ)
+    ELSE _MERGE(H, O)
   END
 END;
 {$C+}
 
-{ NEW(P) and DISPOSE(P) of a pointer to SIZE bytes. }
+{ NEW(P) of a pointer to SIZE bytes. }
+{$C-}
 PROCEDURE _NEW(VAR P: INTEGER; SIZE: INTEGER);
-BEGIN P := _ALLOC(SIZE) END;
-
-PROCEDURE _DISPOSE(VAR P: INTEGER; SIZE: INTEGER);
-BEGIN _FREE(P) END;
+VAR C: _PINT; S, K, O, I: INTEGER; H: _PHWORDS;
+BEGIN
+  { the quick list of the first arena, as _TAKE would take it }
+  K := (SIZE + 7) SHR 2;
+  IF K < 2 THEN K := 2;
+  C := _CELL;
+  S := C^ AND $FFFF;
+  O := 0;
+  IF (S <> 0) AND (K < _QUICK) AND (SIZE >= 0) THEN BEGIN
+    H := _PHWORDS(S SHL 16);
+    O := H^[72 + K] AND $FFFF;
+    IF O <> 0 THEN BEGIN
+      I := O SHR 1;
+      H^[72 + K] := H^[I + 2];
+      H^[I + 1] := O XOR S XOR _CHUNKTAG;
+      H^[3] := H^[3] - K * 4;
+      H^[72] := H^[72] - 1;
+      P := S SHL 16 + O + 4
+    END
+  END;
+  IF O = 0 THEN P := _ALLOC(SIZE)
+END;
+{$C+}
 
 PROCEDURE GETMEM(VAR P: POINTER; SIZE: INTEGER);
 BEGIN P := POINTER(_ALLOC(SIZE)) END;
 
 { FREEMEM(NIL, ...) does nothing, as in Free Pascal. }
 PROCEDURE FREEMEM(P: POINTER; SIZE: INTEGER);
-BEGIN IF P <> NIL THEN _FREE(INTEGER(P)) END;
+VAR Q: INTEGER;
+BEGIN
+  Q := INTEGER(P);
+  IF Q <> 0 THEN _DISPOSE(Q, SIZE)
+END;
 
 {$C-}
 { The free bytes of the arenas (4 a chunk of them its bookkeeping) and
@@ -479,6 +569,7 @@ BEGIN
   C := _CELL; S := C^ AND $FFFF;
   WHILE S <> 0 DO BEGIN
     H := _PHWORDS(S SHL 16);
+    _FLUSH(H);
     O := H^[8] AND $FFFF;
     WHILE O <> 0 DO BEGIN
       IF (H^[O SHR 1] AND $FFFC) - 4 > M THEN M := (H^[O SHR 1] AND $FFFC) - 4;

@@ -34,9 +34,9 @@ begin
   freemem(blk[pick], 0);
   s := maxavail;
   writeln('a freed block is MAXAVAIL: ', s > k);
-  k := 0;
-  while maxavail >= 8 do begin new(rec[k]); rec[k]^.a := k; rec[k]^.b := -k; inc(k) end;
-  writeln('8-byte records of 12 bytes fill it: ', k = (s + 4) div 12);
+  k := (s + 4) div 12;
+  for i := 0 to k - 1 do begin new(rec[i]); rec[i]^.a := i; rec[i]^.b := -i end;
+  writeln('8-byte records of 12 bytes fill it: ', maxavail < 8);
   i := 0;
   while i < k do begin dispose(rec[i]); i := i + 2 end;
   writeln('holes stay apart: ', maxavail < 16);

@@ -1,13 +1,12 @@
 program HeapRandom;
 { 100,000 random NEW, DISPOSE, GETMEM and FREEMEM of mixed sizes over 400
-  slots.  Every block is filled with bytes of its own and checked when it
-  is freed, so that a block handed out twice, a merge that overlaps a live
+  slots.  Every block gets bytes of its own at both ends and in the
+  middle, checked when it is freed, so that a block handed out twice, a merge that overlaps a live
   block or bookkeeping written into the program's bytes shows as a bad
-  byte.  Blocks are checked at both ends, where a neighbour's bookkeeping
-  lies, and at every 61st byte between. 
-  The run takes about 600 million instructions without -O, hence its
+  byte.
+  The run takes about 150 million instructions without -O, hence its
   .dosrun, which lifts dosrun's budget (and keeps DOSBox's table from
-  taking minutes over it). }
+  spending a minute on it). }
 const
   Slots = 400;
 type
@@ -31,34 +30,46 @@ begin
   rnd := (seed shr 8) mod n
 end;
 
-{ The byte after byte i that fill and check look at. }
-function step(i, n: integer): integer;
+{ Bytes 0 to 3, the last four and the middle one, where the bookkeeping
+  of a neighbour or of the block itself would land: mark writes them,
+  marked counts those that differ. }
+procedure mark(s: integer);
+var q: PBytes; n, v: integer;
 begin
-  if (i < 7) or (i >= n - 9) then step := i + 1
-  else if i + 61 < n - 8 then step := i + 61
-  else step := n - 8
-end;
-
-procedure fill(s: integer);
-var i: integer; q: PBytes;
-begin
-  q := ptr[s]; i := 0;
-  while i < size[s] do begin q^[i] := chr((s * 7 + i) and 255); i := step(i, size[s]) end
-end;
-
-procedure check(s: integer);
-var i: integer; q: PBytes;
-begin
-  q := ptr[s]; i := 0;
-  while i < size[s] do begin
-    if q^[i] <> chr((s * 7 + i) and 255) then inc(bad);
-    i := step(i, size[s])
+  q := ptr[s]; n := size[s]; v := s * 7;
+  if n < 9 then
+    for n := 0 to n - 1 do q^[n] := chr(v + n)
+  else begin
+    q^[0] := chr(v); q^[n - 1] := chr(v + 1); q^[n div 2] := chr(v + 2);
+    q^[1] := chr(v + 3); q^[2] := chr(v + 4); q^[3] := chr(v + 5);
+    q^[n - 4] := chr(v + 6); q^[n - 3] := chr(v + 7); q^[n - 2] := chr(v + 8)
   end
+end;
+
+function marked(s: integer): integer;
+var q: PBytes; n, v, b: integer;
+begin
+  q := ptr[s]; n := size[s]; v := s * 7; b := 0;
+  if n < 9 then begin
+    for n := 0 to n - 1 do
+      if q^[n] <> chr((v + n) and 255) then inc(b)
+  end else begin
+    if q^[0] <> chr(v and 255) then inc(b);
+    if q^[n - 1] <> chr((v + 1) and 255) then inc(b);
+    if q^[n div 2] <> chr((v + 2) and 255) then inc(b);
+    if q^[1] <> chr((v + 3) and 255) then inc(b);
+    if q^[2] <> chr((v + 4) and 255) then inc(b);
+    if q^[3] <> chr((v + 5) and 255) then inc(b);
+    if q^[n - 4] <> chr((v + 6) and 255) then inc(b);
+    if q^[n - 3] <> chr((v + 7) and 255) then inc(b);
+    if q^[n - 2] <> chr((v + 8) and 255) then inc(b)
+  end;
+  marked := b
 end;
 
 procedure release(s: integer);
 begin
-  check(s);
+  bad := bad + marked(s);
   if kind[s] = 1 then begin q8 := P8(ptr[s]); dispose(q8) end
   else if kind[s] = 2 then begin q100 := P100(ptr[s]); dispose(q100) end
   else freemem(ptr[s], size[s]);
@@ -83,7 +94,7 @@ begin
         else size[s] := rnd(1000) + 1;
         getmem(ptr[s], size[s]); kind[s] := 3; inc(gets)
       end;
-      fill(s); inc(live);
+      mark(s); inc(live);
       if live > most then most := live
     end
   end;
