@@ -1,0 +1,18 @@
+{ With Crt, WRITE after InitVga draws into the frame through the BIOS, at
+  the cursor that GotoXY set and in the colour of TextColor, whether or not
+  standard output is the console. }
+PROGRAM CrtText;
+USES Crt, Vga;
+BEGIN
+  InitVga;
+  ClearScreen(1);
+  TextColor(Yellow);
+  WRITELN('SCORE ', 1230);
+  TextColor(LightRed);
+  GotoXY(5, 3);
+  WRITE('LIVES', 3:2);
+  GotoXY(1, 5);
+  TextColor(LightGreen);
+  WRITE('X', #9, 'Y');
+  WRITELN(' at ', WhereX, ',', WhereY)
+END.
