@@ -366,17 +366,26 @@ BEGIN
   IF O <> 0 THEN BEGIN
     W := H^[O SHR 1] AND $FFFF;
     SZ := W AND $FFFC;
-    _UNLINK(H, O, SZ);
     R := SZ - N;
-    IF R >= 8 THEN BEGIN
+    IF R >= 256 THEN BEGIN
+      { the rest stays in bin 0, where it is }
       H^[O SHR 1] := R OR (W AND 2);
-      _PUSH(H, O, R);
+      H^[(O + R) SHR 1 - 1] := R;
       O := O + R;
       H^[O SHR 1] := N OR 1
     END
     ELSE BEGIN
-      N := SZ;
-      H^[O SHR 1] := W OR 1
+      _UNLINK(H, O, SZ);
+      IF R >= 8 THEN BEGIN
+        H^[O SHR 1] := R OR (W AND 2);
+        _PUSH(H, O, R);
+        O := O + R;
+        H^[O SHR 1] := N OR 1
+      END
+      ELSE BEGIN
+        N := SZ;
+        H^[O SHR 1] := W OR 1
+      END
     END;
     K := (O + N) SHR 1;
     H^[K] := H^[K] OR 2;
