@@ -470,7 +470,13 @@ BEGIN
   _ALLOC := P
 END;
 
-{ DISPOSE(P) of a pointer to SIZE bytes, and FREEMEM: error 204 unless the
+{ A release of what the heap did not give out, or has had back: nothing
+  is touched. With -C the check unit takes this routine's place and ends
+  the program with error 204 and the line of the DISPOSE. }
+PROCEDURE _BADPTR;
+BEGIN END;
+
+{ DISPOSE(P) of a pointer to SIZE bytes, and FREEMEM: nothing unless the
   heap gave P out and has not had it back. }
 PROCEDURE _DISPOSE(VAR P: INTEGER; SIZE: INTEGER);
 VAR S, O, I, W, SZ: INTEGER; H: _PHWORDS; R: _PREGS;
@@ -479,23 +485,23 @@ BEGIN
   IF O = 0 THEN BEGIN
     H := _PHWORDS((S - 1) SHL 16);
     IF ((H^[0] AND $FFFF) <> _BIGTAG) OR ((H^[1] AND $FFFF) <> ((S - 1) XOR _BIGTAG) AND $FFFF) THEN
-      _HEAPERR(204);
+      BEGIN _BADPTR; EXIT END;
     { DOS frees the block in ES, which INTR leaves at the segment of its
       register record: the record is put in the block itself. }
     R := _PREGS(H);
     R^.AX := $4900; R^.BX := 0; R^.DI := 0; R^.DS := 0; R^.FL := $0202;
     INTR($21, R);
-    IF (R^.FL AND 1) <> 0 THEN _HEAPERR(204)
+    IF (R^.FL AND 1) <> 0 THEN _BADPTR
   END
   ELSE BEGIN
     { an arena's tag and a chunk's check word: a pointer that the heap
       did not give out passes both only by a chance of 1 in 2^32 }
     H := _PHWORDS(S SHL 16);
     IF ((H^[1] XOR S XOR _ARENATAG) AND $FFFF <> 0) OR ((O AND 3) <> 0) OR (O < _ARENAHDR + 4)
-       OR (O > (H^[2] AND $FFFF)) THEN _HEAPERR(204);
+       OR (O > (H^[2] AND $FFFF)) THEN BEGIN _BADPTR; EXIT END;
     O := O - 4; I := O SHR 1;
     W := H^[I];
-    IF ((W AND 1) = 0) OR ((H^[I + 1] XOR O XOR S XOR _CHUNKTAG) AND $FFFF <> 0) THEN _HEAPERR(204);
+    IF ((W AND 1) = 0) OR ((H^[I + 1] XOR O XOR S XOR _CHUNKTAG) AND $FFFF <> 0) THEN BEGIN _BADPTR; EXIT END;
     SZ := W AND $FFFC;
     H^[3] := (H^[3] AND $FFFF) + SZ;
     IF SZ < _QUICK * 4 THEN BEGIN
