@@ -111,7 +111,11 @@ const IdentEntry* ItemRoutine(const char* name, bool console) {
     const IdentEntry* e = FindIdent(ShortName(own));
     if (e && e->Kind == ProcedureIdent) return e;
   }
-  return GetIdent(name);
+  // A routine of the program's of that name stands in for the unit's; any
+  // other thing of that name leaves the unit's routine to WRITE and READ.
+  const IdentEntry* e = FindIdent(ShortName(name, std::strlen(name)));
+  if (e && e->Kind == ProcedureIdent) return e;
+  return GetUnitIdent(name);
 }
 
 // ReadWrite = [ "(" Item { "," Item } ")" ];  Item = Expression [ ":" Width [ ":" Decimals ] ]
