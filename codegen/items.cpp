@@ -409,13 +409,13 @@ void NeedES(int i, int k) {
 
 // ---- loading ----------------------------------------------------------
 
-bool LoadsZeroExtended(uint8_t type) { return TypeSize(type) == 1 && TypeTable[type].Kind == CharKind; }
+bool LoadsZeroExtended(uint8_t type) { return TypeSize(type) <= 2 && LoadsWithoutSign(type); }
 
 // Loads a value of the type from memory into r32, widened as DerefPtr does.
 void LoadMem(uint8_t r, uint8_t type, const Operand& o) {
   int64_t size = TypeSize(type);
   if (size == 4) EmitMemOp(true, {0x8B}, r, o);
-  else if (size == 2) EmitMemOp(true, {0x0F, 0xBF}, r, o);
+  else if (size == 2) EmitMemOp(true, {0x0F, static_cast<uint8_t>(LoadsZeroExtended(type) ? 0xB7 : 0xBF)}, r, o);
   else if (LoadsZeroExtended(type)) EmitMemOp(true, {0x0F, 0xB6}, r, o);
   else EmitMemOp(true, {0x0F, 0xBE}, r, o);
 }
@@ -1455,7 +1455,7 @@ namespace {
 void LoadedRange(uint8_t counterType, int32_t& lo, int32_t& hi) {
   int64_t size = TypeSize(counterType);
   if (size == 4) lo = INT32_MIN, hi = INT32_MAX;
-  else if (size == 2) lo = -32768, hi = 32767;
+  else if (size == 2) lo = LoadsZeroExtended(counterType) ? 0 : -32768, hi = LoadsZeroExtended(counterType) ? 65535 : 32767;
   else if (LoadsZeroExtended(counterType)) lo = 0, hi = 255;
   else lo = -128, hi = 127;
 }

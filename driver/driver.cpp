@@ -82,6 +82,7 @@ void ResetPass() {
   RelocationCount = 0;
   GlobalDataSize = 0;
   ExpressionNesting = StatementNesting = 0;
+  ShortCircuit = false;
 }
 
 void SetCalled(uint8_t caller, uint8_t callee) { CallMatrix[caller].set(callee); }

@@ -7,6 +7,7 @@
 #include "codegen/checks.h"
 #include "codegen/ops.h"
 #include "parser/parser.h"
+#include "parser/strings.h"
 #include "scanner/scanner.h"
 #include "scanner/tokens.h"
 #include "source/diagnostics.h"
@@ -65,16 +66,22 @@ void CompileAssignment(IdentEntry* e) {
       CompileError("Current function name expected but " + e->Name.Str() + " found");
     IdentEntry* result = GetIdent("RESULT");
     PushVarPtr(result->Value, LocalScope, 0);
+    // A STRING result lies where the caller's address points.
+    if (result->PassMethod == VarPassing) DerefPtr(PointerType);
     dest = result->DataType;
     NextToken();
   }
   EatToken(TokAssign);
   uint8_t source;
-  if (CurrentToken.Kind == TokCharLiteral && dest == StringType) {
+  if (CurrentToken.Kind == TokCharLiteral && dest == StringType && !CharLiteralJoins()) {
     PushCharAsString();
     source = StringType;
   } else {
     CompileExpression(source);
+  }
+  if (NeedsStringConversion(dest, source)) {
+    StoreString(dest, source);
+    return;
   }
   if (ConversionIsPossible(source, dest)) {
     IntToReal(0);
@@ -174,7 +181,8 @@ void CompileCase() {
     if (CurrentToken.Kind == TokSemicolon) {
       NextToken();
       if (CurrentToken.Kind == TokEnd) break;
-      continue;
+      // A ";" may stand before the ELSE part too.
+      if (CurrentToken.Kind != TokElse) continue;
     }
     if (CurrentToken.Kind == TokElse) {
       NextToken();
@@ -230,6 +238,17 @@ void CompileFor() {
   LandJumpTarget(loop.Targets().Break);
 }
 
+// Whether ":=" follows the current token. The token read ahead is handed
+// back by the next NextToken (the replay outlives this function, so no
+// LookaheadGuard here).
+bool FollowedByAssign() {
+  BeginLookahead();
+  NextToken();
+  bool assign = CurrentToken.Kind == TokAssign;
+  ReplayLookahead();
+  return assign;
+}
+
 }  // namespace
 
 // Statement = [ Assignment | ProcedureCall | CompoundStatement | IfStatement
@@ -237,6 +256,7 @@ void CompileFor() {
 void CompileStatement() {
   NestingGuard guard(StatementNesting, "Statements nested too deeply");
   MarkPosition(CurrentToken.Line, CurrentToken.Depth);
+  ReleaseStringTemps();
   switch (CurrentToken.Kind) {
     case TokIdent: {
       IdentEntry* e = GetIdent(CurrentToken.Name);
@@ -251,6 +271,17 @@ void CompileStatement() {
             CompileActualParameters(e);
             EmitCall(e);
           }
+          return;
+        case FunctionIdent:
+          if (e->PredefProcNum == 0 && !FollowedByAssign()) {
+            // A function called for its effect: the result is dropped.
+            NextToken();
+            CompileActualParameters(e);
+            if (IsStructuredType(e->DataType)) PushNewStringTemp();
+            EmitCall(e);
+            return;
+          }
+          CompileAssignment(e);
           return;
         default:
           CompileAssignment(e);
@@ -287,7 +318,9 @@ void CompileExit() {
 void CompileBody() {
   int outer = RoutineExit;
   RoutineExit = OpenJumpTarget();
+  BeginStringTemps();
   CompileCompoundStatement();
+  EndStringTemps();
   LandJumpTarget(RoutineExit);
   CloseJumpTarget(RoutineExit);
   RoutineExit = outer;

@@ -6,6 +6,8 @@
 struct Token;
 
 extern char CurrentChar;
+// {$B-} seen last rather than {$B+}: AND and OR of BOOLEANs short-circuit.
+extern bool ShortCircuit;
 
 void NextToken();
 void CheckToken(uint8_t kind);

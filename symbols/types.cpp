@@ -16,6 +16,7 @@ uint8_t NewType(uint8_t kind) {
   t.Low = t.High = 0;
   t.NumFields = 0;
   t.Size = -1;
+  t.Width = 0;
   return static_cast<uint8_t>(NumTypes);
 }
 
@@ -41,8 +42,10 @@ int64_t StructuredSize(const TypeEntry& t) {
 int64_t TypeSize(uint8_t type) {
   TypeEntry& t = TypeTable[type];
   switch (t.Kind) {
-    case IntegerKind: case RealKind: case PointerKind: case TextKind: case SubrangeKind:
+    case IntegerKind: case RealKind: case PointerKind: case TextKind:
       return 4;
+    case SubrangeKind:
+      return t.Width ? t.Width : 4;
     case SmallIntKind:
       return 2;
     case ShortIntKind: case CharKind: case BooleanKind:
@@ -180,4 +183,9 @@ bool IsOrdinalType(uint8_t type) {
 bool IsStructuredType(uint8_t type) {
   uint8_t k = TypeTable[type].Kind;
   return k == ArrayKind || k == RecordKind;
+}
+
+bool LoadsWithoutSign(uint8_t type) {
+  const TypeEntry& t = TypeTable[type];
+  return t.Kind == CharKind || (t.Kind == SubrangeKind && t.Width != 0);
 }

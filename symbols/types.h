@@ -35,6 +35,7 @@ struct TypeEntry {
   FieldEntry* Fields[MaxFields + 1] = {};  // slots 1..NumFields
   ShortName TypeIdentName;    // forward placeholder
   int64_t Size = -1;          // array, record: the size once known, else -1
+  uint8_t Width = 0;          // subrange: 1 or 2 for BYTE and WORD (unsigned), else 0: 4 bytes
 };
 
 extern TypeEntry TypeTable[512 + 1];
@@ -56,3 +57,5 @@ void ReleaseBlockTypes(uint8_t block);
 bool IsIntegerType(uint8_t type);     // integer kinds and their subranges
 bool IsOrdinalType(uint8_t type);
 bool IsStructuredType(uint8_t type);
+// CHAR, BYTE and WORD: loaded with zero extension.
+bool LoadsWithoutSign(uint8_t type);
