@@ -11,8 +11,8 @@
 
 #include "codegen/buffers.h"
 #include "codegen/ops.h"
-#include "driver/driver.h"
 #include "paths/paths.h"
+#include "source/compilation.h"
 #include "source/source.h"
 #include "symbols/idents.h"
 

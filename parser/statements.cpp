@@ -101,8 +101,7 @@ void CompileIf() {
   NextToken();
   CompileCondition();
   EatToken(TokThen);
-  IfTest();
-  ForwardJump();
+  JumpIfFalse();
   CompileStatement();
   if (CurrentToken.Kind == TokElse) {
     NextToken();
@@ -120,8 +119,7 @@ void CompileWhile() {
   NextToken();
   CompileCondition();
   EatToken(TokDo);
-  WhileTest();
-  ForwardJump();
+  JumpIfFalse();
   CompileStatement();
   WhileEnd();
   LandJumpTarget(loop.Targets().Break);
@@ -138,8 +136,7 @@ void CompileRepeat() {
   EatToken(TokUntil);
   LandJumpTarget(loop.Targets().Continue);
   CompileCondition();
-  UntilTest();
-  RepeatEnd();
+  JumpBackIfFalse();
   LandJumpTarget(loop.Targets().Break);
 }
 
@@ -230,7 +227,6 @@ void CompileFor() {
   LoopStart();
   ForTest(v->Value, v->Scope, v->DataType, downto);
   EatToken(TokDo);
-  ForwardJump();
   LoopScope loop(1);
   CompileStatement();
   LandJumpTarget(loop.Targets().Continue);

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "codegen/buffers.h"
-#include "codegen/checks.h"
 #include "scanner/tokens.h"
 #include "source/diagnostics.h"
 #include "source/source.h"
@@ -66,7 +64,7 @@ void Directive() {
     if (!on && CurrentChar != '-') CompileError("Unknown compiler directive");
     ReadChar(CurrentChar);
     if (CurrentChar != '}') CompileError("Unknown compiler directive");
-    SetChecksSwitch(on);
+    if (ChecksSwitchHandler) ChecksSwitchHandler(on);
     return;
   }
   if (CurrentChar != 'I' && CurrentChar != 'i') CompileError("Unknown compiler directive");
@@ -209,8 +207,11 @@ void QuotedPart(WorkText& text) {
 
 // Literal = Part { Part };  Part = QuotedText | "#" Code, with nothing
 // between the parts: 'Line'#13#10 is one string of six characters.
+WorkText LiteralText;  // the text of the literal scanned last
+
 void Literal() {
-  WorkText text;
+  WorkText& text = LiteralText;
+  text.Len = 0;
   int parts = 0;
   bool lastCode = false;
   int32_t code = 0;
@@ -239,7 +240,9 @@ void Literal() {
   } else {
     CurrentToken.Kind = TokStringLiteral;
   }
-  PlaceStringData(text.Chars, text.Len);
+  CurrentToken.Chars = text.Chars;
+  CurrentToken.StrLength = text.Len;
+  if (LiteralHandler) LiteralHandler(CurrentToken);
 }
 
 void ScanToken() {
@@ -345,6 +348,15 @@ void ScanToken() {
 }
 
 }  // namespace
+
+void (*LiteralHandler)(Token& literal) = nullptr;
+void (*ChecksSwitchHandler)(bool on) = nullptr;
+
+void ResetScanner() {
+  CurrentChar = ' ';
+  ShortCircuit = false;
+  EndLookahead();
+}
 
 // Literals were placed in the data buffer when first read; a replayed token
 // keeps its address and is not counted a second time.

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "paths/paths.h"
-#include "scanner/scanner.h"
 #include "source/diagnostics.h"
 
 SourceFrame SourceStack[MaxSourceDepth + 1];
@@ -178,7 +177,6 @@ void OpenMainSource(const std::string& name) {
   ModulesRead.clear();
   if (!OpenAt(name, 0)) CompileError("Could not read " + ExtractFileName(name));
   CurrentLine = 1;
-  CurrentChar = ' ';
 }
 
 void GiveBackChar(char c) {

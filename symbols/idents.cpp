@@ -3,14 +3,15 @@
 #include <cstring>
 #include <vector>
 
-#include "driver/driver.h"
-#include "codegen/buffers.h"
+#include "source/compilation.h"
 #include "source/diagnostics.h"
+#include "symbols/blocks.h"
 #include "symbols/predefined.h"
 #include "symbols/scope.h"
 #include "symbols/types.h"
 
 IdentEntry* IdentTable = nullptr;
+int32_t GlobalDataBase = 0;
 int64_t GlobalDataSize = 0;
 int64_t LocalDataSize = 0;
 int64_t ParamDataSize = 0;
@@ -131,7 +132,7 @@ void DeclareIdent(const ShortName& name, uint8_t kind, int paramCount, uint8_t d
       break;
     case ProcedureIdent: case FunctionIdent:
       if (predefNum != 0) e->PredefProcNum = predefNum;
-      else e->Value = CodeSize;
+      else e->Value = ordinalValue;  // the routine's code address
       break;
     default:
       break;
@@ -169,6 +170,11 @@ void RemoveNewestIdent() {
 
 void FreeIdentTable() {
   while (IdentTable) RemoveNewestIdent();
+}
+
+void ResetIdents() {
+  FreeIdentTable();
+  GlobalDataSize = 0;
 }
 
 void ReleaseSymbolTables() {

@@ -7,6 +7,8 @@
 TypeEntry TypeTable[512 + 1];
 int32_t NumTypes = 0;
 
+void ResetTypes() { NumTypes = 0; }
+
 uint8_t NewType(uint8_t kind) {
   if (NumTypes >= MaxTypes) CompileError("Too many types");
   TypeEntry& t = TypeTable[++NumTypes];

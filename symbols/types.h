@@ -40,6 +40,8 @@ struct TypeEntry {
 
 extern TypeEntry TypeTable[512 + 1];
 extern int32_t NumTypes;
+// Before each pass: an empty table.
+void ResetTypes();
 
 uint8_t NewType(uint8_t kind);
 // Sizes are 64-bit so that huge arrays reach the data-size limits intact.
