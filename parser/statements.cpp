@@ -143,8 +143,6 @@ void CompileRepeat() {
 // CaseStatement = CASE Expression OF Branch { ";" Branch } [ ";" ] [ ELSE StatementList ] END
 // Branch = Label { "," Label } ":" Statement;  Label = ConstExpression [ ".." ConstExpression ]
 void CompileCase() {
-  int32_t line = CurrentToken.Line;
-  int depth = CurrentToken.Depth;
   NextToken();
   uint8_t selector;
   CompileExpression(selector);
@@ -152,7 +150,6 @@ void CompileCase() {
   EatToken(TokOf);
   CaseSelector();
   int branches = 0;
-  bool hasElse = false;
   for (;;) {
     for (;;) {
       ConstValue low;
@@ -184,13 +181,8 @@ void CompileCase() {
     if (CurrentToken.Kind == TokElse) {
       NextToken();
       CompileStatementList();
-      hasElse = true;
     }
     break;
-  }
-  if (!hasElse) {
-    MarkPosition(line, depth);
-    CaseNoMatch();
   }
   EatToken(TokEnd);
   ResolveCaseExits(branches);

@@ -138,7 +138,11 @@ void DeclareIdent(const ShortName& name, uint8_t kind, int paramCount, uint8_t d
       break;
   }
   if (GlobalDataBase + GlobalDataSize > 65536) CompileError("Maximum global data size exceeded");
-  if (LocalDataSize > 65536) CompileError("Maximum local data size exceeded");
+  // A routine's frame (parameters, the 12 bytes of return address, frame
+  // link and static link, locals) has to leave the 1 KB that its statements
+  // and calls need in the 64 KB stack segment; a larger one could only
+  // overrun it.
+  if (LocalDataSize + ParamDataSize + 12 + 1024 > 0xFFFE) CompileError("Maximum local data size exceeded");
   if (ParamDataSize > 65536) CompileError("Maximum parameter data size exceeded");
 }
 

@@ -62,6 +62,10 @@ int64_t TypeSize(uint8_t type) {
   }
 }
 
+void CheckTypeSize(uint8_t type) {
+  if (TypeSize(type) > 0xFFFF) CompileError("Maximum type size exceeded");
+}
+
 int32_t LowBound(uint8_t type) {
   const TypeEntry& t = TypeTable[type];
   switch (t.Kind) {
