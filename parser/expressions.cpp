@@ -8,6 +8,7 @@
 #include "scanner/scanner.h"
 #include "scanner/tokens.h"
 #include "source/diagnostics.h"
+#include "source/source.h"
 #include "symbols/idents.h"
 #include "symbols/scope.h"
 #include "symbols/types.h"
@@ -68,6 +69,14 @@ bool IsBooleanType(uint8_t type) {
   return TypeTable[type].Kind == BooleanKind;
 }
 
+// {$B-} holds in the program's own files; the system unit, the check unit
+// and the library modules keep full evaluation whatever the program says.
+bool ShortCircuitHere() {
+  if (!ShortCircuit) return false;
+  const SourceFrame& f = SourceStack[CurrentToken.Depth];
+  return !f.Library && f.FileName != "_system.pas" && f.FileName != "_checks.pas";
+}
+
 // {$B-}: AND and OR of BOOLEANs whose left operand, on the stack, decides
 // the result skip the right one: the result is then FALSE for AND and TRUE
 // for OR, and otherwise the right operand.
@@ -92,7 +101,7 @@ void CompileTerm(uint8_t& type) {
     uint8_t op = CurrentToken.Kind;
     if (!IsMulOperator(op)) return;
     NextToken();
-    if (op == TokAnd && ::ShortCircuit && IsBooleanType(type)) {
+    if (op == TokAnd && ShortCircuitHere() && IsBooleanType(type)) {
       ShortCircuit(op, type, [](uint8_t& right) { CompileFactor(right); });
       continue;
     }
@@ -136,7 +145,7 @@ void CompileSimpleExpression(uint8_t& type) {
       type = StringType;
       continue;
     }
-    if (op == TokOr && ::ShortCircuit && IsBooleanType(type)) {
+    if (op == TokOr && ShortCircuitHere() && IsBooleanType(type)) {
       ShortCircuit(op, type, [](uint8_t& right) { CompileTerm(right); });
       continue;
     }
