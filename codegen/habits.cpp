@@ -1,6 +1,6 @@
 #include "codegen/habits.h"
 
-#include "codegen/buffers.h"
+#include "codegen/emit.h"
 #include "codegen/ops.h"
 
 void AddToVariable(bool subtract, int size) {
