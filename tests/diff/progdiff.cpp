@@ -119,7 +119,9 @@ struct Routine {
 
 class Gen {
  public:
-  explicit Gen(uint32_t seed) : rng_(seed) {}
+  // Half the programs use strings; the others draw exactly the random
+  // numbers they always drew, so that they stay the programs they were.
+  explicit Gen(uint32_t seed) : rng_(seed), strings_(((seed * 0x9E3779B9u) >> 31) != 0) {}
 
   std::string Source;
   std::string Expected;
@@ -128,6 +130,7 @@ class Gen {
 
  private:
   std::mt19937 rng_;
+  bool strings_;
   int Pick(int n) { return static_cast<int>(rng_() % static_cast<uint32_t>(n)); }
   bool Chance(int n) { return Pick(n) == 0; }
 
@@ -558,7 +561,7 @@ void RunAll(const std::vector<Stmt>& b, Env& env, std::string& out) {
 std::string Str(int32_t v) { return std::to_string(v); }
 
 Stmt Gen::Statement(int d) {
-  if (Chance(7)) return StringStatement(d);
+  if (strings_ && Chance(7)) return StringStatement(d);
   int k = d <= 0 ? Pick(3) : Pick(10);
   Stmt s;
   if (k == 2 && noOutput_) k = 0;
@@ -886,13 +889,15 @@ bool Gen::Build() {
   }
   for (const char* c : {"K1", "K2", "K3", "K4", "K5", "K6"}) globals[c] = Loc{Int};
   globals["T_R"] = Loc{Real};
-  init += "T0 := 'start'; T1 := ''; N0 := 'six';\n";
-
-  std::string decls =
-      "FUNCTION SREP(CONST A: STRING; K: INTEGER): STRING;\n"
-      "BEGIN IF K > 0 THEN SREP := A + SREP(A, K - 1) ELSE SREP := '' END;\n\n"
-      "FUNCTION SUP(S: STRING): STRING;\n"
-      "BEGIN IF S <> '' THEN S[0] := 'Z'; RESULT := S END;\n\n";
+  std::string decls;
+  if (strings_) {
+    init += "T0 := 'start'; T1 := ''; N0 := 'six';\n";
+    decls =
+        "FUNCTION SREP(CONST A: STRING; K: INTEGER): STRING;\n"
+        "BEGIN IF K > 0 THEN SREP := A + SREP(A, K - 1) ELSE SREP := '' END;\n\n"
+        "FUNCTION SUP(S: STRING): STRING;\n"
+        "BEGIN IF S <> '' THEN S[0] := 'Z'; RESULT := S END;\n\n";
+  }
   // Functions of two INTEGER values; the first has a nested function that
   // reads its parent's local through the static link.
   Env env{&globals, {}, {{"T0", "start"}, {"T1", ""}, {"N0", "six"}}};
@@ -974,8 +979,8 @@ bool Gen::Build() {
            "VAR\n  G0, G1, G2: INTEGER; S0, S1: SMALLINT; B0: SHORTINT; C0, C1: CHAR; L0, L1: BOOLEAN;\n"
            "  R0, R1, T_R: REAL; A: ARRAY [1..4] OF INTEGER; W: ARRAY [0..3] OF SMALLINT;\n"
            "  M: ARRAY [1..2, 0..1] OF INTEGER;\n"
-           "  REC: RECT; P: PREC; K1, K2, K3, K4, K5, K6: INTEGER;\n"
-           "  T0, T1: STRING; N0: STRING[6];\n\n" +
+           "  REC: RECT; P: PREC; K1, K2, K3, K4, K5, K6: INTEGER;\n" +
+           std::string(strings_ ? "  T0, T1: STRING; N0: STRING[6];\n" : "") + "\n" +
            decls + "BEGIN\nNEW(P);\n" + init + Join(mainBody) + "END.\n";
   Expected.clear();
   RunAll(mainBody, env, Expected);
