@@ -8,6 +8,7 @@
 #include "codegen/checks.h"
 #include "codegen/ops.h"
 #include "parser/parser.h"
+#include "parser/openarrays.h"
 #include "parser/strings.h"
 #include "parser/uses.h"
 #include "scanner/scanner.h"
@@ -122,7 +123,8 @@ void CompileVarSection() {
   CheckForwardTypes();
 }
 
-// FormalParameters = "(" Group { ";" Group } ")";  Group = [ CONST | VAR ] NameList ":" TypeIdent
+// FormalParameters = "(" Group { ";" Group } ")";
+// Group = [ CONST | VAR ] NameList ":" ( TypeIdent | ARRAY OF TypeIdent )
 void CompileFormalParameters(IdentEntry* r) {
   NextToken();
   for (;;) {
@@ -132,19 +134,24 @@ void CompileFormalParameters(IdentEntry* r) {
     auto list = std::make_unique<NameList>();
     GatherNames(*list);
     EatToken(TokColon);
-    uint8_t t = TypeName();
+    uint8_t t = CurrentToken.Kind == TokArray ? CompileOpenArrayType() : TypeName();
     if (method == ValuePassing && IsStructuredType(t) && t != StringType)
       CompileError("Structured parameters cannot be passed by value");
-    for (int i = 0; i < list->Count; ++i) {
+    auto add = [r](const ShortName& name, uint8_t type, uint8_t how) {
       if (++r->NumParams > MaxParams) {
         --r->NumParams;
         CompileError("Too many formal parameters in " + r->Name.Str());
       }
       ParamEntry* p = new ParamEntry;
-      p->Name = list->Names[i];
-      p->DataType = t;
-      p->PassMethod = method;
+      p->Name = name;
+      p->DataType = type;
+      p->PassMethod = how;
       r->Params[r->NumParams] = p;
+    };
+    for (int i = 0; i < list->Count; ++i) {
+      add(list->Names[i], t, method);
+      // An open array's HIGH follows it as a parameter of its own.
+      if (IsOpenArray(t)) add(OpenHighName(list->Names[i]), IntegerType, ValuePassing);
     }
     if (CurrentToken.Kind != TokSemicolon) break;
     NextToken();

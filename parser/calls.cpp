@@ -7,6 +7,7 @@
 #include "codegen/habits.h"
 #include "codegen/ops.h"
 #include "parser/parser.h"
+#include "parser/openarrays.h"
 #include "parser/strings.h"
 #include "parser/uses.h"
 #include "scanner/scanner.h"
@@ -47,6 +48,12 @@ void CompileActualParameters(const IdentEntry* routine) {
       NextToken();
       if (c + 1 > n) CompileError("Too many actual parameters");
       const ParamEntry* formal = routine->Params[c + 1];
+      if (IsOpenArray(formal->DataType)) {
+        // The array and, for the hidden formal after it, its HIGH.
+        PassOpenArray(formal);
+        c += 2;
+        continue;
+      }
       uint8_t actual;
       bool literal = CurrentToken.Kind == TokStringLiteral ||
                      (CurrentToken.Kind == TokCharLiteral && formal->DataType == StringType && !CharLiteralJoins());
@@ -143,6 +150,8 @@ void CompileReadWrite(bool reading, bool newline) {
       if (reading) CompileDesignator(type);
       else CompileExpression(type);
       const TypeEntry& t = TypeTable[type];
+      // An open array of CHAR has no size that READ could keep to.
+      if (reading && t.Open) CompileError("Incompatible types");
       if (t.Kind == TextKind) {
         if (!first) CompileError("Incompatible types");
         fileGiven = true;
@@ -382,8 +391,19 @@ void CompilePredefinedFunction(uint8_t num, uint8_t& type) {
         size = TypeSize(e->DataType);
       } else {
         uint8_t t;
+        ShortName name = CurrentToken.Name;
         CompileDesignator(t);
         PopToEDX();
+        if (IsOpenArray(t)) {
+          // (HIGH + 1) elements, counted at run time.
+          PushOpenHigh(name);
+          PushConst(1);
+          BinaryOp(TokPlus, IntegerType);
+          PushConst(static_cast<int32_t>(TypeSize(TypeTable[t].BaseType)));
+          BinaryOp(TokMul, IntegerType);
+          type = IntegerType;
+          break;
+        }
         size = TypeSize(t);
       }
       PushConst(static_cast<int32_t>(size));
@@ -435,12 +455,21 @@ void CompilePredefinedFunction(uint8_t num, uint8_t& type) {
       CheckIdent();
       IdentEntry* e = GetIdent(CurrentToken.Name);
       uint8_t t;
-      if (e->Kind == TypeIdent) {
+      ShortName name = CurrentToken.Name;
+      if (e->Kind == TypeIdent || (e->Kind == VariableIdent && PeekTokenKind() == TokRParen)) {
+        // A type or a whole variable: only its type counts, no code.
         NextToken();
         t = e->DataType;
       } else {
         CompileDesignator(t);
         PopToEDX();
+      }
+      if (IsOpenArray(t)) {
+        // An open array's bounds are 0 and what its caller passed.
+        if (num == PredefLow) PushConst(0);
+        else PushOpenHigh(name);
+        type = IntegerType;
+        break;
       }
       if (TypeTable[t].Kind == ArrayKind) t = TypeTable[t].IndexType;
       if (!IsOrdinalType(t)) CompileError("Ordinal type expected");

@@ -3,6 +3,7 @@
 #include "codegen/buffers.h"
 #include "codegen/checks.h"
 #include "codegen/ops.h"
+#include "parser/openarrays.h"
 #include "parser/parser.h"
 #include "parser/strings.h"
 #include "scanner/scanner.h"
@@ -316,7 +317,15 @@ void CompileDesignator(uint8_t& type) {
         CompileExpression(index);
         CompatibleType(index, TypeTable[type].IndexType);
         uint8_t indexType = TypeTable[type].IndexType;
-        CheckRange(LowBound(indexType), HighBound(indexType));
+        if (TypeTable[type].Open) {
+          // Checked against the HIGH that the caller passed.
+          if (ChecksActive()) {
+            PushOpenHigh(e->Name);
+            CheckIndexAgainst();
+          }
+        } else {
+          CheckRange(LowBound(indexType), HighBound(indexType));
+        }
         IndexArray(type);
         type = TypeTable[type].BaseType;
       } while (CurrentToken.Kind == TokComma);

@@ -71,6 +71,9 @@ void CompileAssignment(IdentEntry* e) {
     dest = result->DataType;
     NextToken();
   }
+  // An open array is the caller's, of a size known only at run time: its
+  // elements can be assigned, not the whole.
+  if (TypeTable[dest].Kind == ArrayKind && TypeTable[dest].Open) CompileError("Incompatible types");
   EatToken(TokAssign);
   uint8_t source;
   if (CurrentToken.Kind == TokCharLiteral && dest == StringType && !CharLiteralJoins()) {
@@ -226,16 +229,7 @@ void CompileFor() {
   LandJumpTarget(loop.Targets().Break);
 }
 
-// Whether ":=" follows the current token. The token read ahead is handed
-// back by the next NextToken (the replay outlives this function, so no
-// LookaheadGuard here).
-bool FollowedByAssign() {
-  BeginLookahead();
-  NextToken();
-  bool assign = CurrentToken.Kind == TokAssign;
-  ReplayLookahead();
-  return assign;
-}
+bool FollowedByAssign() { return PeekTokenKind() == TokAssign; }
 
 }  // namespace
 

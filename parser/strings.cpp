@@ -78,14 +78,7 @@ int PushNewStringTemp() {
   return temp;
 }
 
-bool CharLiteralJoins() {
-  // The token read ahead is handed back by the next NextToken.
-  BeginLookahead();
-  NextToken();
-  bool joins = CurrentToken.Kind == TokPlus;
-  ReplayLookahead();
-  return joins;
-}
+bool CharLiteralJoins() { return PeekTokenKind() == TokPlus; }
 
 // The slot's low word is the character and a zero: stored into a
 // temporary, it is the one-character string.

@@ -377,6 +377,14 @@ void NextToken() {
   if (Recording) Recorded.push_back({CurrentToken, CurrentLine});
 }
 
+uint8_t PeekTokenKind() {
+  BeginLookahead();
+  NextToken();
+  uint8_t kind = CurrentToken.Kind;
+  ReplayLookahead();
+  return kind;
+}
+
 void BeginLookahead() {
   Recorded.clear();
   Recorded.push_back({CurrentToken, CurrentLine});

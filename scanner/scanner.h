@@ -31,6 +31,9 @@ void CheckIdent();
 // every one NextToken reads after it; ReplayLookahead makes the first of them
 // current again and has NextToken deliver the rest before it reads on.
 // EndLookahead drops whatever is left, also after an error.
+// The kind of the token after the current one, which the next NextToken
+// then delivers as usual.
+uint8_t PeekTokenKind();
 void BeginLookahead();
 size_t LookaheadLength();
 const Token& LookaheadToken(size_t i);

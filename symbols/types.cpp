@@ -19,6 +19,7 @@ uint8_t NewType(uint8_t kind) {
   t.NumFields = 0;
   t.Size = -1;
   t.Width = 0;
+  t.Open = false;
   return static_cast<uint8_t>(NumTypes);
 }
 

@@ -37,6 +37,7 @@ struct TypeEntry {
   ShortName TypeIdentName;    // forward placeholder
   int64_t Size = -1;          // array, record: the size once known, else -1
   uint8_t Width = 0;          // subrange: 1 or 2 for BYTE and WORD (unsigned), else 0: 4 bytes
+  bool Open = false;          // array: an open array parameter's, indexed 0..HIGH at run time
 };
 
 extern TypeEntry TypeTable[512 + 1];
