@@ -393,7 +393,7 @@ void CompilePredefinedFunction(uint8_t num, uint8_t& type) {
         uint8_t t;
         ShortName name = CurrentToken.Name;
         CompileDesignator(t);
-        PopToEDX();
+        DropDesignator();
         if (IsOpenArray(t)) {
           // (HIGH + 1) elements, counted at run time.
           PushOpenHigh(name);
@@ -462,7 +462,7 @@ void CompilePredefinedFunction(uint8_t num, uint8_t& type) {
         t = e->DataType;
       } else {
         CompileDesignator(t);
-        PopToEDX();
+        DropDesignator();
       }
       if (IsOpenArray(t)) {
         // An open array's bounds are 0 and what its caller passed.
