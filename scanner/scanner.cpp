@@ -378,6 +378,8 @@ void NextToken() {
 }
 
 uint8_t PeekTokenKind() {
+  // Within a replay the next token is already known.
+  if (ReplayPos < Replay.size()) return Replay[ReplayPos].Tok.Kind;
   BeginLookahead();
   NextToken();
   uint8_t kind = CurrentToken.Kind;
