@@ -8,7 +8,11 @@ TYPE
   Row = ARRAY [Digit] OF INTEGER;
   PNode = ^Node;
   Node = RECORD Value: INTEGER; Next: PNode END;
+CONST
+  Last = HIGH(Row);
+  First = LOW(Digit) + 1;
 VAR
+  copy: ARRAY [0..HIGH(Digit) * 2] OF BYTE;
   calls, i, k: INTEGER;
   l: LONGINT;
   b: BYTE;
@@ -62,6 +66,8 @@ BEGIN
           HIGH(BOOLEAN), ' ', HIGH(SMALLINT), ' ', LOW(INTEGER), ' ', HIGH(LONGINT));
   FOR i := LOW(r) TO HIGH(r) DO r[i] := i * i;
   WriteLn(r[HIGH(r)]);
+  WriteLn(Last, ' ', First, ' ', HIGH(copy), ' ', SIZEOF(copy));
+  CASE 9 OF HIGH(Digit): WriteLn('nine') END;
   WriteLn(ODD(7), ' ', ODD(-4), ' ', ODD(0), ' ', HI($1234), ' ', LO($1234), ' ', HI($ABCD1234), ' ',
           SWAP($1234), ' ', SWAP(SMALLINT($00FF)));
   WriteLn(UPCASE('a'), UPCASE('z'), UPCASE('A'), UPCASE('{'), UPCASE('`'), UPCASE(#225));
