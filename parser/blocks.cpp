@@ -89,11 +89,9 @@ void CompileConstSection() {
     }
     EatToken(TokEq);
     ConstValue c;
-    if (CurrentToken.Kind == TokStringLiteral) {
-      // A string constant: the address of its literal's characters.
-      c.Value = CurrentToken.StrAddress;
-      c.DataType = StringType;
-      NextToken();
+    if (StartsStringConstant()) {
+      // A string constant: the address of its characters.
+      ParseStringConstant(c);
     } else {
       ParseConstExpression(c);
     }

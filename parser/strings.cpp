@@ -1,8 +1,11 @@
 #include "parser/strings.h"
 
 #include <array>
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include "codegen/buffers.h"
 #include "codegen/habits.h"
 #include "codegen/ops.h"
 #include "source/compilation.h"
@@ -155,6 +158,52 @@ void StoreString(uint8_t dest, uint8_t source) {
   }
   PushConst(HighBound(TypeTable[dest].IndexType));
   CallUnit("_STRSTORE");
+}
+
+bool StartsStringConstant() {
+  if (CurrentToken.Kind == TokStringLiteral) return true;
+  if (CurrentToken.Kind == TokCharLiteral) return PeekTokenKind() == TokPlus;
+  if (CurrentToken.Kind != TokIdent) return false;
+  const IdentEntry* e = FindIdent(CurrentToken.Name);
+  if (!e || e->Kind != ConstantIdent) return false;
+  if (e->DataType == StringType) return true;
+  return IsCharType(e->DataType) && PeekTokenKind() == TokPlus;
+}
+
+// StringConstant = Part { "+" Part };  Part = StringLiteral | CharLiteral | Constant
+void ParseStringConstant(ConstValue& c) {
+  std::string text;
+  int parts = 0;
+  int32_t own = -1;  // where a lone part's characters already lie
+  for (;;) {
+    own = -1;
+    if (CurrentToken.Kind == TokStringLiteral) {
+      own = CurrentToken.StrAddress;
+      text.append(reinterpret_cast<const char*>(DataBuffer) + own, static_cast<size_t>(CurrentToken.StrLength));
+    } else if (CurrentToken.Kind == TokCharLiteral) {
+      if (CurrentToken.IntValue & 255) text += static_cast<char>(CurrentToken.IntValue);
+    } else {
+      if (CurrentToken.Kind != TokIdent) CompileError("Incompatible types");
+      const IdentEntry* e = GetIdent(CurrentToken.Name);
+      if (e->Kind != ConstantIdent) CompileError("Constant expected but " + e->Name.Str() + " found");
+      if (e->DataType == StringType) {
+        own = e->Value;
+        text += reinterpret_cast<const char*>(DataBuffer) + own;
+      } else if (IsCharType(e->DataType)) {
+        if (e->Value & 255) text += static_cast<char>(e->Value);
+      } else {
+        CompileError("Incompatible types");
+      }
+    }
+    NextToken();
+    ++parts;
+    if (!AcceptToken(TokPlus)) break;
+  }
+  // Cut at the first zero and at 80 characters, as a join at run time.
+  text = text.substr(0, std::strlen(text.c_str()));
+  if (text.size() > 80) text.resize(80);
+  c.DataType = StringType;
+  c.Value = parts == 1 && own >= 0 ? own : PlaceData(text.data(), static_cast<int32_t>(text.size()));
 }
 
 void CopyStringParameter(int32_t local, int32_t param) {

@@ -46,6 +46,13 @@ void CompareStrings(uint8_t op, uint8_t left, uint8_t right);
 bool NeedsStringConversion(uint8_t dest, uint8_t source);
 void StoreString(uint8_t dest, uint8_t source);
 
+// A string constant's value: whether one begins here (a string literal or
+// constant, or a character followed by "+"), and its parts joined at
+// compile time into the data segment (a lone literal keeps its own place).
+struct ConstValue;
+bool StartsStringConstant();
+void ParseStringConstant(ConstValue& c);
+
 // A STRING value parameter's copy in the callee: from its caller's
 // address to the local variable.
 void CopyStringParameter(int32_t local, int32_t param);

@@ -6,6 +6,10 @@ CONST
   Title = 'Blocks';
   Empty = '';
   Crlf = #13#10;
+  Banner = Title + ' ' + 'v1' + '.' + '0';
+  Again = Title;
+  Bell = #7 + 'x';
+  Long = '0123456789012345678901234567890123456789' + '0123456789012345678901234567890123456789' + 'cut';
 TYPE
   Name = STRING[8];
   Chars = ARRAY [0..3] OF CHAR;
@@ -85,6 +89,7 @@ BEGIN
   { constants and joined literals }
   WriteLn(Greeting, ' ', Pairs[1], Pairs[2], ' ', Length(Crlf), ' [', Empty, ']');
   Show(Title);
+  WriteLn(Banner, ' ', Again, ' ', Length(Bell), ' ', Length(Long), ' ', Long);
   Write('Line'#13#10'Next', #9'|', '|'#9, Crlf);
   { STRING results and value parameters }
   WriteLn('[', Pad('ab', 5), '] [', Pad(Title, 3), ']');
