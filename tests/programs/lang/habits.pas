@@ -21,6 +21,7 @@ VAR
   p: PNode;
   ok: BOOLEAN;
   c: CHAR;
+  x: REAL;
 
 FUNCTION Bump(n: INTEGER): INTEGER;
 BEGIN
@@ -82,6 +83,8 @@ BEGIN
   WriteLn('word ', w, ' ', SIZEOF(WORD), ' ', w + 1);
   w := 40000;
   IF w > 30000 THEN WriteLn('unsigned');
+  x := w;
+  WriteLn(x:0:1, ' ', w / 2:0:1, ' ', w * 2, ' ', -w);
   l := 2147483647;
   WriteLn('longint ', l, ' ', SIZEOF(l));
   k := 0;
