@@ -157,7 +157,7 @@ void CompileSimpleExpression(uint8_t& type) {
   }
 }
 
-// Factor = "(" Expression ")" | "@" Designator | NIL | NOT Factor | Number
+// Factor = "(" Expression ")" | "@" Designator | NIL | NOT Factor | ( "+" | "-" ) Factor | Number
 //        | CharLiteral | StringLiteral | FunctionCall | Designator | Constant
 //        | TypeIdent "(" Expression ")"
 void CompileFactor(uint8_t& type) {

@@ -14,6 +14,7 @@
 
 bool IsOpenArray(uint8_t type) { return TypeTable[type].Kind == ArrayKind && TypeTable[type].Open; }
 
+// OpenArray = ARRAY OF TypeIdent
 uint8_t CompileOpenArrayType() {
   NextToken();
   EatToken(TokOf);
@@ -47,6 +48,7 @@ void PushOpenHigh(const ShortName& array) {
   DerefPtr(IntegerType);
 }
 
+// OpenActual = Designator | StringLiteral | CharLiteral (the last two for an ARRAY OF CHAR)
 void PassOpenArray(const ParamEntry* formal) {
   if ((CurrentToken.Kind == TokStringLiteral || CurrentToken.Kind == TokCharLiteral) &&
       TypeTable[formal->DataType].BaseType == CharType) {

@@ -232,7 +232,7 @@ bool FollowedByAssign() { return PeekTokenKind() == TokAssign; }
 
 }  // namespace
 
-// Statement = [ Assignment | ProcedureCall | CompoundStatement | IfStatement
+// Statement = [ Assignment | ProcedureCall | FunctionCall | CompoundStatement | IfStatement
 //             | CaseStatement | WhileStatement | RepeatStatement | ForStatement ]
 void CompileStatement() {
   NestingGuard guard(StatementNesting, "Statements nested too deeply");
