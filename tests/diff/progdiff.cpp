@@ -1,9 +1,10 @@
 // Random-program differential test: generates well-defined programs (every
 // scalar type, arrays, a record, a heap record through a pointer, routines
 // with value, CONST and VAR parameters and a nested routine reaching its
-// parent's locals, every statement, string joins, comparisons and results), works out on the host what each
-// program writes, compiles it plain and with -O, runs both under dosrun
-// and compares the three.
+// parent's locals, every statement; in half of them string joins,
+// comparisons and results, signs inside terms and INC(v, n)), works out on
+// the host what each program writes, compiles it plain and with -O, runs
+// both under dosrun and compares the three.
 //   tarn_progdiff TARN DOSRUN [--count N] [--seed S] [--keep DIR]
 // Exit status 0 when every program agreed; the first disagreement is shown
 // with its source.
@@ -119,8 +120,9 @@ struct Routine {
 
 class Gen {
  public:
-  // Half the programs use strings; the others draw exactly the random
-  // numbers they always drew, so that they stay the programs they were.
+  // Half the programs use strings, signs inside terms and INC(v, n); the
+  // others draw exactly the random numbers they always drew, so that they
+  // stay the programs they were.
   explicit Gen(uint32_t seed) : rng_(seed), strings_(((seed * 0x9E3779B9u) >> 31) != 0) {}
 
   std::string Source;
@@ -282,6 +284,29 @@ Expr Bin(const Expr& a, const std::string& op, const Expr& b, Ty t, std::functio
 }
 
 Expr Gen::IntE(int d) {
+  if (strings_ && d > 0 && Chance(12)) {
+    // A sign inside a term: a * -b, a DIV -k.
+    Expr a = IntE(d - 1);
+    if (Chance(2)) {
+      Expr b = IntE(d - 1);
+      Expr e;
+      e.T = a.T;
+      e.Text = "(" + a.Text + " * -" + b.Text + ")";
+      auto ea = a.Eval, eb = b.Eval;
+      e.Eval = [ea, eb](Env& env) {
+        uint32_t x = static_cast<uint32_t>(ea(env));
+        return static_cast<int32_t>(x * (0u - static_cast<uint32_t>(eb(env))));
+      };
+      return e;
+    }
+    int32_t k = 2 + Pick(9);  // not 1: -2147483648 DIV -1 overflows
+    Expr e;
+    e.T = a.T;
+    e.Text = "(" + a.Text + " DIV -" + std::to_string(k) + ")";
+    auto ea = a.Eval;
+    e.Eval = [ea, k](Env& env) { return static_cast<int32_t>(static_cast<int64_t>(ea(env)) / -k); };
+    return e;
+  }
   if (d <= 0 || Chance(5)) return Leaf(Int);
   switch (Pick(12)) {
     case 0: case 1: case 2: {
@@ -727,6 +752,19 @@ Stmt Gen::Statement(int d) {
       const Var* v = w[static_cast<size_t>(Pick(static_cast<int>(w.size())))];
       bool inc = Chance(2);
       std::string name = v->Name;
+      if (strings_ && Chance(2)) {
+        // INC(v, n) and DEC(v, n) with any integer expression.
+        Expr n = IntE(2);
+        s.Text = std::string(inc ? "INC(" : "DEC(") + name + ", " + n.Text + ");\n";
+        auto en = n.Eval;
+        s.Run = [name, inc, en](Env& env, std::string&) {
+          uint32_t step = static_cast<uint32_t>(en(env));
+          Loc& l = env.Find(name);
+          uint32_t old = static_cast<uint32_t>(Load(l));
+          StoreTo(l, static_cast<int32_t>(inc ? old + step : old - step));
+        };
+        return s;
+      }
       s.Text = std::string(inc ? "INC(" : "DEC(") + name + ");\n";
       s.Run = [name, inc](Env& env, std::string&) {
         Loc& l = env.Find(name);
