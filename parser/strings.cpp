@@ -9,6 +9,7 @@
 #include "codegen/habits.h"
 #include "codegen/ops.h"
 #include "source/compilation.h"
+#include "symbols/blocks.h"
 #include "parser/parser.h"
 #include "scanner/scanner.h"
 #include "scanner/tokens.h"
@@ -28,7 +29,7 @@ int TempsMost = 0;
 // The program body's temporaries: global variables, made on first use.
 std::vector<int32_t> BodyTemps;
 // The frame bytes of each routine's temporaries, counted by the first pass.
-std::array<int32_t, 256> TempBytes{};
+std::array<int32_t, MaxBlocks + 1> TempBytes{};
 
 void CallUnit(const char* name) { EmitCall(GetIdent(name)); }
 

@@ -165,7 +165,7 @@ int GetField(uint8_t recordType, const ShortName& name) {
   CompileError("Unknown field: " + name.Str());
 }
 
-void ReleaseBlockTypes(uint8_t block) {
+void ReleaseBlockTypes(BlockId block) {
   while (NumTypes > 0 && TypeTable[NumTypes].Block == block) {
     TypeEntry& t = TypeTable[NumTypes];
     if (t.Kind == RecordKind) {

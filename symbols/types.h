@@ -27,7 +27,7 @@ struct FieldEntry {
 };
 
 struct TypeEntry {
-  uint8_t Block = 0;
+  BlockId Block = 0;
   uint8_t Kind = 0;
   uint8_t BaseType = 0;   // pointer, array, subrange
   uint8_t IndexType = 0;  // array
@@ -57,7 +57,7 @@ bool ConversionIsPossible(uint8_t source, uint8_t target);
 void CheckOperator(uint8_t op, uint8_t type);
 void DeclareField(uint8_t recordType, const ShortName& name, uint8_t fieldType);
 int GetField(uint8_t recordType, const ShortName& name);
-void ReleaseBlockTypes(uint8_t block);
+void ReleaseBlockTypes(BlockId block);
 
 // Kind tests shared by the parser.
 bool IsIntegerType(uint8_t type);     // integer kinds and their subranges
