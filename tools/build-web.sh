@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Builds the compiler as WebAssembly (Debian's emscripten, the library's
-# sources embedded) into web/assets. Installs what it needs from Debian
-# (as root).
-#   bash tools/build-web.sh            install and build
+# Builds the playground page in web/: the compiler as WebAssembly (Debian's
+# emscripten, the library's sources embedded), the page's script bundled
+# from npm packages, DOSBox's WebAssembly copied beside it. Installs what it
+# needs: Debian packages as root, npm packages into web/node_modules.
+#   bash tools/build-web.sh            install and build; web/ is then the site
 #   bash tools/build-web.sh --setup    install only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 need=()
-for pkg in emscripten; do
+for pkg in emscripten chromium; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -20,6 +21,11 @@ if [ ${#need[@]} -gt 0 ]; then
   # Another install may hold the lock for a while.
   apt-get -o DPkg::Lock::Timeout=600 update -q
   apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${need[@]}"
+fi
+# npm's record of what it installed is older than the lock file when the
+# lock file has changed since.
+if [ ! web/node_modules/.package-lock.json -nt web/package-lock.json ]; then
+  (cd web && npm ci --no-audit --no-fund --loglevel=error)
 fi
 [ "${1:-}" = --setup ] && exit 0
 
@@ -46,3 +52,4 @@ em++ -O2 -fexceptions "${objects[@]}" -o web/assets/tarn.js \
   -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=16MB -sINITIAL_MEMORY=64MB \
   -sEXPORTED_FUNCTIONS=_tarn_compile,_main -sEXPORTED_RUNTIME_METHODS=FS,ccall \
   --embed-file "$root/lib@/lib"
+node web/build.mjs

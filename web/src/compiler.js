@@ -1,0 +1,37 @@
+// The compiler's WebAssembly module (assets/tarn.js, which defines
+// createTarn): one instance, the source in its file system, one call of
+// tarn_compile for each compilation.
+/* global createTarn */
+
+let instance = null;
+let printed = [];
+
+export async function loadCompiler() {
+  if (!instance) {
+    instance = createTarn({
+      locateFile: (name) => 'assets/' + name,
+      print: (line) => printed.push(line),
+      printErr: (line) => printed.push(line),
+    }).then((m) => {
+      m.FS.mkdir('/work');
+      m.FS.chdir('/work');
+      return m;
+    });
+  }
+  return instance;
+}
+
+// { ok, exe (Uint8Array or null), lines (what the compiler printed) }
+export async function compile(name, source, { optimize = false, checks = false } = {}) {
+  const m = await loadCompiler();
+  const exeName = name.replace(/\.pas$/i, '') + '.exe';
+  m.FS.writeFile(name, source);
+  try { m.FS.unlink(exeName); } catch { /* none yet */ }
+  printed = [];
+  const status = m.ccall('tarn_compile', 'number', ['string', 'string', 'number', 'number'],
+    [name, exeName, optimize ? 1 : 0, checks ? 1 : 0]);
+  const lines = printed;
+  printed = [];
+  const exe = status === 0 ? m.FS.readFile(exeName) : null;
+  return { ok: status === 0, exe, lines };
+}
