@@ -72,12 +72,48 @@ export function runBatch({ captureOutput, args = '', input = null }) {
 
 const enc = new TextEncoder();
 
+// DOSBox's sound, played as it arrives: each block of samples is queued
+// right behind the one before, a little ahead of the clock; after a gap
+// (or a backlog of more than half a second) the queue starts again.
+class Speaker {
+  constructor() {
+    this.ctx = null;
+    this.next = 0;
+    this.rate = 44100;
+    this.enabled = true;
+    this.loudSamples = 0;   // how many were above a whisper, for the test
+  }
+
+  // Called from a click: browsers let a page start its sound only then.
+  unlock() {
+    if (!this.enabled) return;
+    if (!this.ctx) this.ctx = new AudioContext();
+    this.ctx.resume().catch(() => {});
+  }
+
+  push(samples) {
+    for (let i = 0; i < samples.length; i++) if (Math.abs(samples[i]) > 0.01) this.loudSamples++;
+    const ctx = this.ctx;
+    if (!this.enabled || !ctx || ctx.state !== 'running' || samples.length === 0) return;
+    const buffer = ctx.createBuffer(1, samples.length, this.rate);
+    buffer.copyToChannel(samples, 0);
+    const source = ctx.createBufferSource();
+    source.buffer = buffer;
+    source.connect(ctx.destination);
+    const now = ctx.currentTime;
+    if (this.next < now || this.next > now + 0.5) this.next = now + 0.05;
+    source.start(this.next);
+    this.next += buffer.duration;
+  }
+}
+
 export class DosRunner {
   constructor(canvas) {
     this.canvas = canvas;
     this.ctx = canvas.getContext('2d');
     this.ci = null;
     this.generation = 0;
+    this.speaker = new Speaker();
     canvas.tabIndex = 0;
     canvas.addEventListener('keydown', (e) => this.key(e, true));
     canvas.addEventListener('keyup', (e) => this.key(e, false));
@@ -113,6 +149,11 @@ export class DosRunner {
     ]);
     if (generation !== this.generation) { ci.exit(); throw new Error('stopped'); }
     this.ci = ci;
+    this.speaker.loudSamples = 0;
+    ci.events().onSoundPush((samples) => {
+      this.speaker.rate = ci.soundFrequency() || this.speaker.rate;
+      this.speaker.push(samples);
+    });
     let image = null;
     let started = false;
     ci.events().onFrameSize((w, h) => {

@@ -128,6 +128,8 @@ let runId = 0;
 
 async function compileAndRun() {
   const id = ++runId;
+  runner.speaker.enabled = $('sound').checked;
+  runner.speaker.unlock();
   const exe = await compileOnly();
   if (id !== runId) return;
   if (!exe) {
@@ -213,7 +215,9 @@ if (!loadFromHash()) {
   setSource(hello.source);
 }
 // For the browser test and the console: the editor's text.
-window.playground = { getSource: () => editor.state.doc.toString(), setSource };
+window.playground = { getSource: () => editor.state.doc.toString(), setSource,
+                      loudSamples: () => runner.speaker.loudSamples };
+$('sound').addEventListener('change', () => { runner.speaker.enabled = $('sound').checked; });
 loadCompiler().then(() => { document.body.dataset.ready = '1'; status('Ready.'); });
 
 // Kept for reloading without the network; served only over http(s).

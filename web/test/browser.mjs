@@ -88,6 +88,7 @@ try {
   const output = await page.textContent('#output');
   check('hello runs in DOSBox', helloCode === '0' && output === 'Hello, world!\n',
     `exit code ${helloCode}, output ${JSON.stringify(output)}, ${Date.now() - t0} ms from page load`);
+  const quiet = await page.evaluate(() => window.playground.loudSamples());
   const report = await page.textContent('#status');
   check('the size report is shown', /^Write prog\.exe: \d+ bytes code, \d+ bytes data\.$/.test(report), report);
 
@@ -148,6 +149,15 @@ try {
   await page.keyboard.press('Enter');
   const typedCode = await exitCode(page, 15000);
   check('the DOS screen takes typed keys', typedCode === '7', `exit code ${typedCode}`);
+
+  // The PC speaker: Crt's Sound reaches DOSBox's sound output.
+  await page.evaluate(() => window.playground.setSource(
+    'program b;\nuses Crt;\nbegin\n  Sound(440);\n  Delay(600);\n  NoSound\nend.\n'));
+  await page.click('#run');
+  const beepCode = await exitCode(page, 30000);
+  const loud = await page.evaluate(() => window.playground.loudSamples());
+  check('a tone is heard', quiet === 0 && beepCode === '0' && loud > 4000,
+    `exit code ${beepCode}, ${loud} samples above a whisper (hello: ${quiet})`);
 
   // Standard input from the page's box, the output read back.
   await page.evaluate(() => window.playground.setSource(
