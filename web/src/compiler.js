@@ -13,8 +13,8 @@ export async function loadCompiler() {
       print: (line) => printed.push(line),
       printErr: (line) => printed.push(line),
     }).then((m) => {
-      m.FS.mkdir('/work');
-      m.FS.chdir('/work');
+      m.FS.mkdir('/prog');
+      m.FS.chdir('/prog');
       return m;
     });
   }

@@ -42,6 +42,10 @@ const editor = new EditorView({
     extensions: [
       lineNumbers(), history(), highlightActiveLine(), bracketMatching(), indentOnInput(),
       syntaxHighlighting(defaultHighlightStyle), pascal, errorLineField,
+      // An edited example is the user's own program.
+      EditorView.updateListener.of((u) => {
+        if (u.docChanged && !u.transactions.some((t) => t.isUserEvent('load'))) $('examples').value = '';
+      }),
       keymap.of([
         { key: 'Ctrl-Enter', run: () => { compileAndRun(); return true; } },
         { key: 'Ctrl-b', run: () => { compileOnly(); return true; } },
@@ -52,7 +56,7 @@ const editor = new EditorView({
 });
 
 function setSource(text) {
-  editor.dispatch({ changes: { from: 0, to: editor.state.doc.length, insert: text } });
+  editor.dispatch({ changes: { from: 0, to: editor.state.doc.length, insert: text }, userEvent: 'load' });
 }
 
 // One byte a character, as a DOS text file has; what Latin-1 cannot
@@ -95,6 +99,7 @@ async function compileOnly() {
   status('Compiling...');
   const r = await compile(sourceName, sourceBytes(), options());
   if (!r.ok) {
+    $('download').hidden = true;
     showError(r.lines.join('\n') || 'The compiler stopped without a message.');
     return null;
   }
@@ -133,6 +138,8 @@ async function compileAndRun() {
   const exe = await compileOnly();
   if (id !== runId) return;
   if (!exe) {
+    await runner.stop();
+    $('output').textContent = '';
     $('exitcode').textContent = '';
     $('run-state').textContent = 'Not run: the compilation failed.';
     return;
@@ -215,7 +222,8 @@ if (!loadFromHash()) {
   setSource(hello.source);
 }
 // For the browser test and the console: the editor's text.
-window.playground = { getSource: () => editor.state.doc.toString(), setSource,
+window.playground = { getSource: () => editor.state.doc.toString(),
+                      setSource: (text) => { setSource(text); $('examples').value = ''; },
                       loudSamples: () => runner.speaker.loudSamples };
 $('sound').addEventListener('change', () => { runner.speaker.enabled = $('sound').checked; });
 loadCompiler().then(() => { document.body.dataset.ready = '1'; status('Ready.'); });
