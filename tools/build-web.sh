@@ -35,8 +35,13 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 obj=$root/build-web
 mkdir -p "$obj" web/assets
 flags=(-std=c++20 -O2 -fexceptions -Wall -Wextra -include "$root/web/compat/bit_cast.h" -I"$root")
-sources=(paths/*.cpp source/*.cpp scanner/*.cpp symbols/*.cpp parser/*.cpp codegen/*.cpp output/*.cpp
-         driver/driver.cpp web/tarn_entry.cpp)
+# The compiler's sources are those of the native build's core library, as
+# CMakeLists.txt names them, and the module's own entry point.
+mapfile -t patterns < <(sed -n '/file(GLOB TARN_CORE_SOURCES/,/)/p' CMakeLists.txt | tr -s ' \n()' '\n' | grep '\.cpp$')
+[ ${#patterns[@]} -gt 0 ] || { echo "build-web.sh: no TARN_CORE_SOURCES in CMakeLists.txt" >&2; exit 1; }
+sources=()
+for p in "${patterns[@]}"; do sources+=($p); done   # each pattern expands to its files
+sources+=(web/tarn_entry.cpp)
 # Everything is compiled each time, two at once: a few seconds.
 pids=()
 for s in "${sources[@]}"; do
