@@ -176,7 +176,7 @@ export class DosRunner {
     this.canvas.focus();
     const began = Date.now();
     for (;;) {
-      await new Promise((r) => setTimeout(r, 200));
+      await new Promise((r) => setTimeout(r, 100));
       if (generation !== this.generation) throw new Error('stopped');
       if (timeoutMs && Date.now() - began > timeoutMs) throw new Error('timed out');
       const names = ((await ci.fsTree()).nodes || []).map((n) => n.name.toUpperCase());
