@@ -20,7 +20,7 @@ writeFileSync(join(web, 'src', 'examples.gen.js'),
 await build({
   entryPoints: [join(web, 'src', 'main.js')],
   bundle: true, minify: true, format: 'iife', target: 'es2020',
-  outfile: join(assets, 'app.js'), logLevel: 'warning',
+  outfile: join(assets, 'app.js'), logLevel: 'warning', loader: { '.pas': 'text' },
 });
 
 // The plain DOSBox build runs in a worker and needs nothing else.

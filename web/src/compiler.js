@@ -2,6 +2,7 @@
 // createTarn): one instance, the source in its file system, one call of
 // tarn_compile for each compilation.
 /* global createTarn */
+import helperSource from './err2out.pas';
 
 let instance = null;
 let printed = [];
@@ -34,4 +35,17 @@ export async function compile(name, source, { optimize = false, checks = false }
   printed = [];
   const exe = status === 0 ? m.FS.readFile(exeName) : null;
   return { ok: status === 0, exe, lines };
+}
+
+// The helper that runs PROG.EXE with its standard error joined to its
+// standard output (err2out.pas), compiled once.
+let helper = null;
+export async function helperExe() {
+  if (!helper) {
+    helper = compile('err2out.pas', helperSource).then((r) => {
+      if (!r.ok) throw new Error(r.lines.join(' '));
+      return r.exe;
+    });
+  }
+  return helper;
 }

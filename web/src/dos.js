@@ -57,9 +57,11 @@ RUN.BAT
 // DOSBox's shell has no %ERRORLEVEL%: the code is found by IF ERRORLEVEL
 // tests, each setting a variable, and written out once. The arguments are
 // one line of at most 120 characters without the shell's redirections.
-export function runBatch({ captureOutput, args = '', input = null }) {
+// With the helper ERR2OUT.EXE, which runs PROG.EXE with the same command
+// line, standard error goes to the file too.
+export function runBatch({ captureOutput, args = '', input = null, helper = false }) {
   const line = args.replace(/[\x00-\x1f<>|%]/g, ' ').trim().slice(0, 120);
-  let run = 'PROG.EXE' + (line ? ' ' + line : '');
+  let run = (helper ? 'ERR2OUT.EXE' : 'PROG.EXE') + (line ? ' ' + line : '');
   if (input !== null) run += ' < IN.TXT';
   if (captureOutput) run += ' > OUT.TXT';
   const lines = ['@ECHO OFF', run];
@@ -136,14 +138,19 @@ export class DosRunner {
   // Resolves with { output, exitCode } once the batch has written the exit
   // code; onStarted is called when the emulator shows its first frame.
   // The source lies beside the program as PROG.PAS, for programs that read
-  // files; input, when given, is the program's standard input (IN.TXT).
-  async run(exe, { captureOutput, args = '', input = null, source = null, onStarted, timeoutMs = 0 }) {
+  // files; input, when given, is the program's standard input (IN.TXT);
+  // helper, when given, is ERR2OUT.EXE, through which a program whose
+  // output is captured runs.
+  async run(exe, { captureOutput, args = '', input = null, source = null, helper = null, onStarted, timeoutMs = 0 }) {
     await this.stop();
     const generation = this.generation;
     const ci = await emulators.dosboxWorker([
       { dosboxConf, jsdosConf: { version: emulators.version } },
       { path: 'PROG.EXE', contents: exe },
-      { path: 'RUN.BAT', contents: enc.encode(runBatch({ captureOutput, args, input })) },
+      { path: 'RUN.BAT', contents: enc.encode(runBatch({ captureOutput, args, input, helper: helper !== null })) },
+      // The files' buffers are handed over to the worker: the helper, kept
+      // for the next run, goes as a copy.
+      ...(helper !== null ? [{ path: 'ERR2OUT.EXE', contents: helper.slice() }] : []),
       ...(source !== null ? [{ path: 'PROG.PAS', contents: source }] : []),
       ...(input !== null ? [{ path: 'IN.TXT', contents: latin1(input.replace(/\r?\n/g, '\r\n')) }] : []),
     ]);

@@ -6,7 +6,7 @@ import { defaultKeymap, history, historyKeymap, indentWithTab } from '@codemirro
 import { syntaxHighlighting, defaultHighlightStyle, bracketMatching, indentOnInput } from '@codemirror/language';
 import { searchKeymap } from '@codemirror/search';
 import { pascal } from './pascal.js';
-import { compile, loadCompiler } from './compiler.js';
+import { compile, loadCompiler, helperExe } from './compiler.js';
 import { DosRunner } from './dos.js';
 import { encodeShare, decodeShare } from './share.js';
 import examples from './examples.gen.js';
@@ -151,8 +151,9 @@ async function compileAndRun() {
   $('run-state').textContent = 'Starting DOSBox...';
   const started = performance.now();
   try {
+    const helper = captureOutput ? await helperExe() : null;
     const r = await runner.run(exe, {
-      captureOutput, input, args: $('args').value, source: sourceBytes(),
+      captureOutput, input, helper, args: $('args').value, source: sourceBytes(),
       onStarted: () => { $('run-state').textContent = 'Running (click the screen to type)'; },
     });
     if (id !== runId) return;

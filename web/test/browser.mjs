@@ -101,14 +101,21 @@ try {
   check('an error shows its line', error === 'prog.pas(4): Unknown identifier: J' &&
     marked.length === 1 && marked[0] === '  i := j + 1', `${error} / marked ${JSON.stringify(marked)}`);
 
-  // A run-time error with -C: exit code 201 (its message goes to standard
-  // error, which DOSBox's shell cannot redirect: on the DOS screen only).
+  // A run-time error with -C: its line, from standard error, among the
+  // output, and exit code 201; the arguments reach the program as typed.
   await page.evaluate(() => window.playground.setSource(
-    'program r;\nvar a: array [1..3] of integer; i: integer;\nbegin\n  i := 4;\n  a[i] := 1\nend.\n'));
+    'program r;\nuses Dos;\nvar a: array [1..3] of integer; i: integer; s: string;\nbegin\n' +
+    "  for i := 1 to ParamCount do begin ParamStr(i, s); writeln('[', s, ']') end;\n" +
+    '  i := 4;\n  a[i] := 1\nend.\n'));
   await page.check('#opt-C');
+  await page.fill('#args', '"a b" c');
   await page.click('#run');
   const rangeCode = await exitCode(page, 30000);
-  check('-C ends a range error with its code', rangeCode === '201', `exit code ${rangeCode}`);
+  const rangeOut = await page.textContent('#output');
+  check('-C shows a range error with its line and code', rangeCode === '201' &&
+    rangeOut === '[a b]\n[c]\nRuntime error 201 at prog.pas(7): Range check error\n',
+    `exit code ${rangeCode}, output ${JSON.stringify(rangeOut)}`);
+  await page.fill('#args', '');
   await page.uncheck('#opt-C');
 
   // Plasma: the DOS screen in mode 13h, many colours after a few seconds;

@@ -1,5 +1,5 @@
 // The WebAssembly compiler against the native one: every program of the
-// table and every example, plain, -O, -C and -O -C, and every refused
+// table, every example and the page's own helper, plain, -O, -C and -O -C, and every refused
 // program of tests/errors, must give the same printed line, the same exit
 // status and the same executable, byte for byte. One module instance
 // compiles them all, as the page's does.
@@ -78,7 +78,8 @@ function nativeCompile(src, flags) {
 
 let passed = 0, failed = 0;
 const modes = [[], ['-O'], ['-C'], ['-O', '-C']];
-const table = [...programs(join(root, 'tests', 'programs')), ...programs(join(root, 'examples'))];
+const table = [...programs(join(root, 'tests', 'programs')), ...programs(join(root, 'examples')),
+  ...programs(join(web, 'src'))];
 const refused = programs(join(root, 'tests', 'errors'));
 for (const [list, modeList] of [[table, modes], [refused, [[]]]]) {
   for (const src of list) {
