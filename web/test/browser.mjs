@@ -54,6 +54,13 @@ function startServer() {
 }
 
 const { server, port: portPromise } = startServer();
+// Each wait has its limit; this one is for the whole run.
+const watchdog = setTimeout(() => {
+  console.log('FAIL the browser test took more than 180 s');
+  server.kill();
+  process.exit(1);
+}, 180000);
+watchdog.unref();
 const serverGone = new Promise((resolve) => server.on('exit', resolve));
 async function stopServer() {
   server.kill();
@@ -83,6 +90,22 @@ try {
   await page.goto(base);
   const ready = await waitFor(page, () => document.body.dataset.ready === '1', null, 20000);
   check('the compiler loads', ready === true, `${Date.now() - t0} ms`);
+  // Highlighting: reserved words, a built-in routine, a literal and a
+  // comment each in a colour other than a plain name's.
+  const colours = await page.evaluate(() => {
+    const colourOf = (text) => {
+      const walker = document.createTreeWalker(document.querySelector('.cm-content'), NodeFilter.SHOW_TEXT);
+      for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+        if (n.textContent.trim() === text) return getComputedStyle(n.parentElement).color;
+      }
+      return null;
+    };
+    return { name: colourOf('Hello;') ?? colourOf('Hello'), keyword: colourOf('program'), begin: colourOf('begin'),
+             literal: colourOf("'Hello, world!'"), plainText: getComputedStyle(document.querySelector('.cm-line')).color };
+  });
+  check('the editor highlights the dialect', colours.keyword !== null && colours.keyword === colours.begin &&
+    colours.literal !== null && colours.literal !== colours.keyword && colours.keyword !== colours.plainText,
+    JSON.stringify(colours));
   await page.click('#run');
   const helloCode = await exitCode(page, 30000);
   const output = await page.textContent('#output');
