@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "codegen/buffers.h"
+#include "codegen/emit.h"
 #include "codegen/items.h"
 #include "codegen/ops.h"
-#include "driver/driver.h"
+#include "codegen/peephole.h"
+#include "source/compilation.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 // Machine code of FILLCHAR, MOVE, PTR and HALT with a computed exit code.
 #include "codegen/buffers.h"
+#include "codegen/emit.h"
 #include "codegen/checks.h"
 #include "codegen/ops.h"
-#include "driver/driver.h"
+#include "source/compilation.h"
 
 namespace {
 

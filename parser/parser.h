@@ -68,3 +68,5 @@ class NestingGuard {
 
 extern int ExpressionNesting;
 extern int StatementNesting;
+// Before each pass.
+void ResetParser();

@@ -94,8 +94,7 @@ void CompileIf() {
   NextToken();
   CompileCondition();
   EatToken(TokThen);
-  IfTest();
-  ForwardJump();
+  JumpIfFalse();
   CompileStatement();
   if (CurrentToken.Kind == TokElse) {
     NextToken();
@@ -113,8 +112,7 @@ void CompileWhile() {
   NextToken();
   CompileCondition();
   EatToken(TokDo);
-  WhileTest();
-  ForwardJump();
+  JumpIfFalse();
   CompileStatement();
   WhileEnd();
   LandJumpTarget(loop.Targets().Break);
@@ -131,16 +129,13 @@ void CompileRepeat() {
   EatToken(TokUntil);
   LandJumpTarget(loop.Targets().Continue);
   CompileCondition();
-  UntilTest();
-  RepeatEnd();
+  JumpBackIfFalse();
   LandJumpTarget(loop.Targets().Break);
 }
 
 // CaseStatement = CASE Expression OF Branch { ";" Branch } [ ";" ] [ ELSE StatementList ] END
 // Branch = Label { "," Label } ":" Statement;  Label = ConstExpression [ ".." ConstExpression ]
 void CompileCase() {
-  int32_t line = CurrentToken.Line;
-  int depth = CurrentToken.Depth;
   NextToken();
   uint8_t selector;
   CompileExpression(selector);
@@ -148,7 +143,6 @@ void CompileCase() {
   EatToken(TokOf);
   CaseSelector();
   int branches = 0;
-  bool hasElse = false;
   for (;;) {
     for (;;) {
       ConstValue low;
@@ -179,13 +173,8 @@ void CompileCase() {
     if (CurrentToken.Kind == TokElse) {
       NextToken();
       CompileStatementList();
-      hasElse = true;
     }
     break;
-  }
-  if (!hasElse) {
-    MarkPosition(line, depth);
-    CaseNoMatch();
   }
   EatToken(TokEnd);
   ResolveCaseExits(branches);
@@ -222,7 +211,6 @@ void CompileFor() {
   LoopStart();
   ForTest(v->Value, v->Scope, v->DataType, downto);
   EatToken(TokDo);
-  ForwardJump();
   LoopScope loop(1);
   CompileStatement();
   LandJumpTarget(loop.Targets().Continue);

@@ -6,16 +6,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "paths/paths.h"
-#include "scanner/scanner.h"
 #include "source/diagnostics.h"
 
 SourceFrame SourceStack[MaxSourceDepth + 1];
 int SourceDepth = 1;
 int32_t CurrentLine = 0;
+int32_t CurrentColumn = 0;
 bool EndOfSource = false;
 
 namespace {
@@ -29,7 +30,7 @@ int BufferIndex = 0;
 int32_t BufferStart = 0;  // file offset of Buffer[0]
 int FileHandle = -1;
 
-std::vector<std::string> ModulesRead;  // this pass
+std::set<std::string> ModulesRead;  // this pass
 
 bool HasPending = false;  // a character looked at but not yet delivered
 char PendingChar = 0;
@@ -120,16 +121,16 @@ std::string FindInclude(const std::string& name) {
 bool OpenQueuedLibrary(int d) {
   SourceFrame& f = SourceStack[d];
   while (!f.Queue.empty()) {
-    std::string name = f.Queue.front();
-    f.Queue.erase(f.Queue.begin());
-    if (std::find(ModulesRead.begin(), ModulesRead.end(), name) != ModulesRead.end()) continue;
-    ModulesRead.push_back(name);
+    std::string name = std::move(f.Queue.front());
+    f.Queue.pop_front();
+    if (!ModulesRead.insert(name).second) continue;
     if (!OpenAt(CompilerDir + name, 0)) CompileError("Unable to open source file " + name);
     f.FileName = name;
     f.OpenedPath = CompilerDir + name;
     f.Tokens = 0;
     f.Library = true;
     CurrentLine = 1;
+    CurrentColumn = 0;
     return true;
   }
   return false;
@@ -159,6 +160,7 @@ void ReadRaw(char& c) {
     if (!OpenAt(f.OpenedPath, f.ResumePos))
       CompileError("Could not read " + ExtractFileName(f.FileName));
     CurrentLine = f.ResumeLine;
+    CurrentColumn = f.ResumeColumn;
   }
 }
 
@@ -178,7 +180,7 @@ void OpenMainSource(const std::string& name) {
   ModulesRead.clear();
   if (!OpenAt(name, 0)) CompileError("Could not read " + ExtractFileName(name));
   CurrentLine = 1;
-  CurrentChar = ' ';
+  CurrentColumn = 0;
 }
 
 void GiveBackChar(char c) {
@@ -192,7 +194,9 @@ void GiveBackChar(char c) {
     CloseFile();
     OpenAt(path, pos);
   }
+  // The column is right again once the character has been read again.
   if (c == '\n') --CurrentLine;
+  else --CurrentColumn;
 }
 
 void IncludeSource(const std::string& name) {
@@ -203,6 +207,7 @@ void IncludeSource(const std::string& name) {
   if (path.empty()) CompileError("Unable to open source file " + ExtractFileName(n));
   cur.ResumePos = Position();
   cur.ResumeLine = CurrentLine;
+  cur.ResumeColumn = CurrentColumn;
   CloseFile();
   if (!OpenAt(path, 0)) CompileError("Unable to open source file " + ExtractFileName(n));
   // A main file that ended right after its heading ends again after the
@@ -215,6 +220,7 @@ void IncludeSource(const std::string& name) {
   SourceStack[SourceDepth].Library = false;
   SourceStack[SourceDepth].Queue.clear();
   CurrentLine = 1;
+  CurrentColumn = 0;
 }
 
 int LibrariesRead() { return static_cast<int>(ModulesRead.size()); }
@@ -230,14 +236,18 @@ void IncludeLibraries(const std::vector<std::string>& names) {
   SourceFrame& cur = SourceStack[SourceDepth];
   bool unread = false;
   for (const std::string& n : names)
-    if (std::find(ModulesRead.begin(), ModulesRead.end(), n) == ModulesRead.end()) unread = true;
+    if (!ModulesRead.count(n)) unread = true;
   if (!unread) return;
   if (SourceDepth == MaxSourceDepth) CompileError("Include files nested too deeply: " + names.front());
   cur.ResumePos = Position();
   cur.ResumeLine = CurrentLine;
+  cur.ResumeColumn = CurrentColumn;
   CloseFile();
+  // As for an included file: a file that ended right after its USES clause
+  // ends again after the modules, and under its own name.
+  EndOfSource = false;
   ++SourceDepth;
-  SourceStack[SourceDepth].Queue = names;
+  SourceStack[SourceDepth].Queue.assign(names.begin(), names.end());
   OpenQueuedLibrary(SourceDepth);
 }
 
@@ -248,7 +258,12 @@ void ReadChar(char& c) {
   } else {
     ReadRaw(c);
   }
-  if (c == '\n') ++CurrentLine;
+  if (c == '\n') {
+    ++CurrentLine;
+    CurrentColumn = 0;
+  } else {
+    ++CurrentColumn;
+  }
 }
 
 void ReadUpperChar(char& c) {

@@ -1,0 +1,6 @@
+#include "source/compilation.h"
+
+int32_t Pass = 1;
+bool OptimizeCode = false;
+bool RuntimeChecks = false;
+bool ExactPositions = false;
