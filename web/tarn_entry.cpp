@@ -1,6 +1,7 @@
 // The compiler's entry point in the WebAssembly build: the page (or the
 // Node test) writes the source into the module's file system, calls
-// tarn_compile and reads back the executable and the printed lines. The
+// tarn_compile (-O, -C and --positions as flags) and reads back the
+// executable and the printed lines. The
 // library's sources lie in /lib, which the compiler takes for its own
 // directory through argument 0.
 #include <emscripten/emscripten.h>
@@ -12,10 +13,11 @@
 #include "driver/driver.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE int tarn_compile(const char* source, const char* output, int optimize,
-                                                 int checks) {
+                                                 int checks, int positions) {
   std::vector<std::string> args = {"/lib/tarn"};
   if (optimize) args.push_back("-O");
   if (checks) args.push_back("-C");
+  if (positions) args.push_back("--positions");
   args.insert(args.end(), {"-o", output, "--", source});
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());

@@ -23,14 +23,15 @@ export async function loadCompiler() {
 }
 
 // { ok, exe (Uint8Array or null), lines (what the compiler printed) }
-export async function compile(name, source, { optimize = false, checks = false } = {}) {
+// With positions, an error names its column too: file(line,column).
+export async function compile(name, source, { optimize = false, checks = false, positions = false } = {}) {
   const m = await loadCompiler();
   const exeName = name.replace(/\.pas$/i, '') + '.exe';
   m.FS.writeFile(name, source);
   try { m.FS.unlink(exeName); } catch { /* none yet */ }
   printed = [];
-  const status = m.ccall('tarn_compile', 'number', ['string', 'string', 'number', 'number'],
-    [name, exeName, optimize ? 1 : 0, checks ? 1 : 0]);
+  const status = m.ccall('tarn_compile', 'number', ['string', 'string', 'number', 'number', 'number'],
+    [name, exeName, optimize ? 1 : 0, checks ? 1 : 0, positions ? 1 : 0]);
   const lines = printed;
   printed = [];
   const exe = status === 0 ? m.FS.readFile(exeName) : null;

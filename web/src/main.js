@@ -81,14 +81,18 @@ function status(text, kind) {
   s.className = kind || '';
 }
 
+// The line is marked, and the cursor put at the error's column: the token
+// where the compiler stopped.
 function showError(line) {
-  const m = /^(.*)\((\d+)\): (.*)$/.exec(line);
+  const m = /^(.*)\((\d+)(?:,(\d+))?\): (.*)$/.exec(line);
   status(line, 'error');
   if (m && m[1] === sourceName && Number(m[2]) >= 1 && Number(m[2]) <= editor.state.doc.lines) {
     const n = Number(m[2]);
-    const pos = editor.state.doc.line(n).from;
+    const at = editor.state.doc.line(n);
+    const pos = Math.min(at.from + Math.max(Number(m[3] || 1) - 1, 0), at.to);
     editor.dispatch({ effects: [setErrorLine.of(n), EditorView.scrollIntoView(pos, { y: 'center' })],
                       selection: { anchor: pos } });
+    editor.focus();
     $('status').dataset.line = String(n);
   }
 }
@@ -97,7 +101,7 @@ async function compileOnly() {
   editor.dispatch({ effects: setErrorLine.of(null) });
   delete $('status').dataset.line;
   status('Compiling...');
-  const r = await compile(sourceName, sourceBytes(), options());
+  const r = await compile(sourceName, sourceBytes(), { ...options(), positions: true });
   if (!r.ok) {
     $('download').hidden = true;
     showError(r.lines.join('\n') || 'The compiler stopped without a message.');
@@ -225,7 +229,11 @@ if (!loadFromHash()) {
 // For the browser test and the console: the editor's text.
 window.playground = { getSource: () => editor.state.doc.toString(),
                       setSource: (text) => { setSource(text); $('examples').value = ''; },
-                      loudSamples: () => runner.speaker.loudSamples };
+                      loudSamples: () => runner.speaker.loudSamples,
+                      cursor: () => {
+                        const head = editor.state.selection.main.head, line = editor.state.doc.lineAt(head);
+                        return [line.number, head - line.from + 1];
+                      } };
 $('sound').addEventListener('change', () => { runner.speaker.enabled = $('sound').checked; });
 loadCompiler().then(() => { document.body.dataset.ready = '1'; status('Ready.'); });
 

@@ -121,8 +121,10 @@ try {
   const error = await waitFor(page, () => document.getElementById('status').className === 'error' &&
     document.getElementById('status').textContent, null, 10000);
   const marked = await page.$$eval('.cm-error-line', (els) => els.map((e) => e.textContent));
-  check('an error shows its line', error === 'prog.pas(4): Unknown identifier: J' &&
-    marked.length === 1 && marked[0] === '  i := j + 1', `${error} / marked ${JSON.stringify(marked)}`);
+  const cursor = await page.evaluate(() => window.playground.cursor());
+  check('an error shows its line and column', error === 'prog.pas(4,8): Unknown identifier: J' &&
+    marked.length === 1 && marked[0] === '  i := j + 1' && cursor.join() === '4,8',
+    `${error} / marked ${JSON.stringify(marked)} / cursor ${cursor}`);
 
   // A run-time error with -C: its line, from standard error, among the
   // output, and exit code 201; the arguments reach the program as typed.

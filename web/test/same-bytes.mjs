@@ -1,8 +1,9 @@
 // The WebAssembly compiler against the native one: every program of the
-// table, every example and the page's own helper, plain, -O, -C and -O -C, and every refused
-// program of tests/errors, must give the same printed line, the same exit
-// status and the same executable, byte for byte. One module instance
-// compiles them all, as the page's does.
+// table, every example and the page's own helper, plain, -O, -C and
+// -O -C, and every refused program of tests/errors, plain and with
+// --positions, must give the same printed line, the same exit status and
+// the same executable, byte for byte. One module instance compiles them
+// all, as the page's does.
 //   node web/test/same-bytes.mjs NATIVE_TARN
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
@@ -46,8 +47,8 @@ function wasmCompile(src, flags) {
   m.FS.chdir(dir);
   const name = basename(src), exe = name.replace(/\.pas$/, '.exe');
   printed = [];
-  const status = m.ccall('tarn_compile', 'number', ['string', 'string', 'number', 'number'],
-    [name, exe, flags.includes('-O') ? 1 : 0, flags.includes('-C') ? 1 : 0]);
+  const status = m.ccall('tarn_compile', 'number', ['string', 'string', 'number', 'number', 'number'],
+    [name, exe, flags.includes('-O') ? 1 : 0, flags.includes('-C') ? 1 : 0, flags.includes('--positions') ? 1 : 0]);
   const bytes = m.FS.analyzePath(exe).exists ? Buffer.from(m.FS.readFile(exe)) : null;
   const result = { status, lines: printed.join('\n'), bytes };
   m.FS.chdir('/');
@@ -81,7 +82,7 @@ const modes = [[], ['-O'], ['-C'], ['-O', '-C']];
 const table = [...programs(join(root, 'tests', 'programs')), ...programs(join(root, 'examples')),
   ...programs(join(web, 'src'))];
 const refused = programs(join(root, 'tests', 'errors'));
-for (const [list, modeList] of [[table, modes], [refused, [[]]]]) {
+for (const [list, modeList] of [[table, modes], [refused, [[], ['--positions']]]]) {
   for (const src of list) {
     const always = existsSync(src.replace(/\.pas$/, '.flags'))
       ? readFileSync(src.replace(/\.pas$/, '.flags'), 'utf8').split(/\s+/).filter(Boolean) : [];
