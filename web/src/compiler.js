@@ -2,7 +2,8 @@
 // createTarn): one instance, the source in its file system, one call of
 // tarn_compile for each compilation.
 /* global createTarn */
-import helperSource from './err2out.pas';
+import err2outSource from './err2out.pas';
+import scrdumpSource from './scrdump.pas';
 
 let instance = null;
 let printed = [];
@@ -38,15 +39,17 @@ export async function compile(name, source, { optimize = false, checks = false, 
   return { ok: status === 0, exe, lines };
 }
 
-// The helper that runs PROG.EXE with its standard error joined to its
-// standard output (err2out.pas), compiled once.
-let helper = null;
-export async function helperExe() {
-  if (!helper) {
-    helper = compile('err2out.pas', helperSource).then((r) => {
+// The page's two helpers, each compiled once: ERR2OUT.EXE runs PROG.EXE
+// with its standard error joined to its standard output (err2out.pas),
+// SCRDUMP.EXE writes the text screen out (scrdump.pas).
+const helperSources = { 'err2out.pas': err2outSource, 'scrdump.pas': scrdumpSource };
+const helpers = {};
+export function helperExe(name) {
+  if (!helpers[name]) {
+    helpers[name] = compile(name, helperSources[name]).then((r) => {
       if (!r.ok) throw new Error(r.lines.join(' '));
       return r.exe;
     });
   }
-  return helper;
+  return helpers[name];
 }

@@ -58,8 +58,9 @@ RUN.BAT
 // tests, each setting a variable, and written out once. The arguments are
 // one line of at most 120 characters without the shell's redirections.
 // With the helper ERR2OUT.EXE, which runs PROG.EXE with the same command
-// line, standard error goes to the file too.
-export function runBatch({ captureOutput, args = '', input = null, helper = false }) {
+// line, standard error goes to the file too; SCRDUMP.EXE, when there,
+// writes what the program left on the text screen to SCREEN.TXT.
+export function runBatch({ captureOutput, args = '', input = null, helper = false, screenDump = false }) {
   const line = args.replace(/[\x00-\x1f<>|%]/g, ' ').trim().slice(0, 120);
   let run = (helper ? 'ERR2OUT.EXE' : 'PROG.EXE') + (line ? ' ' + line : '');
   if (input !== null) run += ' < IN.TXT';
@@ -68,6 +69,7 @@ export function runBatch({ captureOutput, args = '', input = null, helper = fals
   for (let n = 0; n < 256; n++) lines.push(`IF ERRORLEVEL ${n} SET RC=${n}`);
   // What went to the file is shown on the DOS screen too.
   if (captureOutput) lines.push('TYPE OUT.TXT');
+  if (screenDump) lines.push('SCRDUMP.EXE > SCREEN.TXT');
   lines.push('ECHO %RC%>RC.TXT');
   return lines.join('\r\n') + '\r\n';
 }
@@ -135,22 +137,25 @@ export class DosRunner {
     if (ci) { try { await ci.exit(); } catch { /* already gone */ } }
   }
 
-  // Resolves with { output, exitCode } once the batch has written the exit
+  // Resolves with { output, screen, exitCode } once the batch has written the exit
   // code; onStarted is called when the emulator shows its first frame.
   // The source lies beside the program as PROG.PAS, for programs that read
   // files; input, when given, is the program's standard input (IN.TXT);
   // helper, when given, is ERR2OUT.EXE, through which a program whose
   // output is captured runs.
-  async run(exe, { captureOutput, args = '', input = null, source = null, helper = null, onStarted, timeoutMs = 0 }) {
+  async run(exe, { captureOutput, args = '', input = null, source = null, helper = null, screenDump = null,
+                   onStarted, timeoutMs = 0 }) {
     await this.stop();
     const generation = this.generation;
     const ci = await emulators.dosboxWorker([
       { dosboxConf, jsdosConf: { version: emulators.version } },
       { path: 'PROG.EXE', contents: exe },
-      { path: 'RUN.BAT', contents: enc.encode(runBatch({ captureOutput, args, input, helper: helper !== null })) },
+      { path: 'RUN.BAT', contents: enc.encode(runBatch({ captureOutput, args, input, helper: helper !== null,
+                                                         screenDump: screenDump !== null })) },
       // The files' buffers are handed over to the worker: the helper, kept
       // for the next run, goes as a copy.
       ...(helper !== null ? [{ path: 'ERR2OUT.EXE', contents: helper.slice() }] : []),
+      ...(screenDump !== null ? [{ path: 'SCRDUMP.EXE', contents: screenDump.slice() }] : []),
       ...(source !== null ? [{ path: 'PROG.PAS', contents: source }] : []),
       ...(input !== null ? [{ path: 'IN.TXT', contents: latin1(input.replace(/\r?\n/g, '\r\n')) }] : []),
     ]);
@@ -191,7 +196,8 @@ export class DosRunner {
       const rc = new TextDecoder().decode(await ci.fsReadFile('RC.TXT')).trim();
       if (rc === '') continue;
       const output = captureOutput ? new TextDecoder('latin1').decode(await ci.fsReadFile('OUT.TXT')) : null;
-      return { output, exitCode: Number(rc) };
+      const screen = screenDump !== null && names.includes('SCREEN.TXT') ? await ci.fsReadFile('SCREEN.TXT') : null;
+      return { output, screen, exitCode: Number(rc) };
     }
   }
 }

@@ -9,6 +9,7 @@ import { pascal } from './pascal.js';
 import { compile, loadCompiler, helperExe } from './compiler.js';
 import { DosRunner } from './dos.js';
 import { encodeShare, decodeShare } from './share.js';
+import { cp437 } from './cp437.js';
 import examples from './examples.gen.js';
 
 // The examples that want a command line get one that works on drive C:,
@@ -132,6 +133,16 @@ function wantsConsole(text) {
   return false;
 }
 
+// What a program that had the screen to itself left there, as lines of
+// text without their trailing blanks.
+function screenText(bytes) {
+  if (!bytes || bytes.length < 2000) return '(the program left a graphics screen)';
+  const rows = [];
+  for (let y = 0; y < 25; y++) rows.push(cp437(bytes.subarray(y * 80, y * 80 + 80)).replace(/[ \u00a0]+$/, ''));
+  while (rows.length && rows[rows.length - 1] === '') rows.pop();
+  return rows.join('\n') + (rows.length ? '\n' : '');
+}
+
 const runner = new DosRunner($('screen'));
 let runId = 0;
 
@@ -150,18 +161,20 @@ async function compileAndRun() {
   }
   const input = $('stdin').value === '' ? null : $('stdin').value;
   const captureOutput = input !== null || !wantsConsole(editor.state.doc.toString());
-  $('output').textContent = captureOutput ? '' : '(this program writes to the DOS screen)';
+  $('output').textContent = captureOutput ? '' : '(this program has the DOS screen: its text follows when it ends)';
   $('exitcode').textContent = 'running';
   $('run-state').textContent = 'Starting DOSBox...';
   const started = performance.now();
   try {
-    const helper = captureOutput ? await helperExe() : null;
+    const helper = captureOutput ? await helperExe('err2out.pas') : null;
+    const screenDump = captureOutput ? null : await helperExe('scrdump.pas');
     const r = await runner.run(exe, {
-      captureOutput, input, helper, args: $('args').value, source: sourceBytes(),
+      captureOutput, input, helper, screenDump, args: $('args').value, source: sourceBytes(),
       onStarted: () => { $('run-state').textContent = 'Running (click the screen to type)'; },
     });
     if (id !== runId) return;
     if (captureOutput) $('output').textContent = r.output.replace(/\r\n/g, '\n');
+    else $('output').textContent = screenText(r.screen);
     $('exitcode').textContent = String(r.exitCode);
     $('run-state').textContent = `Ended after ${((performance.now() - started) / 1000).toFixed(1)} s`;
     document.body.dataset.runs = String(Number(document.body.dataset.runs || 0) + 1);

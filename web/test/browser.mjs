@@ -180,7 +180,10 @@ try {
   await page.keyboard.type('dos 42', { delay: 60 });
   await page.keyboard.press('Enter');
   const typedCode = await exitCode(page, 15000);
+  const typedScreen = await page.textContent('#output');
   check('the DOS screen takes typed keys', typedCode === '7', `exit code ${typedCode}`);
+  check('a console program\'s screen is shown as text', typedScreen.split('\n').includes('Type: dos 42'),
+    JSON.stringify(typedScreen.slice(0, 200)));
 
   // The PC speaker: Crt's Sound reaches DOSBox's sound output.
   await page.evaluate(() => window.playground.setSource(
