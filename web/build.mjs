@@ -6,6 +6,7 @@ import { build } from 'esbuild';
 import { readdirSync, readFileSync, writeFileSync, mkdirSync, copyFileSync, statSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { cp437Text } from './src/cp437.js';
 
 const web = dirname(fileURLToPath(import.meta.url));
 const root = join(web, '..');
@@ -13,7 +14,7 @@ const assets = join(web, 'assets');
 mkdirSync(join(assets, 'emulators'), { recursive: true });
 
 const examples = readdirSync(join(root, 'examples')).filter((f) => f.endsWith('.pas')).sort()
-  .map((name) => ({ name, source: readFileSync(join(root, 'examples', name), 'latin1') }));
+  .map((name) => ({ name, source: cp437Text(readFileSync(join(root, 'examples', name))) }));
 writeFileSync(join(web, 'src', 'examples.gen.js'),
   '// Written by build.mjs from examples/*.pas.\nexport default ' + JSON.stringify(examples, null, 1) + ';\n');
 

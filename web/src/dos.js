@@ -3,8 +3,7 @@
 // writes its exit code into a file and leaves DOSBox at the prompt with the
 // program's last screen. The page polls the file system for that file.
 /* global emulators */
-
-const latin1 = (text) => Uint8Array.from(text, (c) => (c.charCodeAt(0) < 256 ? c.charCodeAt(0) : 63));
+import { cp437Text, toCp437 } from './cp437.js';
 
 // Key codes of the emulator's keyboard (GLFW's numbering), by the
 // browser's KeyboardEvent.code.
@@ -137,8 +136,9 @@ export class DosRunner {
     if (ci) { try { await ci.exit(); } catch { /* already gone */ } }
   }
 
-  // Resolves with { output, screen, exitCode } once the batch has written the exit
-  // code; onStarted is called when the emulator shows its first frame.
+  // Resolves with { output, screen, exitCode } once the batch has written
+  // the exit code; onStarted is called when the emulator shows its first
+  // frame.
   // The source lies beside the program as PROG.PAS, for programs that read
   // files; input, when given, is the program's standard input (IN.TXT);
   // helper, when given, is ERR2OUT.EXE, through which a program whose
@@ -157,7 +157,7 @@ export class DosRunner {
       ...(helper !== null ? [{ path: 'ERR2OUT.EXE', contents: helper.slice() }] : []),
       ...(screenDump !== null ? [{ path: 'SCRDUMP.EXE', contents: screenDump.slice() }] : []),
       ...(source !== null ? [{ path: 'PROG.PAS', contents: source }] : []),
-      ...(input !== null ? [{ path: 'IN.TXT', contents: latin1(input.replace(/\r?\n/g, '\r\n')) }] : []),
+      ...(input !== null ? [{ path: 'IN.TXT', contents: toCp437(input.replace(/\r?\n/g, '\r\n')) }] : []),
     ]);
     if (generation !== this.generation) { ci.exit(); throw new Error('stopped'); }
     this.ci = ci;
@@ -195,7 +195,7 @@ export class DosRunner {
       if (!names.includes('RC.TXT')) continue;
       const rc = new TextDecoder().decode(await ci.fsReadFile('RC.TXT')).trim();
       if (rc === '') continue;
-      const output = captureOutput ? new TextDecoder('latin1').decode(await ci.fsReadFile('OUT.TXT')) : null;
+      const output = captureOutput ? cp437Text(await ci.fsReadFile('OUT.TXT')) : null;
       const screen = screenDump !== null && names.includes('SCREEN.TXT') ? await ci.fsReadFile('SCREEN.TXT') : null;
       return { output, screen, exitCode: Number(rc) };
     }

@@ -9,7 +9,7 @@ import { pascal } from './pascal.js';
 import { compile, loadCompiler, helperExe } from './compiler.js';
 import { DosRunner } from './dos.js';
 import { encodeShare, decodeShare } from './share.js';
-import { cp437 } from './cp437.js';
+import { cp437, toCp437 } from './cp437.js';
 import examples from './examples.gen.js';
 
 // The examples that want a command line get one that works on drive C:,
@@ -60,16 +60,9 @@ function setSource(text) {
   editor.dispatch({ changes: { from: 0, to: editor.state.doc.length, insert: text }, userEvent: 'load' });
 }
 
-// One byte a character, as a DOS text file has; what Latin-1 cannot
-// hold becomes '?'.
+// The source as DOS keeps it: code page 437, '?' for what it lacks.
 function sourceBytes() {
-  const text = editor.state.doc.toString();
-  const bytes = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; i++) {
-    const c = text.charCodeAt(i);
-    bytes[i] = c < 256 ? c : 63;
-  }
-  return bytes;
+  return toCp437(editor.state.doc.toString());
 }
 
 function options() {

@@ -194,6 +194,14 @@ try {
   check('a tone is heard', quiet === 0 && beepCode === '0' && loud > 4000,
     `exit code ${beepCode}, ${loud} samples above a whisper (hello: ${quiet})`);
 
+  // Code page 437 both ways: the literal's characters are the bytes DOS
+  // shows as them, and the output comes back as the same characters.
+  await page.evaluate(() => window.playground.setSource("program c;\nbegin\n  writeln('é ╔═╗ ½')\nend.\n"));
+  await page.click('#run');
+  const cpCode = await exitCode(page, 30000);
+  const cpOut = await page.textContent('#output');
+  check('code page 437 characters go through', cpCode === '0' && cpOut === 'é ╔═╗ ½\n', JSON.stringify(cpOut));
+
   // Standard input from the page's box, the output read back.
   await page.evaluate(() => window.playground.setSource(
     'program d;\nvar n: integer;\nbegin\n  readln(n);\n  writeln(n * 2)\nend.\n'));
