@@ -19,6 +19,13 @@ const exampleArgs = { 'grep.pas': '-n -i writeln PROG.PAS' };
 const $ = (id) => document.getElementById(id);
 const sourceName = 'prog.pas';
 
+// Changes are kept a moment after the last one (saveState, below).
+let saveTimer = null;
+function saveSoon() {
+  clearTimeout(saveTimer);
+  saveTimer = setTimeout(saveState, 300);
+}
+
 // The line of the last error, marked until the text changes.
 const setErrorLine = StateEffect.define();
 const errorLineMark = Decoration.line({ class: 'cm-error-line' });
@@ -45,7 +52,9 @@ const editor = new EditorView({
       syntaxHighlighting(defaultHighlightStyle), pascal, errorLineField,
       // An edited example is the user's own program.
       EditorView.updateListener.of((u) => {
-        if (u.docChanged && !u.transactions.some((t) => t.isUserEvent('load'))) $('examples').value = '';
+        if (!u.docChanged) return;
+        if (!u.transactions.some((t) => t.isUserEvent('load'))) $('examples').value = '';
+        saveSoon();
       }),
       keymap.of([
         { key: 'Ctrl-Enter', run: () => { compileAndRun(); return true; } },
@@ -227,11 +236,43 @@ $('stop').addEventListener('click', stopRun);
 $('share').addEventListener('click', share);
 window.addEventListener('hashchange', loadFromHash);
 
-if (!loadFromHash()) {
+// The last program, options and arguments stay in the browser's storage,
+// so that a reload (or the next visit) goes on where the user stopped.
+const storageKey = 'tarn-playground';
+function saveState() {
+  try {
+    localStorage.setItem(storageKey, JSON.stringify({
+      source: editor.state.doc.toString(), example: $('examples').value, ...options(),
+      args: $('args').value, input: $('stdin').value,
+    }));
+  } catch { /* storage full or refused: nothing kept */ }
+}
+function loadState() {
+  try {
+    const saved = JSON.parse(localStorage.getItem(storageKey));
+    if (!saved || typeof saved.source !== 'string') return false;
+    setSource(saved.source);
+    $('examples').value = examples.some((e) => e.name === saved.example) ? saved.example : '';
+    $('opt-O').checked = !!saved.optimize;
+    $('opt-C').checked = !!saved.checks;
+    $('args').value = saved.args || '';
+    $('stdin').value = saved.input || '';
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+if (!loadFromHash() && !loadState()) {
   const hello = examples.find((e) => e.name === 'hello.pas') || examples[0];
   $('examples').value = hello.name;
   setSource(hello.source);
 }
+for (const id of ['examples', 'opt-O', 'opt-C', 'args', 'stdin']) {
+  $(id).addEventListener('change', saveSoon);
+  $(id).addEventListener('input', saveSoon);
+}
+window.addEventListener('pagehide', saveState);
 // For the browser test and the console: the editor's text.
 window.playground = { getSource: () => editor.state.doc.toString(),
                       setSource: (text) => { setSource(text); $('examples').value = ''; },

@@ -252,6 +252,20 @@ try {
   const sharedCode = await exitCode(other, 30000);
   check('the shared program runs', sharedCode === '0' && (await other.textContent('#output')) === 'shared 42\n');
 
+  // A reload keeps the program, its options and its arguments.
+  const kept = "program k;\nbegin\n  writeln('kept')\nend.\n";
+  await page.evaluate((t) => window.playground.setSource(t), kept);
+  await page.check('#opt-C');
+  await page.fill('#args', 'x y');
+  await page.waitForTimeout(600);
+  await page.goto(base);
+  await waitFor(page, () => document.body.dataset.ready === '1', null, 20000);
+  const keptSource = await page.evaluate(() => window.playground.getSource());
+  check('a reload keeps the program', keptSource === kept && await page.isChecked('#opt-C') &&
+    (await page.inputValue('#args')) === 'x y', JSON.stringify(keptSource));
+  await page.uncheck('#opt-C');
+  await page.fill('#args', '');
+
   // Offline: once the service worker holds every file, the page reloads
   // and compiles and runs with the server gone.
   const cached = await waitFor(page, async () => {
