@@ -148,8 +148,9 @@ try {
   await page.selectOption('#examples', 'plasma.pas');
   await page.check('#opt-O');
   await page.click('#run');
-  await page.waitForTimeout(4000);
-  const screen = await page.evaluate(() => {
+  // The screen's statistics, looked at until they show the plasma (at most
+  // 20 s: a slow machine draws its first frame later).
+  const screenStats = () => page.evaluate(() => {
     const c = document.getElementById('screen');
     const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
     const colours = new Set();
@@ -160,8 +161,14 @@ try {
     }
     return { width: c.width, height: c.height, lit: lit / (d.length / 4), colours: colours.size };
   });
-  check('plasma draws on the DOS screen', screen.width === 320 && screen.height === 200 &&
-    screen.lit > 0.5 && screen.colours > 64, JSON.stringify(screen));
+  const plasmaShown = (st) => st.width === 320 && st.height === 200 && st.lit > 0.5 && st.colours > 64;
+  await page.waitForTimeout(2000);
+  let screen = await screenStats();
+  for (let tries = 0; tries < 36 && !plasmaShown(screen); tries++) {
+    await page.waitForTimeout(500);
+    screen = await screenStats();
+  }
+  check('plasma draws on the DOS screen', plasmaShown(screen), JSON.stringify(screen));
   if (shotFile) await page.screenshot({ path: shotFile });
   await page.focus('#screen');
   await page.keyboard.press('Escape');
