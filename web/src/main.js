@@ -96,13 +96,11 @@ function showError(line) {
     editor.dispatch({ effects: [setErrorLine.of(n), EditorView.scrollIntoView(pos, { y: 'center' })],
                       selection: { anchor: pos } });
     editor.focus();
-    $('status').dataset.line = String(n);
   }
 }
 
 async function compileOnly() {
   editor.dispatch({ effects: setErrorLine.of(null) });
-  delete $('status').dataset.line;
   status('Compiling...');
   const r = await compile(sourceName, sourceBytes(), { ...options(), positions: true });
   if (!r.ok) {
@@ -111,6 +109,7 @@ async function compileOnly() {
     return null;
   }
   status(r.lines.join('\n'), 'ok');
+  if ($('download').href) URL.revokeObjectURL($('download').href);
   $('download').href = URL.createObjectURL(new Blob([r.exe], { type: 'application/octet-stream' }));
   $('download').hidden = false;
   return r.exe;
@@ -179,7 +178,6 @@ async function compileAndRun() {
     else $('output').textContent = screenText(r.screen);
     $('exitcode').textContent = String(r.exitCode);
     $('run-state').textContent = `Ended after ${((performance.now() - started) / 1000).toFixed(1)} s`;
-    document.body.dataset.runs = String(Number(document.body.dataset.runs || 0) + 1);
   } catch (e) {
     if (id === runId) $('run-state').textContent = 'Stopped: ' + e.message;
   }

@@ -12,7 +12,6 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const web = join(dirname(fileURLToPath(import.meta.url)), '..');
-const root = join(web, '..');
 const shotIndex = process.argv.indexOf('--shot');
 const shotFile = shotIndex > 0 ? process.argv[shotIndex + 1] : null;
 const browserPath = process.env.CHROMIUM || '/usr/bin/chromium';
@@ -114,6 +113,13 @@ try {
   const quiet = await page.evaluate(() => window.playground.loudSamples());
   const report = await page.textContent('#status');
   check('the size report is shown', /^Write prog\.exe: \d+ bytes code, \d+ bytes data\.$/.test(report), report);
+
+  // The executable offered for download is the DOS program.
+  const [download] = await Promise.all([page.waitForEvent('download', { timeout: 10000 }), page.click('#download')]);
+  const exeBytes = readFileSync(await download.path());
+  check('the executable downloads', download.suggestedFilename() === 'prog.exe' &&
+    exeBytes.subarray(0, 2).toString('latin1') === 'MZ' && exeBytes.length > 2176,
+    `${download.suggestedFilename()}, ${exeBytes.length} bytes`);
 
   // A mistake on line 4: its one line, and that line marked in the editor.
   await page.evaluate(() => window.playground.setSource('program p;\nvar i: integer;\nbegin\n  i := j + 1\nend.\n'));
