@@ -49,6 +49,9 @@ void Store(TypeId type);
 void CopyBlock(TypeId type);
 void PopToEDX();
 void PushFromEDX();
+// Drops the address SIZEOF compiled only for its type: the plain code pops
+// it into EDX, which nothing reads afterwards.
+void DropDesignator();
 void UnaryOp(uint8_t op, TypeId type);
 void BinaryOp(uint8_t op, TypeId type);
 void Relation(uint8_t op, TypeId type);
@@ -112,6 +115,8 @@ extern std::vector<int32_t> HeapFailJumps;
 // a loop (BREAK), its next round (CONTINUE), the end of a routine (EXIT).
 // Targets are opened and closed like the statements that own them.
 int OpenJumpTarget();
+// Before each pass: none open (an error may have left some).
+void ResetJumpTargets();
 // Drops dropSlots stack slots (a FOR loop's final value), then jumps.
 void JumpToTarget(int target, int dropSlots);
 // The target is here: pending jumps land, later ones jump back to it.
