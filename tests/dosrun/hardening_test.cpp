@@ -305,6 +305,31 @@ TEST(Emulator, SelfModifyingCodeRunsInBoundedMemory) {
   else unsetenv("ASAN_OPTIONS");
 }
 
+TEST(Emulator, StoresIntoDataThatBecomesCodeTakeEffect) {
+  // The stores that write a routine into free memory at 5000:0000 run
+  // before any code is there; then the routine runs, is changed by a store
+  // from the program's own code, and changes itself through a second
+  // routine in its page.  Each change must reach the next call.
+  Image img = program([](Asm& a) {
+    a.mov(AX, 0x5000).op({0x8E, 0xC0});  // mov es, ax
+    const std::uint8_t routine[] = {0xB2, 'A', 0xB4, 0x02, 0xCD, 0x21, 0xCB};  // mov dl, 'A'; mov ah, 2; int 21h; retf
+    for (unsigned round = 0; round < 3; ++round)  // many stores into the page while it holds no code
+      for (unsigned i = 0; i < sizeof routine; ++i) a.op({0x26, 0xC6, 0x06, std::uint8_t(i), 0x00, routine[i]});
+    const std::uint8_t bump[] = {0x2E, 0xFE, 0x06, 0x01, 0x00, 0xCB};  // inc byte [cs:0001h]; retf
+    for (unsigned i = 0; i < sizeof bump; ++i) a.op({0x26, 0xC6, 0x06, std::uint8_t(0x10 + i), 0x00, bump[i]});
+    a.op({0x9A, 0x00, 0x00, 0x00, 0x50});        // call 5000:0000, prints A
+    a.op({0x26, 0xC6, 0x06, 0x01, 0x00, 'B'});   // mov byte [es:0001h], 'B'
+    a.op({0x9A, 0x00, 0x00, 0x00, 0x50});        // prints B
+    a.op({0x9A, 0x10, 0x00, 0x00, 0x50});        // the routine's page changes it
+    a.op({0x9A, 0x00, 0x00, 0x00, 0x50});        // prints C
+    a.exit(0);
+  });
+  Scratch s;
+  RunResult r = s.run(img);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "ABC");
+}
+
 TEST(Emulator, CodeReadThroughDosTakesEffect) {
   // Prints the immediate of "mov dl", reads a new one over it with 3Fh, as
   // an overlay loader does, and runs the same code again.

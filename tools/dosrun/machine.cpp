@@ -117,6 +117,7 @@ Machine::Machine(const Options& opt)
 Machine::~Machine() {
   for (auto& f : files_)
     if (f && f->kind == OpenFile::File) ::close(f->fd);
+  codePages_.detach();
   if (uc_) uc_close(uc_);
 }
 
@@ -471,6 +472,7 @@ bool Machine::startCpu() {
     return false;
   }
   uc_mem_map_ptr(uc_, 0, kMemSize, UC_PROT_ALL, mem_.get());
+  codePages_.attach(uc_);
   uc_hook h;
   uc_hook_add(uc_, &h, UC_HOOK_INTR, reinterpret_cast<void*>(hookInterrupt), this, 1, 0);
   uc_hook_add(uc_, &h, UC_HOOK_BLOCK, reinterpret_cast<void*>(hookBlock), this, 1, 0);
@@ -497,6 +499,7 @@ bool Machine::restartCpu() {
   };
   Value vals[std::size(ids)] = {};
   for (std::size_t i = 0; i < std::size(ids); ++i) uc_reg_read(uc_, ids[i], vals[i].bytes);
+  codePages_.detach();
   uc_close(uc_);
   uc_ = nullptr;
   if (!startCpu()) return false;
@@ -666,6 +669,9 @@ void Machine::onBlock(std::uint64_t address, std::uint32_t size) {
 
 unsigned Machine::countBlock(std::uint32_t a, std::uint32_t size) {
   if (a >= kMemSize) return 0;
+  // The first run of a block here (its count is kept from now on): its
+  // pages hold a translation.
+  codePages_.note(a, size);
   unsigned n = instructionsInBlock(mem_.get() + a, std::min<std::uint32_t>(size, kMemSize - a));
   if (size < 0x10000) blockCounts_[a] = (size << 16) | (n & 0xFFFF);
   return n;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "clock.hpp"
+#include "codepages.hpp"
 #include "find.hpp"
 #include "guestmem.hpp"
 #include "hostio.hpp"
@@ -25,8 +26,8 @@ struct uc_struct;
 
 namespace dosrun {
 
-// Stops a runaway loop of TARN's stack-heavy code within seconds (about
-// 10 M instructions a second), ten times the largest program of the table.
+// Stops a runaway loop of TARN's code within a second (250 to 600 M
+// instructions a second), ten times the largest program of the table.
 constexpr std::uint64_t kDefaultBudget = 50'000'000;
 // Bounds what the budget does not: time spent in DOS services (file
 // lookups, large writes).  Waiting for a key at a terminal does not count.
@@ -249,6 +250,7 @@ class Machine {
   TextScreen screen_{mem_.get(), guest_};
   Vga vga_{mem_.get(), guest_, screen_};
   uc_struct* uc_ = nullptr;
+  CodePages codePages_;  // for uc_
   std::optional<Sandbox> sandbox_;
   HostOut out_;
   HostOut err_;
