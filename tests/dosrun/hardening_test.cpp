@@ -197,8 +197,21 @@ TEST(Sandbox, DiskUseAndPathLengthAreBounded) {
     a.exit(0);
     a.label("d").text(std::string("ABCDEFGH\0", 9));
   });
+  // A write of nothing past the end makes the file that long: to 4 GB it
+  // does not fit, and the file stays empty; to 960 KB it does.
+  Image extend = program([](Asm& a) {
+    a.mov(DX, "f").mov(CX, 0).dos(0x3C).failOnCarry().op({0x89, 0xC3});  // mov bx, ax
+    for (std::uint16_t high : {0xFFFF, 0x000F}) {
+      a.mov(AX, 0x4200).mov(CX, high).mov(DX, 0).intr(0x21).failOnCarry();
+      a.mov(CX, 0).dos(0x40).printResult();
+      a.mov(AX, 0x4202).mov(CX, 0).mov(DX, 0).intr(0x21).op({0x52}).printResult().op({0x58}).printAx();  // push dx; pop ax
+    }
+    a.exit(0);
+    a.label("f").text(std::string("EXT\0", 4));
+  });
   const std::tuple<const char*, Image, std::string> cases[] = {
       {"disk", disk, full},
+      {"extend", extend, "N0000 N0000 0000 N0000 N0000 000F "},
       {"depth", deep, "N N N N N N N C "},
   };
   for (const auto& [name, img, out] : cases) {
