@@ -567,6 +567,12 @@ Result Machine::run() {
   files_[2] = OpenFile{OpenFile::Stderr, 2, true, true, false};
   files_[3] = OpenFile{OpenFile::Nul, -1, true, true, false};  // AUX
   files_[4] = OpenFile{OpenFile::Nul, -1, true, true, false};  // PRN
+  if (!opt_.screenshot.empty()) {
+    if (std::string why = OutputFile::refuse(opt_.screenshot, opt_.program); !why.empty()) {
+      fault(Outcome::RunnerError, "cannot write the screenshot " + opt_.screenshot + ": " + why);
+      return result_;
+    }
+  }
   if (!load() || !openSoundLog()) return result_;
   keyFrom_ = now();
   touched_.clear();  // nothing is translated yet
@@ -636,6 +642,7 @@ Result Machine::run() {
       result_.outcome = Outcome::RunnerError;
     }
   }
+  closeSoundLog();
   if (opt_.count) {
     std::string line = "instructions: " + std::to_string(executed_) + "\n";
     err_.write(line.data(), line.size());

@@ -17,6 +17,7 @@
 #include "guestmem.hpp"
 #include "hostio.hpp"
 #include "keys.hpp"
+#include "outfile.hpp"
 #include "pit.hpp"
 #include "sandbox.hpp"
 #include "vga.hpp"
@@ -187,6 +188,7 @@ class Machine {
   // The timer chip's and the speaker's ports; false for any other port.
   bool timerPort(bool out, std::uint32_t port, std::uint32_t& value);
   bool openSoundLog();
+  void closeSoundLog();
   std::uint64_t now() const { return clock_.now(executed_); }
   void divideOverflow();
 
@@ -289,7 +291,7 @@ class Machine {
   std::uint64_t tickDay_ = 0;   // the day of the tick count last written
   TimerChip timer_;
   unsigned tone_ = 0;           // the speaker's tone last logged, 0 silent
-  std::optional<std::ofstream> soundLog_;
+  std::optional<OutputFile> soundLog_;
   std::uint64_t nextWatch_ = 0;  // next look at the host memory used
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   long baseRssKb_ = 0;           // the runner's memory before the program ran

@@ -2,10 +2,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "machine.hpp"
+#include "outfile.hpp"
 
 namespace {
 
@@ -92,12 +92,18 @@ int main(int argc, char** argv) {
   opt.program = argv[i++];
   for (; i < argc; ++i) opt.args.push_back(argv[i]);
 
+  if (!statusFile.empty()) {
+    if (std::string why = dosrun::OutputFile::refuse(statusFile, opt.program); !why.empty()) {
+      std::fprintf(stderr, "dosrun: cannot write the status file %s: %s\n", statusFile.c_str(), why.c_str());
+      return 127;
+    }
+  }
   dosrun::Result r = dosrun::runProgram(opt);
   if (!statusFile.empty()) {
-    std::ofstream f(statusFile);
-    f << dosrun::statusWord(r) << "\n";
-    if (!f) {
-      std::fprintf(stderr, "dosrun: cannot write %s\n", statusFile.c_str());
+    dosrun::OutputFile f;
+    if (f.open(statusFile)) f.write(dosrun::statusWord(r) + "\n");
+    if (!f.commit()) {
+      std::fprintf(stderr, "dosrun: cannot write the status file %s: %s\n", statusFile.c_str(), f.why().c_str());
       return 127;
     }
   }

@@ -35,17 +35,32 @@ bool Machine::timerPort(bool out, std::uint32_t port, std::uint32_t& value) {
     // A wait counts as the instructions that would have run in its time,
     // so that two lines apart tell how long the tone lasted.
     if (soundLog_)
-      *soundLog_ << executed_ + clock_.waited() << ' ' << (tone ? std::to_string(tone) : "off") << '\n';
+      soundLog_->write(std::to_string(executed_ + clock_.waited()) + ' ' + (tone ? std::to_string(tone) : "off") + '\n');
   }
   return true;
 }
 
 bool Machine::openSoundLog() {
   if (opt_.soundLog.empty()) return true;
-  soundLog_.emplace(opt_.soundLog);
-  if (*soundLog_) return true;
-  fault(Outcome::RunnerError, "cannot write the sound log " + opt_.soundLog);
+  std::string why = OutputFile::refuse(opt_.soundLog, opt_.program);
+  if (why.empty()) {
+    soundLog_.emplace();
+    if (!soundLog_->open(opt_.soundLog)) why = soundLog_->why();
+  }
+  if (why.empty()) return true;
+  soundLog_.reset();
+  fault(Outcome::RunnerError, "cannot write the sound log " + opt_.soundLog + ": " + why);
   return false;
+}
+
+void Machine::closeSoundLog() {
+  if (!soundLog_) return;
+  if (!soundLog_->commit()) {
+    std::string line = "dosrun: cannot write the sound log " + opt_.soundLog + ": " + soundLog_->why() + "\n";
+    err_.write(line.data(), line.size());
+    result_.outcome = Outcome::RunnerError;
+  }
+  soundLog_.reset();
 }
 
 }  // namespace dosrun

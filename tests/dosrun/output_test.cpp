@@ -1,0 +1,99 @@
+// The files the runner writes for its user (--screenshot, --sound-log,
+// --status-file).
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "run_support.hpp"
+#include "test_program.hpp"
+
+using namespace mz;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kOutputs[] = {"--screenshot", "--sound-log", "--status-file"};
+
+std::string slurp(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+TEST(Outputs, OnlyARegularFileOrANewOneIsWritten) {
+  // A FIFO would hold the run in open() past any time limit; a device is
+  // refused before the run, and left where it is.
+  Image img = program([](Asm& a) { a.print("ran").exit(0); });
+  for (const char* option : kOutputs) {
+    Scratch s;
+    fs::path fifo = s.dir() / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::vector<fs::path> targets = {fifo, s.dir() / "dir"};
+    fs::create_directory(s.dir() / "dir");
+    // A device like /dev/full (made here, where the runner may run as root).
+    fs::path device = s.dir() / "full";
+    if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0) targets.push_back(device);
+    for (const fs::path& target : targets) {
+      RunResult r = s.run(img, {"--max-seconds", "5", option, target.string()});
+      EXPECT_EQ(r.status, 127) << option << " " << target;
+      EXPECT_EQ(r.out, "") << option << " " << target;
+      EXPECT_NE(r.err.find(": not a regular file"), std::string::npos) << option << " " << target << ": " << r.err;
+      EXPECT_TRUE(fs::exists(fs::symlink_status(target))) << option << " " << target;
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    for (const auto& e : fs::directory_iterator(s.dir()))
+      for (const fs::path& target : targets)
+        EXPECT_NE(e.path().filename().string().rfind(target.filename().string() + ".", 0), 0u)
+            << option << ": " << e.path() << " left beside " << target;
+  }
+}
+
+TEST(Outputs, TheProgramItselfIsNeverOverwritten) {
+  Image img = program([](Asm& a) { a.exit(0); });
+  for (const char* option : kOutputs) {
+    Scratch s;
+    RunResult first = s.run(img);  // writes PROG.EXE
+    ASSERT_EQ(first.status, 0) << first.err;
+    std::string exe = s.read("PROG.EXE");
+    fs::path link = s.dir() / "root" / "LINK.EXE";
+    fs::create_hard_link(s.dir() / "root" / "PROG.EXE", link);
+    for (const std::string& target : {std::string("PROG.EXE"), link.string()}) {
+      RunResult r = s.runFile("PROG.EXE", {option, target});
+      EXPECT_EQ(r.status, 127) << option << " " << target;
+      EXPECT_NE(r.err.find(": the program itself"), std::string::npos) << option << ": " << r.err;
+      EXPECT_EQ(s.read("PROG.EXE"), exe) << option << " " << target;
+    }
+  }
+}
+
+TEST(Outputs, AFileIsReplacedWholeOrLeftAsItWas) {
+  Image img = program([](Asm& a) { a.exit(3); });
+  Scratch s;
+  fs::path status = s.dir() / "status";
+  std::ofstream(status) << "old contents, longer than the new\n";
+  fs::permissions(status, fs::perms(0640));
+  RunResult r = s.run(img, {"--status-file", status.string()});
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_EQ(slurp(status), "exit 3\n");
+  EXPECT_EQ(fs::status(status).permissions(), fs::perms(0640));
+  // A directory that cannot be written in: the file stays as it was, and
+  // the lost line is reported (root may write anywhere, so only as others).
+  if (geteuid() != 0) {
+    fs::permissions(s.dir(), fs::perms(0555));
+    RunResult lost = s.run(img, {"--status-file", status.string()});
+    fs::permissions(s.dir(), fs::perms(0755));
+    EXPECT_EQ(lost.status, 127);
+    EXPECT_NE(lost.err.find("dosrun: cannot write the status file"), std::string::npos) << lost.err;
+    EXPECT_EQ(slurp(status), "exit 3\n");
+  }
+}
+
+}  // namespace
