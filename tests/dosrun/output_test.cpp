@@ -96,4 +96,25 @@ TEST(Outputs, AFileIsReplacedWholeOrLeftAsItWas) {
   }
 }
 
+TEST(Outputs, TheSoundLogIsCutAt16MiB) {
+  // Channel 2 at 1000 Hz, then the speaker on and off a million times: two
+  // million lines, more than fit.
+  Image img = program([](Asm& a) {
+    a.mov(AL, 0xB6).op({0xE6, 0x43}).mov(AX, 1193).op({0xE6, 0x42}).op({0x88, 0xE0}).op({0xE6, 0x42});
+    a.mov(SI, 16).label("outer").mov(CX, 0);
+    a.label("l").mov(AL, 3).op({0xE6, 0x61}).mov(AL, 0).op({0xE6, 0x61}).op({0xE2, 0xF6});  // loop l
+    a.op({0x4E}).jnz("outer").exit(0);  // dec si
+  });
+  Scratch s;
+  fs::path log = s.dir() / "sound.log";
+  RunResult r = s.run(img, {"--sound-log", log.string(), "--max-instructions", "0"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("dosrun: the sound log " + log.string() + " was cut at 16 MiB"), std::string::npos) << r.err;
+  std::string text = slurp(log);
+  EXPECT_LE(text.size(), 16u << 20);
+  EXPECT_GT(text.size(), (16u << 20) - 64);
+  EXPECT_EQ(text.substr(text.size() - 10), "truncated\n");
+  EXPECT_EQ(text.substr(text.find(' '), 6), " 1000\n") << text.substr(0, 40);
+}
+
 }  // namespace

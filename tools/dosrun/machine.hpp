@@ -36,6 +36,8 @@ constexpr std::uint64_t kDefaultSeconds = 180;
 // What a program may add to the disk under the root: far more than any of
 // TARN's tests writes, far less than fills a build machine.
 constexpr std::uint64_t kDefaultDiskMb = 256;
+// The sound log's size at most: about 800,000 changes of tone.
+constexpr std::uint64_t kSoundLogCap = 16u << 20;
 
 struct Options {
   std::string program;                // host path of the MZ executable
@@ -292,6 +294,7 @@ class Machine {
   TimerChip timer_;
   unsigned tone_ = 0;           // the speaker's tone last logged, 0 silent
   std::optional<OutputFile> soundLog_;
+  bool soundLogFull_ = false;  // reached kSoundLogCap
   std::uint64_t nextWatch_ = 0;  // next look at the host memory used
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   long baseRssKb_ = 0;           // the runner's memory before the program ran
