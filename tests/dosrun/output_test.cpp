@@ -1,5 +1,5 @@
 // The files the runner writes for its user (--screenshot, --sound-log,
-// --status-file).
+// --status-file) and the limits given as options.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -115,6 +115,28 @@ TEST(Outputs, TheSoundLogIsCutAt16MiB) {
   EXPECT_GT(text.size(), (16u << 20) - 64);
   EXPECT_EQ(text.substr(text.size() - 10), "truncated\n");
   EXPECT_EQ(text.substr(text.find(' '), 6), " 1000\n") << text.substr(0, 40);
+}
+
+TEST(Options, LimitsThatWouldOverflowAreRefused) {
+  Image img = program([](Asm& a) { a.print("ran").exit(0); });
+  Scratch s;
+  const std::pair<std::vector<std::string>, bool> cases[] = {
+      {{"--max-disk", "17592186044417"}, false},  // 2^44 + 1 MB: wrapped to 1 MB
+      {{"--max-disk", "17592186044416"}, false},  // wrapped to no limit
+      {{"--max-disk", "8796093022207"}, true},    // (2^63 - 1) >> 20
+      {{"--max-seconds", "10000000000"}, false},  // stopped at once
+      {{"--max-seconds", "9223372036"}, true},
+      {{"--max-instructions", "18446744073709551615"}, true},
+      {{"--max-instructions", "18446744073709551616"}, false},
+  };
+  for (const auto& [options, fine] : cases) {
+    RunResult r = s.run(img, options);
+    EXPECT_EQ(r.status, fine ? 0 : 127) << options[0] << " " << options[1] << ": " << r.err;
+    EXPECT_EQ(r.out, fine ? "ran" : "") << options[0] << " " << options[1];
+    if (!fine) {
+      EXPECT_NE(r.err.find("dosrun: " + options[0] + " takes"), std::string::npos) << r.err;
+    }
+  }
 }
 
 }  // namespace

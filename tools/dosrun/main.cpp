@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "machine.hpp"
@@ -82,6 +83,11 @@ int main(int argc, char** argv) {
         errno = 0;
         unsigned long long n = std::strtoull(v, &end, 10);
         if (!*v || *end || v[0] == '-' || errno) return usage((a + " takes a count").c_str());
+        // The limits the runner can keep: seconds as the clock's nanoseconds,
+        // megabytes as a signed count of bytes.
+        constexpr std::uint64_t kMost = std::numeric_limits<std::int64_t>::max();
+        std::uint64_t most = a == "--max-seconds" ? kMost / 1'000'000'000 : a == "--max-disk" ? kMost >> 20 : ~0ull;
+        if (n > most) return usage((a + " takes at most " + std::to_string(most)).c_str());
         (a == "--max-instructions" ? opt.maxInstructions : a == "--max-seconds" ? opt.maxSeconds : opt.maxDiskMb) = n;
       }
     } else {
