@@ -576,6 +576,7 @@ Result Machine::run() {
   if (!load() || !openSoundLog()) return result_;
   keyFrom_ = now();
   touched_.clear();  // nothing is translated yet
+  if (opt_.maxSeconds) in_.deadline(started_ + std::chrono::seconds(opt_.maxSeconds));
 
   if (!startCpu()) return result_;
 
@@ -800,6 +801,9 @@ void Machine::onInterrupt(std::uint32_t intno) {
   if (finished_) return;
   serviceIp_ = std::uint16_t(r.ip() - length);
   nativeInterrupt(n, r);
+  if (in_.timedOut())
+    fault(Outcome::TimeLimit, "time limit of " + std::to_string(opt_.maxSeconds) +
+                                  " s exceeded waiting for input " + where(r) + " (raise it with --max-seconds)");
   if (resume_) {
     r = *resume_;
     resume_.reset();
