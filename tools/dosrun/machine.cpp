@@ -449,6 +449,7 @@ bool Machine::load() {
 
   std::uint16_t loadSeg = std::uint16_t(psp_ + 0x10);
   std::memcpy(mem_.get() + lin(loadSeg, 0), file.data() + hdr, image);
+  x87_.scan(mem_.get(), lin(loadSeg, 0), std::uint32_t(image));
   for (std::uint16_t i = 0; i < nrel; ++i) {
     std::uint16_t off = h(relOff + i * 4u), rseg = h(relOff + i * 4u + 2);
     std::uint32_t at = std::uint32_t(rseg) * 16 + off;
@@ -478,6 +479,7 @@ bool Machine::startCpu() {
   uc_hook_add(uc_, &h, UC_HOOK_BLOCK, reinterpret_cast<void*>(hookBlock), this, 1, 0);
   uc_hook_add(uc_, &h, UC_HOOK_INSN, reinterpret_cast<void*>(hookIn), this, 1, 0, UC_X86_INS_IN);
   uc_hook_add(uc_, &h, UC_HOOK_INSN, reinterpret_cast<void*>(hookOut), this, 1, 0, UC_X86_INS_OUT);
+  x87_.attach(uc_);
   return true;
 }
 

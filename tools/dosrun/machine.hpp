@@ -21,6 +21,7 @@
 #include "pit.hpp"
 #include "sandbox.hpp"
 #include "vga.hpp"
+#include "x87.hpp"
 #include "textscreen.hpp"
 
 struct uc_struct;
@@ -255,6 +256,7 @@ class Machine {
   Vga vga_{mem_.get(), guest_, screen_};
   uc_struct* uc_ = nullptr;
   CodePages codePages_;  // for uc_
+  X87Fixes x87_{mem_.get(), kMemSize};
   std::optional<Sandbox> sandbox_;
   HostOut out_;
   HostOut err_;
