@@ -246,6 +246,10 @@ TEST(Loader, ReadsOnlyWhatTheHeaderSaysFromARegularFile) {
 
 // ---------------------------------------------------------------- the emulator
 
+// mov eax, 3; jmp near to the next instruction (which ends the block, as
+// a debug-register move does); ret.
+void routine(Asm& a) { a.label("r").op({0x66, 0xB8, 0x03, 0x00, 0x00, 0x00}).op({0xE9, 0x00, 0x00}).op({0xC3}); }
+
 TEST(Emulator, DebugRegisterMovesAreUnsupported) {
   const std::pair<const char*, Body> cases[] = {
       {"mov dr7, eax with a breakpoint armed",
@@ -254,9 +258,28 @@ TEST(Emulator, DebugRegisterMovesAreUnsupported) {
          a.op({0x66, 0xB8, 0x03, 0x00, 0x00, 0x00}).op({0x0F, 0x23, 0xF8});  // mov eax, 3; mov dr7, eax
        }},
       {"mov eax, dr6", [](Asm& a) { a.op({0x0F, 0x21, 0xF0}); }},
+      // Written over a jump of a routine that already ran, when the runner
+      // has already found its bytes safe; the block keeps its size.
+      {"mov dr7, eax stored by the program into code that ran",
+       [](Asm& a) {
+         a.call("r").call("r");
+         for (std::uint8_t i = 0; i < 3; ++i) a.op({0x2E, 0xC6, 0x06}).addr("r", 6 + i).raw({"\x0F\x23\xF8"[i]});
+         a.call("r").jmp("over");
+         routine(a);
+         a.label("over");
+       }},
+      {"mov dr7, eax read by DOS into code that ran",
+       [](Asm& a) {
+         a.call("r").call("r");
+         a.mov(DX, "f").mov(AX, 0x3D00).intr(0x21).op({0x89, 0xC3}).mov(CX, 3).mov(DX, "r", 6).dos(0x3F);
+         a.call("r").jmp("over");
+         routine(a);
+         a.label("f").text(std::string("DR7\0", 4)).label("over");
+       }},
   };
   for (const auto& [name, body] : cases) {
     Scratch s;
+    s.write("DR7", "\x0F\x23\xF8");
     RunResult r = s.run(program([&](Asm& a) {
       a.print("x");
       body(a);

@@ -112,6 +112,8 @@ __attribute__((visibility("default"))) void page_collection_unlock_x86_64(page_c
 __attribute__((visibility("default"))) void tb_invalidate_phys_page_fast_x86_64(uc_struct* uc, page_collection* pages,
                                                                                std::uint64_t start, int len,
                                                                                std::uintptr_t retaddr) {
-  if (pages != kNoPages) realInvalidate(uc, pages, start, len, retaddr);
+  if (pages == kNoPages) return;
+  if (dosrun::CodePages* map = dosrun::attached; map && map->emulator() == uc) map->wrote(start, start + std::uint64_t(len));
+  realInvalidate(uc, pages, start, len, retaddr);
 }
 }

@@ -27,7 +27,10 @@ class CodePages {
   static constexpr unsigned kPageBits = 12;  // the emulator's 4 KiB pages
   static constexpr std::uint32_t kPages = 0x110000 >> kPageBits;  // 1 MiB plus the HMA
 
-  CodePages() { pages_.fill(0); }
+  CodePages() {
+    pages_.fill(0);
+    writes_.fill(0);
+  }
   ~CodePages() { detach(); }
   CodePages(const CodePages&) = delete;
   CodePages& operator=(const CodePages&) = delete;
@@ -47,6 +50,19 @@ class CodePages {
       if (pages_[p]) return true;
     return false;
   }
+  // Changes whenever bytes of the pages of a block of `size` bytes at
+  // `address` may have changed since a block ran there: a number the
+  // runner keeps beside what it learnt of the block's bytes.  Never 0.
+  std::uint32_t stamp(std::uint32_t address, std::uint32_t size) const {
+    std::uint32_t first = address >> kPageBits, last = (address + size) >> kPageBits;
+    if (last >= kPages) last = kPages - 1;
+    return writes_[first] + (last != first ? writes_[last] : 0) + 1;
+  }
+  // Bytes in [from, to) of pages with code were (or are about to be)
+  // written, by the program or by a service.
+  void wrote(std::uint64_t from, std::uint64_t to) {
+    for (std::uint64_t p = from >> kPageBits; p <= (to - 1) >> kPageBits && p < kPages && from < to; ++p) ++writes_[p];
+  }
   // Makes this the map for emulator `uc`.  The pages noted stay noted, for
   // a new emulator too, as the runner counts a block once.
   void attach(uc_struct* uc);
@@ -62,6 +78,7 @@ class CodePages {
   void mark(std::uint32_t page);
 
   std::array<std::uint8_t, kPages> pages_;
+  std::array<std::uint32_t, kPages> writes_;
   uc_struct* uc_ = nullptr;
   void* cpu_ = nullptr;
 };

@@ -108,6 +108,7 @@ Machine::Machine(const Options& opt)
     : opt_(opt),
       mem_(static_cast<std::uint8_t*>(std::aligned_alloc(4096, kMemSize + kMemSlack)), std::free),
       blockCounts_(static_cast<std::uint32_t*>(zeroedPages(kMemSize * sizeof(std::uint32_t))), std::free),
+      checked_(static_cast<std::uint32_t*>(zeroedPages(kMemSize * sizeof(std::uint32_t))), std::free),
       out_(1, 1 << 16),
       err_(2, 0),
       in_(0) {
@@ -227,6 +228,7 @@ void Machine::dropTranslations() {
   // already ran): drop what was translated from those bytes.
   for (auto [from, to] : touched_) {
     if (uc_) uc_ctl_remove_cache(uc_, from, to);
+    codePages_.wrote(from, to);
     std::memset(blockCounts_.get() + from, 0, (to - from) * sizeof(std::uint32_t));
   }
   touched_.clear();
@@ -558,7 +560,7 @@ Result Machine::run() {
     return result_;
   }
   sandbox_.emplace(opt_.root, opt_.maxDiskMb << 20);
-  if (!mem_ || !blockCounts_) {
+  if (!mem_ || !blockCounts_ || !checked_) {
     fault(Outcome::RunnerError, "out of host memory");
     return result_;
   }
@@ -657,11 +659,16 @@ Result Machine::run() {
 void Machine::onBlock(std::uint64_t address, std::uint32_t size) {
   std::uint32_t a = std::uint32_t(address);
   // The hook runs before the block's first instruction: a refused one
-  // never executes.  Checked at every run, as the bytes may have changed.
+  // never executes.  Checked again whenever the bytes may have changed.
   std::uint32_t inside = a < kMemSize ? std::min<std::uint32_t>(size, kMemSize - a) : 0;
-  if (inside && mayBeUnsafe(mem_.get() + a, inside)) {
-    long bad = unsafeInstruction(mem_.get() + a, inside);
-    if (bad >= 0) {
+  std::uint32_t slot = a < kMemSize ? blockCounts_[a] : 0;
+  bool known = (slot >> 16) == size && size != 0;
+  std::uint32_t stamp = inside ? codePages_.stamp(a, size) : 0;
+  if (inside && !(known && checked_[a] == stamp)) {
+    long bad = mayBeUnsafe(mem_.get() + a, inside) ? unsafeInstruction(mem_.get() + a, inside) : -1;
+    if (bad < 0) {
+      checked_[a] = stamp;
+    } else {
       Regs r = readRegs();
       std::uint32_t at = a + std::uint32_t(bad);
       std::string bytes;
@@ -671,8 +678,7 @@ void Machine::onBlock(std::uint64_t address, std::uint32_t size) {
       return;
     }
   }
-  std::uint32_t slot = a < kMemSize ? blockCounts_[a] : 0;
-  unsigned n = (slot >> 16) == size && size != 0 ? slot & 0xFFFF : countBlock(a, size);
+  unsigned n = known ? slot & 0xFFFF : countBlock(a, size);
   executed_ += n;
   if (executed_ >= nextCheck_) checkpoint(a, n);
 }
