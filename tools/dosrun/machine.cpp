@@ -580,7 +580,9 @@ Result Machine::run() {
   if (!load() || !openSoundLog()) return result_;
   keyFrom_ = now();
   touched_.clear();  // nothing is translated yet
-  if (opt_.maxSeconds) in_.deadline(started_ + std::chrono::seconds(opt_.maxSeconds));
+  // A limit beyond the clock's range is no limit for the wait.
+  if (opt_.maxSeconds && std::chrono::seconds(opt_.maxSeconds) < std::chrono::steady_clock::time_point::max() - started_)
+    in_.deadline(started_ + std::chrono::seconds(opt_.maxSeconds));
 
   if (!startCpu()) return result_;
 
