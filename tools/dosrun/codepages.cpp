@@ -8,7 +8,7 @@
 
 // The emulator library's own (exported) functions for its page mappings.
 extern "C" {
-void tlb_flush_page_x86_64(void* cpu, std::uint64_t vaddr);
+void tlb_flush_x86_64(void* cpu);
 void tlb_set_dirty_x86_64(void* cpu, std::uint64_t vaddr);
 }
 
@@ -35,9 +35,10 @@ void CodePages::detach() {
 
 void CodePages::mark(std::uint32_t page) {
   pages_[page] = 1;
-  // Its mapping may let stores by without the check: drop it.  Real mode
-  // maps each address to itself.
-  if (cpu_) tlb_flush_page_x86_64(cpu_, std::uint64_t(page) << kPageBits);
+  // A mapping of it may let stores by without the check: drop them all
+  // (a program that turned paging on may reach the page at any address).
+  // It happens once a page, at most 272 times a run.
+  if (cpu_) tlb_flush_x86_64(cpu_);
 }
 
 }  // namespace dosrun

@@ -8,8 +8,8 @@
 // store.  The runner sees every block before it runs, so it knows which
 // pages can hold a translation.  The emulator's mapping of any other page
 // is marked as written already, so stores to it stay in the translated
-// code; when a block first runs from a page, that page's mapping is
-// dropped, and the next store maps it again with the check.  Stores into
+// code; when a block first runs from a page, the mappings are dropped,
+// and the next store to it maps it again with the check.  Stores into
 // pages with code take the library's own path, so self-modifying code is
 // caught as before.
 //
