@@ -15,8 +15,10 @@
 //
 // One emulator at a time in a process uses the map (the one attached).
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 struct uc_struct;
 
@@ -27,7 +29,7 @@ class CodePages {
   static constexpr unsigned kPageBits = 12;  // the emulator's 4 KiB pages
   static constexpr std::uint32_t kPages = 0x110000 >> kPageBits;  // 1 MiB plus the HMA
 
-  CodePages() {
+  CodePages() : bytes_(std::size_t(kPages) << kPageBits >> 6) {
     pages_.fill(0);
     writes_.fill(0);
   }
@@ -36,11 +38,13 @@ class CodePages {
   CodePages& operator=(const CodePages&) = delete;
 
   // A block of `size` bytes at linear `address` is about to run: its pages
-  // hold a translation from now on.
+  // hold a translation from now on, and its bytes are code.
   void note(std::uint32_t address, std::uint32_t size) {
     std::uint32_t first = address >> kPageBits, last = (address + size) >> kPageBits;
     for (std::uint32_t p = first; p <= last && p < kPages; ++p)
       if (!pages_[p]) mark(p);
+    std::uint64_t end = std::min<std::uint64_t>(std::uint64_t(address) + size, std::uint64_t(kPages) << kPageBits);
+    for (std::uint64_t b = address; b < end; ++b) bytes_[b >> 6] |= std::uint64_t(1) << (b & 63);
   }
   // Whether a page in the byte range [from, to] may hold a translation;
   // anything outside the memory counts as code.
@@ -50,18 +54,23 @@ class CodePages {
       if (pages_[p]) return true;
     return false;
   }
-  // Changes whenever bytes of the pages of a block of `size` bytes at
-  // `address` may have changed since a block ran there: a number the
-  // runner keeps beside what it learnt of the block's bytes.  Never 0.
+  // Changes whenever code in the pages of a block of `size` bytes at
+  // `address` may have changed: a number the runner keeps beside what it
+  // learnt of the block's bytes.  Never 0.
   std::uint32_t stamp(std::uint32_t address, std::uint32_t size) const {
     std::uint32_t first = address >> kPageBits, last = (address + size) >> kPageBits;
     if (last >= kPages) last = kPages - 1;
     return writes_[first] + (last != first ? writes_[last] : 0) + 1;
   }
-  // Bytes in [from, to) of pages with code were (or are about to be)
-  // written, by the program or by a service.
+  // Bytes in [from, to) were (or are about to be) written, by the program
+  // or by a service: the pages where any of them is code change stamps.
   void wrote(std::uint64_t from, std::uint64_t to) {
-    for (std::uint64_t p = from >> kPageBits; p <= (to - 1) >> kPageBits && p < kPages && from < to; ++p) ++writes_[p];
+    to = std::min<std::uint64_t>(to, std::uint64_t(kPages) << kPageBits);
+    for (std::uint64_t b = from; b < to;) {
+      std::uint64_t pageEnd = std::min<std::uint64_t>(to, ((b >> kPageBits) + 1) << kPageBits);
+      if (anyCode(b, pageEnd)) ++writes_[b >> kPageBits];
+      b = pageEnd;
+    }
   }
   // Makes this the map for emulator `uc`.  The pages noted stay noted, for
   // a new emulator too, as the runner counts a block once.
@@ -76,9 +85,22 @@ class CodePages {
 
  private:
   void mark(std::uint32_t page);
+  bool anyCode(std::uint64_t from, std::uint64_t to) const {  // within one page
+    for (std::uint64_t b = from; b < to;) {
+      if (!(b & 63) && to - b >= 64) {
+        if (bytes_[b >> 6]) return true;
+        b += 64;
+      } else {
+        if (bytes_[b >> 6] >> (b & 63) & 1) return true;
+        ++b;
+      }
+    }
+    return false;
+  }
 
   std::array<std::uint8_t, kPages> pages_;
   std::array<std::uint32_t, kPages> writes_;
+  std::vector<std::uint64_t> bytes_;  // a bit for each byte that a block ran from
   uc_struct* uc_ = nullptr;
   void* cpu_ = nullptr;
 };
