@@ -263,7 +263,8 @@ TEST(Emulator, DebugRegisterMovesAreUnsupported) {
       {"mov dr7, eax stored by the program into code that ran",
        [](Asm& a) {
          a.call("r").call("r");
-         for (std::uint8_t i = 0; i < 3; ++i) a.op({0x2E, 0xC6, 0x06}).addr("r", 6 + i).raw({"\x0F\x23\xF8"[i]});
+         const std::uint8_t move[] = {0x0F, 0x23, 0xF8};
+         for (std::uint8_t i = 0; i < 3; ++i) a.op({0x2E, 0xC6, 0x06}).addr("r", 6 + i).raw({move[i]});
          a.call("r").jmp("over");
          routine(a);
          a.label("over");
