@@ -28,7 +28,7 @@ struct uc_struct;
 
 namespace dosrun {
 
-// Stops a runaway loop of TARN's code within a second (250 to 600 M
+// Stops a runaway loop of TARN's code within a second (300 to 800 M
 // instructions a second), ten times the largest program of the table.
 constexpr std::uint64_t kDefaultBudget = 50'000'000;
 // Bounds what the budget does not: time spent in DOS services (file
