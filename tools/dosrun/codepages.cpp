@@ -43,9 +43,8 @@ void CodePages::mark(std::uint32_t page) {
 
 }  // namespace dosrun
 
-// The library calls these through its procedure linkage table, so the
-// runner's definitions take their place (the link exports them) and call
-// the library's own, found with dlsym.
+// The runner's stand-ins for four of the library's functions, which call
+// the library's own.
 extern "C" struct page_collection;
 
 namespace {
@@ -61,6 +60,31 @@ struct NoPages {
 } noPages;
 page_collection* const kNoPages = reinterpret_cast<page_collection*>(&noPages);
 
+constexpr int kPageWrite = 2;  // the emulator's PAGE_WRITE
+}  // namespace
+
+#ifdef DOSRUN_UNICORN_STATIC
+// The library is linked in: the link sends its calls to the __wrap_
+// functions (--wrap), and __real_ names its own.
+#define STAND_IN(name) __wrap_##name
+extern "C" {
+void __real_tlb_set_page_with_attrs_x86_64(void*, std::uint64_t, std::uint64_t, std::uint32_t, int, int, std::uint64_t);
+page_collection* __real_page_collection_lock_x86_64(uc_struct*, std::uint64_t, std::uint64_t);
+void __real_page_collection_unlock_x86_64(page_collection*);
+void __real_tb_invalidate_phys_page_fast_x86_64(uc_struct*, page_collection*, std::uint64_t, int, std::uintptr_t);
+}
+namespace {
+constexpr MapFn realMap = __real_tlb_set_page_with_attrs_x86_64;
+constexpr LockFn realLock = __real_page_collection_lock_x86_64;
+constexpr UnlockFn realUnlock = __real_page_collection_unlock_x86_64;
+constexpr InvalidateFn realInvalidate = __real_tb_invalidate_phys_page_fast_x86_64;
+}  // namespace
+#else
+// The shared library calls these through its procedure linkage table: the
+// executable's definitions (exported by the link) come first, and dlsym
+// finds the library's own.
+#define STAND_IN(name) name
+namespace {
 template <typename Fn>
 Fn library(const char* name) {
   static_assert(sizeof(Fn) == sizeof(void*));
@@ -78,15 +102,14 @@ LockFn realLock = library<LockFn>("page_collection_lock_x86_64");
 UnlockFn realUnlock = library<UnlockFn>("page_collection_unlock_x86_64");
 InvalidateFn realInvalidate = library<InvalidateFn>("tb_invalidate_phys_page_fast_x86_64");
 MapFn realMap = library<MapFn>("tlb_set_page_with_attrs_x86_64");
-
-constexpr int kPageWrite = 2;  // the emulator's PAGE_WRITE
 }  // namespace
+#endif
 
 extern "C" {
 
 // A new mapping of a page (vaddr to paddr); for a writable page without
 // code it is marked as written already, so stores need no check.
-__attribute__((visibility("default"))) void tlb_set_page_with_attrs_x86_64(void* cpu, std::uint64_t vaddr,
+__attribute__((visibility("default"))) void STAND_IN(tlb_set_page_with_attrs_x86_64)(void* cpu, std::uint64_t vaddr,
                                                                           std::uint64_t paddr, std::uint32_t attrs,
                                                                           int prot, int mmuIdx, std::uint64_t size) {
   realMap(cpu, vaddr, paddr, attrs, prot, mmuIdx, size);
@@ -98,7 +121,7 @@ __attribute__((visibility("default"))) void tlb_set_page_with_attrs_x86_64(void*
 
 // The check for code in a written page, which builds a collection of the
 // pages involved: none for a page that holds no translation.
-__attribute__((visibility("default"))) page_collection* page_collection_lock_x86_64(uc_struct* uc,
+__attribute__((visibility("default"))) page_collection* STAND_IN(page_collection_lock_x86_64)(uc_struct* uc,
                                                                                    std::uint64_t start,
                                                                                    std::uint64_t end) {
   const dosrun::CodePages* map = dosrun::attached;
@@ -106,11 +129,11 @@ __attribute__((visibility("default"))) page_collection* page_collection_lock_x86
   return realLock(uc, start, end);
 }
 
-__attribute__((visibility("default"))) void page_collection_unlock_x86_64(page_collection* set) {
+__attribute__((visibility("default"))) void STAND_IN(page_collection_unlock_x86_64)(page_collection* set) {
   if (set != kNoPages) realUnlock(set);
 }
 
-__attribute__((visibility("default"))) void tb_invalidate_phys_page_fast_x86_64(uc_struct* uc, page_collection* pages,
+__attribute__((visibility("default"))) void STAND_IN(tb_invalidate_phys_page_fast_x86_64)(uc_struct* uc, page_collection* pages,
                                                                                std::uint64_t start, int len,
                                                                                std::uintptr_t retaddr) {
   if (pages == kNoPages) return;
