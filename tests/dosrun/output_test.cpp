@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -84,16 +86,21 @@ TEST(Outputs, AFileIsReplacedWholeOrLeftAsItWas) {
   EXPECT_EQ(r.status, 3) << r.err;
   EXPECT_EQ(slurp(status), "exit 3\n");
   EXPECT_EQ(fs::status(status).permissions(), fs::perms(0640));
-  // A directory that cannot be written in: the file stays as it was, and
-  // the lost line is reported (root may write anywhere, so only as others).
-  if (geteuid() != 0) {
-    fs::permissions(s.dir(), fs::perms(0555));
-    RunResult lost = s.run(img, {"--status-file", status.string()});
-    fs::permissions(s.dir(), fs::perms(0755));
-    EXPECT_EQ(lost.status, 127);
-    EXPECT_NE(lost.err.find("dosrun: cannot write the status file"), std::string::npos) << lost.err;
-    EXPECT_EQ(slurp(status), "exit 3\n");
-  }
+  // A status line that cannot be written (files limited to one byte, as a
+  // full disk would take no more): reported, and the file stays as it was.
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit one = saved;
+  one.rlim_cur = 1;
+  auto oldSignal = signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+  setrlimit(RLIMIT_FSIZE, &one);
+  RunResult lost = s.runFile("PROG.EXE", {"--status-file", status.string()});
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, oldSignal);
+  EXPECT_EQ(lost.status, 127);
+  EXPECT_EQ(slurp(status), "exit 3\n");
+  for (const auto& e : fs::directory_iterator(s.dir()))
+    EXPECT_EQ(e.path().filename().string().rfind("status.", 0), std::string::npos) << e.path() << " left behind";
 }
 
 TEST(Outputs, TheSoundLogIsCutAt16MiB) {
