@@ -28,6 +28,9 @@ void CodePages::attach(uc_struct* uc) {
 }
 
 void CodePages::detach() {
+  // Mappings that let stores by without the check go: from now on every
+  // store takes the library's path.
+  if (attached == this && cpu_) tlb_flush_x86_64(cpu_);
   if (attached == this) attached = nullptr;
   uc_ = nullptr;
   cpu_ = nullptr;

@@ -16,7 +16,7 @@
 // One emulator at a time in a process uses the map (the one attached).
 // Stores that stay in the translated code reach no helper of the library;
 // a tool that adds memory-write hooks to the emulator (a debugger's
-// watchpoints) should detach the map first, so that every store takes the
+// watchpoints) should detach the map first: every store then takes the
 // library's path again.
 #pragma once
 #include <algorithm>
