@@ -663,10 +663,12 @@ void Machine::onBlock(std::uint64_t address, std::uint32_t size) {
   // The hook runs before the block's first instruction: a refused one
   // never executes.  Checked again whenever the bytes may have changed.
   std::uint32_t inside = a < kMemSize ? std::min<std::uint32_t>(size, kMemSize - a) : 0;
+  // What the runner knows of a block (its count, that it is safe) holds
+  // while no store has changed code in its pages since.
   std::uint32_t slot = a < kMemSize ? blockCounts_[a] : 0;
-  bool known = (slot >> 16) == size && size != 0;
   std::uint32_t stamp = inside ? codePages_.stamp(a, size) : 0;
-  if (inside && !(known && checked_[a] == stamp)) {
+  bool known = (slot >> 16) == size && size != 0 && (!inside || checked_[a] == stamp);
+  if (inside && !known) {
     long bad = mayBeUnsafe(mem_.get() + a, inside) ? unsafeInstruction(mem_.get() + a, inside) : -1;
     if (bad < 0) {
       checked_[a] = stamp;
@@ -687,8 +689,8 @@ void Machine::onBlock(std::uint64_t address, std::uint32_t size) {
 
 unsigned Machine::countBlock(std::uint32_t a, std::uint32_t size) {
   if (a >= kMemSize) return 0;
-  // The first run of a block here (its count is kept from now on): its
-  // pages hold a translation.
+  // The first run of a block here, or the first since its code changed:
+  // its pages hold a translation, and its count is kept from now on.
   codePages_.note(a, size);
   unsigned n = instructionsInBlock(mem_.get() + a, std::min<std::uint32_t>(size, kMemSize - a));
   if (size < 0x10000) blockCounts_[a] = (size << 16) | (n & 0xFFFF);

@@ -252,7 +252,7 @@ class Machine {
   std::unique_ptr<std::uint8_t[], void (*)(void*)> mem_;
   std::unique_ptr<std::uint32_t[], void (*)(void*)> blockCounts_;  // size<<16 | count, by address
   // By address: the stamp (CodePages::stamp) of the block's bytes when they
-  // were last found free of debug-register moves, for the size counted.
+  // were last counted and found free of debug-register moves.
   std::unique_ptr<std::uint32_t[], void (*)(void*)> checked_;
   GuestMemory guest_{mem_.get(), [this](std::uint32_t a, std::uint32_t n) { touched(a, n); }};
   TextScreen screen_{mem_.get(), guest_};
