@@ -262,7 +262,7 @@ void CheckDivisor() {
   if (ChecksActive()) CallStub(DivStub);
 }
 
-void CheckForRange(int32_t address, uint8_t scope, uint8_t counterType, bool downto, int32_t low,
+void CheckForRange(int32_t address, uint8_t scope, TypeId counterType, bool downto, int32_t low,
                    int32_t high) {
   if (!ChecksActive()) return;
   // The counter runs through the final value only if the loop runs; the

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "symbols/handles.h"
+
 // Whether checks are emitted here: -C on the command line and not switched
 // off by {$C-} in the source.
 bool ChecksActive();
@@ -30,7 +32,7 @@ void CheckNil();                             // 204 for a NIL pointer
 void CheckDivisor();                         // 200 for a zero divisor
 // 201 unless the FOR counter's bounds fit its subrange, when the loop runs:
 // the counter holds the initial value and the final value is on the stack.
-void CheckForRange(int32_t address, uint8_t scope, uint8_t counterType, bool downto, int32_t low,
+void CheckForRange(int32_t address, uint8_t scope, TypeId counterType, bool downto, int32_t low,
                    int32_t high);
 void CheckStack(int32_t frameBytes);         // 202, at a routine's entry (AX is lost)
 // After DOS's free: 204 unless the pointer had offset 0 and DOS took the block.

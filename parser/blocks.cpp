@@ -61,7 +61,7 @@ void ConnectCheckRoutines() {
   SetCheckReporter(reporter);
 }
 
-uint8_t TypeName() {
+TypeId TypeName() {
   CheckIdent();
   IdentEntry* e = GetIdent(CurrentToken.Name);
   if (e->Kind != TypeIdent) CompileError("Type name expected");
@@ -70,7 +70,7 @@ uint8_t TypeName() {
 }
 
 // The "=" InitialValue of a variable or typed constant named name.
-void DeclareInitialised(const ShortName& name, uint8_t type) {
+void DeclareInitialised(const ShortName& name, TypeId type) {
   if (BlockStackTop != 1) CompileError("Initial values are allowed at program level only");
   EatToken(TokEq);
   DeclarePlacedVariable(name, type, CompileInitialValue(type));
@@ -109,7 +109,7 @@ void CompileVarSection() {
     auto list = std::make_unique<NameList>();
     GatherNames(*list);
     EatToken(TokColon);
-    uint8_t t = CompileType();
+    TypeId t = CompileType();
     if (CurrentToken.Kind == TokEq) {
       if (list->Count > 1) CompileError("Only one variable can have an initial value");
       DeclareInitialised(list->Names[0], t);
@@ -133,10 +133,10 @@ void CompileFormalParameters(IdentEntry* r) {
     auto list = std::make_unique<NameList>();
     GatherNames(*list);
     EatToken(TokColon);
-    uint8_t t = CurrentToken.Kind == TokArray ? CompileOpenArrayType() : TypeName();
+    TypeId t = CurrentToken.Kind == TokArray ? CompileOpenArrayType() : TypeName();
     if (method == ValuePassing && IsStructuredType(t) && t != StringType)
       CompileError("Structured parameters cannot be passed by value");
-    auto add = [r](const ShortName& name, uint8_t type, uint8_t how) {
+    auto add = [r](const ShortName& name, TypeId type, uint8_t how) {
       if (++r->NumParams > MaxParams) {
         --r->NumParams;
         CompileError("Too many formal parameters in " + r->Name.Str());
@@ -177,7 +177,7 @@ void CompileRoutineDeclaration() {
     r->DataType = 0;
     if (isFunction) {
       EatToken(TokColon);
-      uint8_t result = TypeName();
+      TypeId result = TypeName();
       if (IsStructuredType(result) && result != StringType) CompileError("Structured result is not allowed");
       r->DataType = result;
     }
@@ -210,7 +210,7 @@ void CompileTypeSection() {
     ShortName name = CurrentToken.Name;
     NextToken();
     EatToken(TokEq);
-    uint8_t t = CompileType();
+    TypeId t = CompileType();
     DeclareIdent(name, TypeIdent, 0, t, ValuePassing, 0, 0, 0);
     ResolveForwardTypes(name, t);
     EatToken(TokSemicolon);

@@ -54,7 +54,7 @@ void CompileActualParameters(const IdentEntry* routine) {
         c += 2;
         continue;
       }
-      uint8_t actual;
+      TypeId actual;
       bool literal = CurrentToken.Kind == TokStringLiteral ||
                      (CurrentToken.Kind == TokCharLiteral && formal->DataType == StringType && !CharLiteralJoins());
       bool stringValue = formal->DataType == StringType && formal->PassMethod != VarPassing;
@@ -104,7 +104,7 @@ void EmitCall(const IdentEntry* routine) {
 namespace {
 
 void CompileIntegerArgument() {
-  uint8_t type;
+  TypeId type;
   CompileExpression(type);
   CompatibleType(type, IntegerType);
 }
@@ -150,7 +150,7 @@ void CompileReadWrite(bool reading, bool newline) {
       pushFileSlot();
       // The size slot: patched below once the item's type is known.
       int32_t sizeSlot = PushSizeSlot();
-      uint8_t type;
+      TypeId type;
       if (reading) CompileDesignator(type);
       else CompileExpression(type);
       const TypeEntry& t = TypeTable[type];
@@ -162,7 +162,7 @@ void CompileReadWrite(bool reading, bool newline) {
         if (reading) DerefPtr(type);
         PopFileToEDI();
       } else {
-        uint8_t base = t.Kind == SubrangeKind ? t.BaseType : type;
+        TypeId base = t.Kind == SubrangeKind ? t.BaseType : type;
         uint8_t kind = TypeTable[base].Kind;
         const char* routine = nullptr;
         bool sized = false;
@@ -269,7 +269,7 @@ bool ArgumentIsConstant() {
 
 void CompilePredefinedProcedure(uint8_t num) {
   NextToken();
-  uint8_t type;
+  TypeId type;
   switch (num) {
     case PredefInc: case PredefDec:
       EatToken(TokLParen);
@@ -394,7 +394,7 @@ void CompilePredefinedProcedure(uint8_t num) {
   }
 }
 
-void CompilePredefinedFunction(uint8_t num, uint8_t& type) {
+void CompilePredefinedFunction(uint8_t num, TypeId& type) {
   NextToken();
   EatToken(TokLParen);
   switch (num) {
@@ -406,7 +406,7 @@ void CompilePredefinedFunction(uint8_t num, uint8_t& type) {
         NextToken();
         size = TypeSize(e->DataType);
       } else {
-        uint8_t t;
+        TypeId t;
         ShortName name = CurrentToken.Name;
         CompileDesignator(t);
         DropDesignator();
@@ -470,7 +470,7 @@ void CompilePredefinedFunction(uint8_t num, uint8_t& type) {
       // for SIZEOF.
       CheckIdent();
       IdentEntry* e = GetIdent(CurrentToken.Name);
-      uint8_t t;
+      TypeId t;
       ShortName name = CurrentToken.Name;
       if (e->Kind == TypeIdent || (e->Kind == VariableIdent && PeekTokenKind() == TokRParen)) {
         // A type or a whole variable: only its type counts, no code.

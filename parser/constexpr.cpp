@@ -30,7 +30,7 @@ void PrepareOperands(uint8_t op, ConstValue& left, ConstValue& right, bool keepT
     ToReal(left);
     ToReal(right);
   }
-  uint8_t result = CompatibleType(left.DataType, right.DataType);
+  TypeId result = CompatibleType(left.DataType, right.DataType);
   if (keepType) left.DataType = result;
   CheckOperator(op, left.DataType);
 }
@@ -100,7 +100,7 @@ void ParseConstBound(uint8_t num, ConstValue& c) {
   IdentEntry* e = GetIdent(CurrentToken.Name);
   if (e->Kind != TypeIdent && e->Kind != VariableIdent)
     CompileError("Constant expected but " + e->Name.Str() + " found");
-  uint8_t t = e->DataType;
+  TypeId t = e->DataType;
   if (TypeTable[t].Kind == ArrayKind) {
     if (TypeTable[t].Open) CompileError("Constant expected but " + e->Name.Str() + " found");
     t = TypeTable[t].IndexType;
@@ -108,7 +108,7 @@ void ParseConstBound(uint8_t num, ConstValue& c) {
   if (!IsOrdinalType(t)) CompileError("Ordinal type expected");
   c.Value = num == PredefLow ? LowBound(t) : HighBound(t);
   while (TypeTable[t].Kind == SubrangeKind) t = TypeTable[t].BaseType;
-  c.DataType = IsIntegerType(t) ? static_cast<uint8_t>(IntegerType) : t;
+  c.DataType = IsIntegerType(t) ? static_cast<TypeId>(IntegerType) : t;
   NextToken();
   EatToken(TokRParen);
 }

@@ -39,7 +39,7 @@ namespace {
 
 // Promotion and checks after the right operand has been compiled; the
 // result type (for a relation only tested).
-uint8_t PromoteOperands(uint8_t op, uint8_t& left, uint8_t& right) {
+TypeId PromoteOperands(uint8_t op, TypeId& left, TypeId& right) {
   if (ConversionIsPossible(left, right)) {
     IntToReal(4);
     left = RealType;
@@ -53,7 +53,7 @@ uint8_t PromoteOperands(uint8_t op, uint8_t& left, uint8_t& right) {
     IntToReal(0);
     left = right = RealType;
   }
-  uint8_t result = CompatibleType(left, right);
+  TypeId result = CompatibleType(left, right);
   CheckOperator(op, IsRelationOperator(op) ? left : result);
   return result;
 }
@@ -63,9 +63,9 @@ bool IsCastKind(uint8_t k) {
          k == BooleanKind || k == PointerKind || k == TextKind || k == SubrangeKind;
 }
 
-void CompileFactor(uint8_t& type);
+void CompileFactor(TypeId& type);
 
-bool IsBooleanType(uint8_t type) {
+bool IsBooleanType(TypeId type) {
   while (TypeTable[type].Kind == SubrangeKind) type = TypeTable[type].BaseType;
   return TypeTable[type].Kind == BooleanKind;
 }
@@ -82,10 +82,10 @@ bool ShortCircuitHere() {
 // the result skip the right one: the result is then FALSE for AND and TRUE
 // for OR, and otherwise the right operand.
 template <typename Right>
-void ShortCircuit(uint8_t op, uint8_t& type, Right compileRight) {
+void ShortCircuit(uint8_t op, TypeId& type, Right compileRight) {
   if (op == TokOr) UnaryOp(TokNot, type);
   JumpIfFalse();
-  uint8_t right;
+  TypeId right;
   compileRight(right);
   CompatibleType(type, right);
   CheckOperator(op, type);
@@ -96,14 +96,14 @@ void ShortCircuit(uint8_t op, uint8_t& type, Right compileRight) {
 }
 
 // Term = Factor { MulOp Factor }
-void CompileTerm(uint8_t& type) {
+void CompileTerm(TypeId& type) {
   CompileFactor(type);
   for (;;) {
     uint8_t op = CurrentToken.Kind;
     if (!IsMulOperator(op)) return;
     NextToken();
     if (op == TokAnd && ShortCircuitHere() && IsBooleanType(type)) {
-      ShortCircuit(op, type, [](uint8_t& right) { CompileFactor(right); });
+      ShortCircuit(op, type, [](TypeId& right) { CompileFactor(right); });
       continue;
     }
     // A factor that starts with a constant is that constant: a divisor that
@@ -115,7 +115,7 @@ void CompileTerm(uint8_t& type) {
       const IdentEntry* e = FindIdent(CurrentToken.Name);
       constantDivisor = e && e->Kind == ConstantIdent && e->Value != 0;
     }
-    uint8_t right;
+    TypeId right;
     CompileFactor(right);
     type = PromoteOperands(op, type, right);
     if ((op == TokDiv || op == TokMod) && !constantDivisor) CheckDivisor();
@@ -124,7 +124,7 @@ void CompileTerm(uint8_t& type) {
 }
 
 // SimpleExpression = [ "+" | "-" ] Term { AddOp Term }
-void CompileSimpleExpression(uint8_t& type) {
+void CompileSimpleExpression(TypeId& type) {
   uint8_t sign = CurrentToken.Kind;
   bool hasSign = sign == TokPlus || sign == TokMinus;
   if (hasSign) NextToken();
@@ -140,17 +140,17 @@ void CompileSimpleExpression(uint8_t& type) {
     NextToken();
     if (op == TokPlus && (IsStringType(type) || IsCharType(type))) {
       int temp = BeginJoin(type, ownTemp);
-      uint8_t right;
+      TypeId right;
       CompileTerm(right);
       ownTemp = EndJoin(type, right, temp);
       type = StringType;
       continue;
     }
     if (op == TokOr && ShortCircuitHere() && IsBooleanType(type)) {
-      ShortCircuit(op, type, [](uint8_t& right) { CompileTerm(right); });
+      ShortCircuit(op, type, [](TypeId& right) { CompileTerm(right); });
       continue;
     }
-    uint8_t right;
+    TypeId right;
     CompileTerm(right);
     type = PromoteOperands(op, type, right);
     BinaryOp(op, type);
@@ -160,7 +160,7 @@ void CompileSimpleExpression(uint8_t& type) {
 // Factor = "(" Expression ")" | "@" Designator | NIL | NOT Factor | ( "+" | "-" ) Factor | Number
 //        | CharLiteral | StringLiteral | FunctionCall | Designator | Constant
 //        | TypeIdent "(" Expression ")"
-void CompileFactor(uint8_t& type) {
+void CompileFactor(TypeId& type) {
   NestingGuard guard(ExpressionNesting, "Expression nested too deeply");
   switch (CurrentToken.Kind) {
     case TokLParen:
@@ -257,10 +257,10 @@ void CompileFactor(uint8_t& type) {
       NextToken();
       return;
     default: {  // a typecast
-      uint8_t target = e->DataType;
+      TypeId target = e->DataType;
       NextToken();
       EatToken(TokLParen);
-      uint8_t source;
+      TypeId source;
       CompileExpression(source);
       EatToken(TokRParen);
       if (!IsCastKind(TypeTable[target].Kind) || !IsCastKind(TypeTable[source].Kind))
@@ -274,12 +274,12 @@ void CompileFactor(uint8_t& type) {
 }  // namespace
 
 // Expression = SimpleExpression [ RelOp SimpleExpression ]
-void CompileExpression(uint8_t& type) {
+void CompileExpression(TypeId& type) {
   CompileSimpleExpression(type);
   uint8_t op = CurrentToken.Kind;
   if (!IsRelationOperator(op)) return;
   NextToken();
-  uint8_t right;
+  TypeId right;
   CompileSimpleExpression(right);
   if (IsStringRelation(type, right)) {
     CompareStrings(op, type, right);
@@ -292,7 +292,7 @@ void CompileExpression(uint8_t& type) {
 }
 
 // Designator = Ident { "^" | "[" Expression { "," Expression } "]" | "." Ident }
-void CompileDesignator(uint8_t& type) {
+void CompileDesignator(TypeId& type) {
   CheckIdent();
   IdentEntry* e = GetIdent(CurrentToken.Name);
   if (e->Kind != VariableIdent) CompileError("Variable expected but " + CurrentToken.Name.Str() + " found");
@@ -313,10 +313,10 @@ void CompileDesignator(uint8_t& type) {
       do {
         if (TypeTable[type].Kind != ArrayKind) CompileError("Array expected");
         NextToken();
-        uint8_t index;
+        TypeId index;
         CompileExpression(index);
         CompatibleType(index, TypeTable[type].IndexType);
-        uint8_t indexType = TypeTable[type].IndexType;
+        TypeId indexType = TypeTable[type].IndexType;
         if (TypeTable[type].Open) {
           // Checked against the HIGH that the caller passed.
           if (ChecksActive()) {

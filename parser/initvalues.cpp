@@ -14,7 +14,7 @@
 
 namespace {
 
-void CompileValue(uint8_t type, int64_t offset);
+void CompileValue(TypeId type, int64_t offset);
 
 int32_t ConstInteger() {
   ConstValue c;
@@ -24,7 +24,7 @@ int32_t ConstInteger() {
 }
 
 // PointerValue = NIL | PTR "(" ConstExpression "," ConstExpression ")" | ConstExpression
-int32_t PointerValue(uint8_t type) {
+int32_t PointerValue(TypeId type) {
   if (AcceptToken(TokNil)) return 0;
   if (CurrentToken.Kind == TokIdent) {
     const IdentEntry* e = FindIdent(CurrentToken.Name);
@@ -45,7 +45,7 @@ int32_t PointerValue(uint8_t type) {
 }
 
 // ScalarValue = ConstExpression, within the bounds of an ordinal type
-int32_t ScalarValue(uint8_t type) {
+int32_t ScalarValue(TypeId type) {
   if (TypeTable[type].Kind == PointerKind) return PointerValue(type);
   ConstValue c;
   ParseConstExpression(c);
@@ -60,7 +60,7 @@ int32_t ScalarValue(uint8_t type) {
 }
 
 // ArrayValue = "(" Value { "," Value } ")" | StringLiteral (an array of CHAR)
-void CompileArrayValue(uint8_t type, int64_t offset) {
+void CompileArrayValue(TypeId type, int64_t offset) {
   const TypeEntry& a = TypeTable[type];
   int64_t count = int64_t{HighBound(a.IndexType)} - LowBound(a.IndexType) + 1;
   bool literal = CurrentToken.Kind == TokStringLiteral || CurrentToken.Kind == TokCharLiteral;
@@ -102,7 +102,7 @@ void CompileArrayValue(uint8_t type, int64_t offset) {
 }
 
 // RecordValue = "(" Field ":" Value { ";" Field ":" Value } ")", every field in order
-void CompileRecordValue(uint8_t type, int64_t offset) {
+void CompileRecordValue(TypeId type, int64_t offset) {
   const TypeEntry& r = TypeTable[type];
   EatToken(TokLParen);
   for (int i = 1; i <= r.NumFields; ++i) {
@@ -119,7 +119,7 @@ void CompileRecordValue(uint8_t type, int64_t offset) {
   EatToken(TokRParen);
 }
 
-void CompileValue(uint8_t type, int64_t offset) {
+void CompileValue(TypeId type, int64_t offset) {
   NestingGuard guard(ExpressionNesting, "Expression nested too deeply");
   switch (TypeTable[type].Kind) {
     case ArrayKind: CompileArrayValue(type, offset); break;
@@ -130,7 +130,7 @@ void CompileValue(uint8_t type, int64_t offset) {
 
 }  // namespace
 
-int32_t CompileInitialValue(uint8_t type) {
+int32_t CompileInitialValue(TypeId type) {
   BeginInitialData(TypeSize(type));
   CompileValue(type, 0);
   return EndInitialData();

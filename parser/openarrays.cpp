@@ -12,10 +12,10 @@
 #include "symbols/scope.h"
 #include "symbols/types.h"
 
-bool IsOpenArray(uint8_t type) { return TypeTable[type].Kind == ArrayKind && TypeTable[type].Open; }
+bool IsOpenArray(TypeId type) { return TypeTable[type].Kind == ArrayKind && TypeTable[type].Open; }
 
 // OpenArray = ARRAY OF TypeIdent
-uint8_t CompileOpenArrayType() {
+TypeId CompileOpenArrayType() {
   NextToken();
   EatToken(TokOf);
   CheckIdent();
@@ -23,12 +23,12 @@ uint8_t CompileOpenArrayType() {
   if (e->Kind != TypeIdent) CompileError("Type name expected");
   NextToken();
   // The index runs as far as any array can: the bounds are the caller's.
-  uint8_t index = NewType(SubrangeKind);
+  TypeId index = NewType(SubrangeKind);
   TypeTable[index].BaseType = IntegerType;
   TypeTable[index].Low = 0;
   TypeTable[index].High = INT_MAX;
   TypeTable[index].Block = CurrentBlock();
-  uint8_t a = NewType(ArrayKind);
+  TypeId a = NewType(ArrayKind);
   TypeTable[a].BaseType = e->DataType;
   TypeTable[a].IndexType = index;
   TypeTable[a].Open = true;
@@ -65,7 +65,7 @@ void PassOpenArray(const ParamEntry* formal) {
   }
   CheckIdent();
   ShortName name = CurrentToken.Name;
-  uint8_t actual;
+  TypeId actual;
   CompileDesignator(actual);
   const TypeEntry& a = TypeTable[actual];
   if (a.Kind != ArrayKind || a.BaseType != TypeTable[formal->DataType].BaseType)

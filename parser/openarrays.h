@@ -5,13 +5,14 @@
 #include <cstdint>
 
 #include "scanner/tokens.h"
+#include "symbols/handles.h"
 
 struct IdentEntry;
 struct ParamEntry;
 
-bool IsOpenArray(uint8_t type);
+bool IsOpenArray(TypeId type);
 // OpenArray = ARRAY OF TypeIdent, with ARRAY the current token.
-uint8_t CompileOpenArrayType();
+TypeId CompileOpenArrayType();
 // The name of the hidden parameter that holds an open array's HIGH.
 ShortName OpenHighName(const ShortName& array);
 // The actual parameter for an open array formal: its address, then its HIGH.

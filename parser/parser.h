@@ -3,30 +3,32 @@
 #pragma once
 #include <cstdint>
 
+#include "symbols/handles.h"
+
 struct IdentEntry;
 
 // A folded constant: the bits of a single when its type is REAL, else a
 // two's-complement integer.
 struct ConstValue {
   int32_t Value = 0;
-  uint8_t DataType = 0;
+  TypeId DataType = 0;
 };
 
 void ParseConstExpression(ConstValue& c);
 
-void CompileExpression(uint8_t& type);
-void CompileDesignator(uint8_t& type);
+void CompileExpression(TypeId& type);
+void CompileDesignator(TypeId& type);
 
 void CompileActualParameters(const IdentEntry* routine);
 // A character literal where a STRING is wanted: the address of its one-character string.
 void PushCharAsString();
 void EmitCall(const IdentEntry* routine);
 void CompilePredefinedProcedure(uint8_t num);
-void CompilePredefinedFunction(uint8_t num, uint8_t& type);
+void CompilePredefinedFunction(uint8_t num, TypeId& type);
 
 // The initial value of a variable of that type, placed in the data
 // segment; its offset there.
-int32_t CompileInitialValue(uint8_t type);
+int32_t CompileInitialValue(TypeId type);
 
 void CompileStatement();
 void CompileStatementList();
@@ -36,8 +38,8 @@ void CompileBody();
 void CompileLoopJump(uint8_t num);
 void CompileExit();
 
-uint8_t CompileType();
-void ResolveForwardTypes(const struct ShortName& name, uint8_t type);
+TypeId CompileType();
+void ResolveForwardTypes(const struct ShortName& name, TypeId type);
 void CheckForwardTypes();
 
 // The declarations after TYPE, up to the first token that is no identifier.

@@ -18,7 +18,7 @@
 namespace {
 
 // With -C: a value stored into a subrange variable must lie in its range.
-void CheckSubrange(uint8_t type) {
+void CheckSubrange(TypeId type) {
   if (TypeTable[type].Kind == SubrangeKind) CheckRange(LowBound(type), HighBound(type));
 }
 
@@ -50,14 +50,14 @@ class LoopScope {
 };
 
 void CompileCondition() {
-  uint8_t type;
+  TypeId type;
   CompileExpression(type);
   CompatibleType(type, BooleanType);
 }
 
 // Assignment = Designator ":=" Expression | FunctionName ":=" Expression
 void CompileAssignment(IdentEntry* e) {
-  uint8_t dest;
+  TypeId dest;
   if (e->Kind == VariableIdent) {
     CompileDesignator(dest);
   } else {
@@ -74,7 +74,7 @@ void CompileAssignment(IdentEntry* e) {
   // elements can be assigned, not the whole.
   if (TypeTable[dest].Kind == ArrayKind && TypeTable[dest].Open) CompileError("Incompatible types");
   EatToken(TokAssign);
-  uint8_t source;
+  TypeId source;
   if (CurrentToken.Kind == TokCharLiteral && dest == StringType && !CharLiteralJoins()) {
     PushCharAsString();
     source = StringType;
@@ -146,7 +146,7 @@ void CompileRepeat() {
 // Branch = Label { "," Label } ":" Statement;  Label = ConstExpression [ ".." ConstExpression ]
 void CompileCase() {
   NextToken();
-  uint8_t selector;
+  TypeId selector;
   CompileExpression(selector);
   if (!IsOrdinalType(selector)) CompileError("Ordinal variable expected as CASE selector");
   EatToken(TokOf);
@@ -202,7 +202,7 @@ void CompileFor() {
   PushVarPtr(v->Value, v->Scope, 0);
   NextToken();
   EatToken(TokAssign);
-  uint8_t type;
+  TypeId type;
   CompileExpression(type);
   CompatibleType(v->DataType, type);
   bool downto;

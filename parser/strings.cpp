@@ -35,12 +35,12 @@ void CallUnit(const char* name) { EmitCall(GetIdent(name)); }
 
 }  // namespace
 
-bool IsStringType(uint8_t type) {
+bool IsStringType(TypeId type) {
   const TypeEntry& t = TypeTable[type];
   return t.Kind == ArrayKind && t.BaseType == CharType && LowBound(t.IndexType) == 0;
 }
 
-bool IsCharType(uint8_t type) {
+bool IsCharType(TypeId type) {
   const TypeEntry& t = TypeTable[type];
   return t.Kind == CharKind || (t.Kind == SubrangeKind && TypeTable[t.BaseType].Kind == CharKind);
 }
@@ -93,7 +93,7 @@ void CharToString() {
   PushStringTemp(temp);
 }
 
-int BeginJoin(uint8_t left, int ownTemp) {
+int BeginJoin(TypeId left, int ownTemp) {
   if (IsCharType(left)) {
     CharToString();
     return TempsInUse - 1;
@@ -103,12 +103,12 @@ int BeginJoin(uint8_t left, int ownTemp) {
   return -1;
 }
 
-int EndJoin(uint8_t left, uint8_t right, int temp) {
+int EndJoin(TypeId left, TypeId right, int temp) {
   if (IsCharType(right)) {
     CharToString();
   } else if (!IsStringType(right)) {
     // What the operator said of these operands before strings could be joined.
-    uint8_t l = IsCharType(left) ? static_cast<uint8_t>(CharType) : left;
+    TypeId l = IsCharType(left) ? static_cast<TypeId>(CharType) : left;
     CheckOperator(TokPlus, CompatibleType(l, right));
     CompileError("Operator is not applicable");
   }
@@ -119,12 +119,12 @@ int EndJoin(uint8_t left, uint8_t right, int temp) {
   return temp;
 }
 
-bool IsStringRelation(uint8_t left, uint8_t right) {
+bool IsStringRelation(TypeId left, TypeId right) {
   if (IsStringType(left)) return IsStringType(right) || IsCharType(right);
   return IsCharType(left) && IsStringType(right);
 }
 
-void CompareStrings(uint8_t op, uint8_t left, uint8_t right) {
+void CompareStrings(uint8_t op, TypeId left, TypeId right) {
   if (IsCharType(right)) {
     CharToString();
   } else if (IsCharType(left)) {
@@ -145,11 +145,11 @@ void CompareStrings(uint8_t op, uint8_t left, uint8_t right) {
   Relation(op, IntegerType);
 }
 
-bool NeedsStringConversion(uint8_t dest, uint8_t source) {
+bool NeedsStringConversion(TypeId dest, TypeId source) {
   return dest != source && IsStringType(dest) && (IsStringType(source) || IsCharType(source));
 }
 
-void StoreString(uint8_t dest, uint8_t source) {
+void StoreString(TypeId dest, TypeId source) {
   if (IsCharType(source)) {
     CharToString();
     if (dest == StringType) {

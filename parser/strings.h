@@ -5,10 +5,12 @@
 #pragma once
 #include <cstdint>
 
+#include "symbols/handles.h"
+
 // ARRAY [0..n] OF CHAR, STRING among them.
-bool IsStringType(uint8_t type);
+bool IsStringType(TypeId type);
 // CHAR and its subranges.
-bool IsCharType(uint8_t type);
+bool IsCharType(TypeId type);
 
 // Temporaries live while one statement runs: a routine's in its frame, the
 // program body's in the data segment.
@@ -32,19 +34,19 @@ void CharToString();
 // Join: the left operand (of type left) is on top; makes it a string and
 // returns the temporary the join goes into (ownTemp: the left is already
 // that temporary, or -1).
-int BeginJoin(uint8_t left, int ownTemp);
+int BeginJoin(TypeId left, int ownTemp);
 // After the right operand: joins into the temporary (made now when temp is
 // -1) and leaves its address; the temporary.
-int EndJoin(uint8_t left, uint8_t right, int temp);
+int EndJoin(TypeId left, TypeId right, int temp);
 
 // A relation of two strings, or of a string and a CHAR.
-bool IsStringRelation(uint8_t left, uint8_t right);
-void CompareStrings(uint8_t op, uint8_t left, uint8_t right);
+bool IsStringRelation(TypeId left, TypeId right);
+void CompareStrings(uint8_t op, TypeId left, TypeId right);
 
 // Assignment of a string or CHAR value to a string variable of another
 // type: cut to fit. The destination's address lies under the source.
-bool NeedsStringConversion(uint8_t dest, uint8_t source);
-void StoreString(uint8_t dest, uint8_t source);
+bool NeedsStringConversion(TypeId dest, TypeId source);
+void StoreString(TypeId dest, TypeId source);
 
 // A string constant's value: whether one begins here (a string literal or
 // constant, or a character followed by "+"), and its parts joined at

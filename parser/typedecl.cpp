@@ -16,13 +16,13 @@ bool IsIndexKind(uint8_t k) {
 }
 
 // PointerType = "^" Ident
-uint8_t CompilePointerType() {
-  uint8_t ptr = NewType(PointerKind);
+TypeId CompilePointerType() {
+  TypeId ptr = NewType(PointerKind);
   NextToken();
   CheckIdent();
   IdentEntry* e = FindIdent(CurrentToken.Name);
   if (!e) {
-    uint8_t fwd = NewType(ForwardKind);
+    TypeId fwd = NewType(ForwardKind);
     TypeTable[fwd].TypeIdentName = CurrentToken.Name;
     TypeTable[fwd].Block = CurrentBlock();
     TypeTable[ptr].BaseType = fwd;
@@ -36,25 +36,25 @@ uint8_t CompilePointerType() {
 }
 
 // ArrayType = ARRAY "[" Type { "," Type } "]" OF Type
-uint8_t CompileArrayType() {
+TypeId CompileArrayType() {
   NextToken();
   EatToken(TokLBracket);
-  uint8_t first = 0, last = 0;
+  TypeId first = 0, last = 0;
   for (;;) {
-    uint8_t a = NewType(ArrayKind);
+    TypeId a = NewType(ArrayKind);
     TypeTable[a].Block = CurrentBlock();
     if (!first) first = a;
     last = a;
-    uint8_t index = CompileType();
+    TypeId index = CompileType();
     if (!IsIndexKind(TypeTable[index].Kind)) CompileError("Ordinal type expected");
     TypeTable[a].IndexType = index;
     if (CurrentToken.Kind != TokComma) break;
-    TypeTable[a].BaseType = static_cast<uint8_t>(NumTypes + 1);
+    TypeTable[a].BaseType = static_cast<TypeId>(NumTypes + 1);
     NextToken();
   }
   EatToken(TokRBracket);
   EatToken(TokOf);
-  uint8_t element = CompileType();
+  TypeId element = CompileType();
   TypeTable[last].BaseType = element;
   CheckTypeSize(first);
   return first;
@@ -62,8 +62,8 @@ uint8_t CompileArrayType() {
 
 // RecordType = RECORD FieldList { ";" FieldList } [ ";" ] END
 // FieldList = Ident { "," Ident } ":" Type
-uint8_t CompileRecordType() {
-  uint8_t rec = NewType(RecordKind);
+TypeId CompileRecordType() {
+  TypeId rec = NewType(RecordKind);
   NextToken();
   TypeTable[rec].NumFields = 0;
   for (;;) {
@@ -78,7 +78,7 @@ uint8_t CompileRecordType() {
       NextToken();
     }
     EatToken(TokColon);
-    uint8_t fieldType = CompileType();
+    TypeId fieldType = CompileType();
     for (int i = 0; i < count; ++i) DeclareField(rec, names[i], fieldType);
     if (CurrentToken.Kind != TokSemicolon) break;
     NextToken();
@@ -91,8 +91,8 @@ uint8_t CompileRecordType() {
 }
 
 // Subrange = ConstExpression ".." ConstExpression
-uint8_t CompileSubrangeType() {
-  uint8_t sub = NewType(SubrangeKind);
+TypeId CompileSubrangeType() {
+  TypeId sub = NewType(SubrangeKind);
   ConstValue low, high;
   auto bound = [](ConstValue& c) {
     ParseConstExpression(c);
@@ -116,19 +116,19 @@ uint8_t CompileSubrangeType() {
 
 // SizedString = STRING "[" ConstExpression "]": ARRAY [0..n] OF CHAR, at
 // most n characters and the zero that ends them.
-uint8_t CompileSizedString() {
+TypeId CompileSizedString() {
   NextToken();
   ConstValue n;
   ParseConstExpression(n);
   CompatibleType(n.DataType, IntegerType);
   if (n.Value < 1 || n.Value > 80) CompileError("String length must lie in 1..80");
   EatToken(TokRBracket);
-  uint8_t index = NewType(SubrangeKind);
+  TypeId index = NewType(SubrangeKind);
   TypeTable[index].BaseType = IntegerType;
   TypeTable[index].Low = 0;
   TypeTable[index].High = n.Value;
   TypeTable[index].Block = CurrentBlock();
-  uint8_t a = NewType(ArrayKind);
+  TypeId a = NewType(ArrayKind);
   TypeTable[a].BaseType = CharType;
   TypeTable[a].IndexType = index;
   TypeTable[a].Block = CurrentBlock();
@@ -138,7 +138,7 @@ uint8_t CompileSizedString() {
 }  // namespace
 
 // Type = PointerType | ArrayType | RecordType | TypeIdent | SizedString | Subrange
-uint8_t CompileType() {
+TypeId CompileType() {
   switch (CurrentToken.Kind) {
     case TokCaret: return CompilePointerType();
     case TokArray: return CompileArrayType();
@@ -156,7 +156,7 @@ uint8_t CompileType() {
   return CompileSubrangeType();
 }
 
-void ResolveForwardTypes(const ShortName& name, uint8_t type) {
+void ResolveForwardTypes(const ShortName& name, TypeId type) {
   for (int i = 1; i <= NumTypes; ++i) {
     TypeEntry& t = TypeTable[i];
     if (t.Kind != ForwardKind || !(t.TypeIdentName == name) || t.Block != CurrentBlock()) continue;

@@ -4,12 +4,12 @@
 #include "symbols/scope.h"
 
 int32_t BlockCount = 0;
-std::bitset<MaxBlocks + 1> CallMatrix[MaxBlocks + 1];
+std::vector<std::vector<BlockId>> Callees;
 bool BlockIsReachable[MaxBlocks + 1];
 
 void ResetCallGraph() {
   for (bool& r : BlockIsReachable) r = false;
-  for (auto& row : CallMatrix) row.reset();
+  Callees.clear();
 }
 
 void ResetBlocks() {
@@ -17,13 +17,28 @@ void ResetBlocks() {
   BlockStackTop = 0;
 }
 
-void SetCalled(BlockId caller, BlockId callee) { CallMatrix[caller].set(callee); }
+void SetCalled(BlockId caller, BlockId callee) {
+  if (caller >= Callees.size()) Callees.resize(caller + size_t{1});
+  std::vector<BlockId>& row = Callees[caller];
+  // A loop calls the same routine again and again: keep it once.
+  if (row.empty() || row.back() != callee) row.push_back(callee);
+}
 
 void MarkReachable(BlockId block) {
+  // Depth-first with a stack of its own: a chain of thousands of routines
+  // must not recurse as deep.
+  std::vector<BlockId> pending{block};
   BlockIsReachable[block] = true;
-  for (int i = 1; i <= BlockCount && i <= MaxBlocks; ++i)
-    if (CallMatrix[block].test(static_cast<size_t>(i)) && !BlockIsReachable[i])
-      MarkReachable(static_cast<BlockId>(i));
+  while (!pending.empty()) {
+    BlockId b = pending.back();
+    pending.pop_back();
+    if (b >= Callees.size()) continue;
+    for (BlockId c : Callees[b])
+      if (c <= MaxBlocks && !BlockIsReachable[c]) {
+        BlockIsReachable[c] = true;
+        pending.push_back(c);
+      }
+  }
 }
 
 BlockId NewBlockNumber() {

@@ -2,5 +2,5 @@
 #pragma once
 #include <cstdint>
 
-using TypeId = uint8_t;   // an entry of the type table; types are equal when their ids are
+using TypeId = uint16_t;  // an entry of the type table; types are equal when their ids are
 using BlockId = uint16_t;  // a block: the program (1) or a routine, numbered in heading order

@@ -100,7 +100,7 @@ IdentEntry* GetIdent(const ShortName& name) {
 
 IdentEntry* GetIdent(const char* name) { return GetIdent(ShortName(name, std::strlen(name))); }
 
-void DeclareIdent(const ShortName& name, uint8_t kind, int paramCount, uint8_t dataType,
+void DeclareIdent(const ShortName& name, uint8_t kind, int paramCount, TypeId dataType,
                   uint8_t passMethod, int32_t ordinalValue, float realValue, uint8_t predefNum) {
   IdentEntry* old = FindIdent(name);
   // The system unit's public names are the program's to declare again, as a
@@ -160,7 +160,7 @@ void DeclareIdent(const ShortName& name, uint8_t kind, int paramCount, uint8_t d
   if (ParamDataSize > 65536) CompileError("Maximum parameter data size exceeded");
 }
 
-void DeclarePlacedVariable(const ShortName& name, uint8_t dataType, int32_t address) {
+void DeclarePlacedVariable(const ShortName& name, TypeId dataType, int32_t address) {
   // Declared as a constant, which takes no storage, then turned into the
   // variable that lives at its data.
   DeclareIdent(name, ConstantIdent, 0, dataType, ValuePassing, address, 0, 0);

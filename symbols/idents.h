@@ -17,7 +17,7 @@ constexpr int MaxParams = 32;
 
 struct ParamEntry {
   ShortName Name;
-  uint8_t DataType = 0;
+  TypeId DataType = 0;
   uint8_t PassMethod = ValuePassing;
 };
 
@@ -28,7 +28,7 @@ struct IdentEntry {
   float RealValue = 0;
   BlockId Block = 0;
   uint8_t NestingLevel = 0;
-  uint8_t DataType = 0;
+  TypeId DataType = 0;
   uint8_t Scope = 0;
   uint8_t PassMethod = ValuePassing;
   uint8_t NumParams = 0;
@@ -57,10 +57,10 @@ IdentEntry* GetIdent(const ShortName& name);
 // declared again: the routines the compiler calls for READ and WRITE.
 IdentEntry* GetUnitIdent(const char* name);
 IdentEntry* GetIdent(const char* name);
-void DeclareIdent(const ShortName& name, uint8_t kind, int paramCount, uint8_t dataType,
+void DeclareIdent(const ShortName& name, uint8_t kind, int paramCount, TypeId dataType,
                   uint8_t passMethod, int32_t ordinalValue, float realValue, uint8_t predefNum);
 // A global variable whose bytes already lie in the data segment at address.
-void DeclarePlacedVariable(const ShortName& name, uint8_t dataType, int32_t address);
+void DeclarePlacedVariable(const ShortName& name, TypeId dataType, int32_t address);
 inline IdentEntry* NewestIdent() { return IdentTable; }
 void RemoveNewestIdent();
 void DisposeIdent(IdentEntry* e);

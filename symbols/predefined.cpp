@@ -15,7 +15,7 @@ void DeclarePredefinedTypes() {
     TypeTable[i].Size = -1;
   }
   TypeTable[PointerType].BaseType = UntypedType;
-  uint8_t sub = NewType(SubrangeKind);
+  TypeId sub = NewType(SubrangeKind);
   TypeTable[sub].BaseType = IntegerType;
   TypeTable[sub].Low = 0;
   TypeTable[sub].High = 80;
@@ -23,7 +23,7 @@ void DeclarePredefinedTypes() {
   TypeTable[StringType].BaseType = CharType;
   TypeTable[StringType].IndexType = sub;
   // BYTE and WORD: unsigned subranges as wide as their values need.
-  for (uint8_t* t : {&ByteType, &WordType}) {
+  for (TypeId* t : {&ByteType, &WordType}) {
     *t = NewType(SubrangeKind);
     TypeTable[*t].BaseType = IntegerType;
     TypeTable[*t].Low = 0;
@@ -33,14 +33,14 @@ void DeclarePredefinedTypes() {
   }
 }
 
-uint8_t ByteType, WordType;
+TypeId ByteType, WordType;
 
 namespace {
 
 struct Predef {
   const char* Name;
   uint8_t Kind;
-  uint8_t DataType;
+  TypeId DataType;
   int32_t Value;  // the constant's value or the built-in number
 };
 
@@ -85,7 +85,7 @@ void DeclarePredefinedIdents() {
     DeclareIdent(name, p.Kind, 0, p.DataType, ValuePassing, routine ? 0 : p.Value, 0,
                  routine ? static_cast<uint8_t>(p.Value) : 0);
   }
-  const struct { const char* Name; uint8_t Type; } Types[] = {
+  const struct { const char* Name; TypeId Type; } Types[] = {
       {"BYTE", ByteType}, {"WORD", WordType}, {"LONGINT", IntegerType}};
   for (const auto& t : Types) {
     DeclareIdent(ShortName(t.Name, std::strlen(t.Name)), TypeIdent, 0, t.Type, ValuePassing, 0, 0, 0);

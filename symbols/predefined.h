@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "symbols/handles.h"
+
 enum PredefNum : uint8_t {
   PredefInc = 1, PredefDec, PredefRead, PredefWrite, PredefReadln, PredefWriteln, PredefInp,
   PredefOutp, PredefNew, PredefDispose, PredefHalt, PredefIntr,
@@ -15,7 +17,7 @@ enum PredefNum : uint8_t {
 };
 
 // The built-in types BYTE and WORD.
-extern uint8_t ByteType, WordType;
+extern TypeId ByteType, WordType;
 
 // Built-ins from here on came after programs could already use their names:
 // a declaration at program level hides them instead of being a duplicate.

@@ -4,12 +4,12 @@
 
 #include "source/diagnostics.h"
 
-TypeEntry TypeTable[512 + 1];
+TypeEntry TypeTable[MaxTypes + 1];
 int32_t NumTypes = 0;
 
 void ResetTypes() { NumTypes = 0; }
 
-uint8_t NewType(uint8_t kind) {
+TypeId NewType(uint8_t kind) {
   if (NumTypes >= MaxTypes) CompileError("Too many types");
   TypeEntry& t = TypeTable[++NumTypes];
   t.Kind = kind;
@@ -20,7 +20,7 @@ uint8_t NewType(uint8_t kind) {
   t.Size = -1;
   t.Width = 0;
   t.Open = false;
-  return static_cast<uint8_t>(NumTypes);
+  return static_cast<TypeId>(NumTypes);
 }
 
 namespace {
@@ -42,7 +42,7 @@ int64_t StructuredSize(const TypeEntry& t) {
 
 }  // namespace
 
-int64_t TypeSize(uint8_t type) {
+int64_t TypeSize(TypeId type) {
   TypeEntry& t = TypeTable[type];
   switch (t.Kind) {
     case IntegerKind: case RealKind: case PointerKind: case TextKind:
@@ -63,11 +63,11 @@ int64_t TypeSize(uint8_t type) {
   }
 }
 
-void CheckTypeSize(uint8_t type) {
+void CheckTypeSize(TypeId type) {
   if (TypeSize(type) > 0xFFFF) CompileError("Maximum type size exceeded");
 }
 
-int32_t LowBound(uint8_t type) {
+int32_t LowBound(TypeId type) {
   const TypeEntry& t = TypeTable[type];
   switch (t.Kind) {
     case IntegerKind: return INT32_MIN;
@@ -80,7 +80,7 @@ int32_t LowBound(uint8_t type) {
   }
 }
 
-int32_t HighBound(uint8_t type) {
+int32_t HighBound(TypeId type) {
   const TypeEntry& t = TypeTable[type];
   switch (t.Kind) {
     case IntegerKind: return INT32_MAX;
@@ -97,7 +97,7 @@ namespace {
 bool IsIntegerKind(uint8_t k) { return k == IntegerKind || k == SmallIntKind || k == ShortIntKind; }
 }  // namespace
 
-uint8_t CompatibleType(uint8_t left, uint8_t right) {
+TypeId CompatibleType(TypeId left, TypeId right) {
   if (left == right) return left;
   const TypeEntry& l = TypeTable[left];
   const TypeEntry& r = TypeTable[right];
@@ -112,14 +112,14 @@ uint8_t CompatibleType(uint8_t left, uint8_t right) {
   CompileError("Incompatible types");
 }
 
-bool ConversionIsPossible(uint8_t source, uint8_t target) {
+bool ConversionIsPossible(TypeId source, TypeId target) {
   if (TypeTable[target].Kind != RealKind) return false;
   const TypeEntry& s = TypeTable[source];
   if (IsIntegerKind(s.Kind)) return true;
   return s.Kind == SubrangeKind && IsIntegerKind(TypeTable[s.BaseType].Kind);
 }
 
-void CheckOperator(uint8_t op, uint8_t type) {
+void CheckOperator(uint8_t op, TypeId type) {
   while (TypeTable[type].Kind == SubrangeKind) type = TypeTable[type].BaseType;
   uint8_t kind = TypeTable[type].Kind;
   bool relation = op >= TokLess && op <= TokGreaterEq;
@@ -145,7 +145,7 @@ void CheckOperator(uint8_t op, uint8_t type) {
   if (!ok) CompileError("Operator is not applicable");
 }
 
-void DeclareField(uint8_t recordType, const ShortName& name, uint8_t fieldType) {
+void DeclareField(TypeId recordType, const ShortName& name, TypeId fieldType) {
   TypeEntry& t = TypeTable[recordType];
   for (int i = 1; i <= t.NumFields; ++i)
     if (t.Fields[i]->Name == name) CompileError("Duplicate field");
@@ -158,7 +158,7 @@ void DeclareField(uint8_t recordType, const ShortName& name, uint8_t fieldType) 
   t.Size = std::min(t.Size + TypeSize(fieldType), HugeSize);
 }
 
-int GetField(uint8_t recordType, const ShortName& name) {
+int GetField(TypeId recordType, const ShortName& name) {
   const TypeEntry& t = TypeTable[recordType];
   for (int i = 1; i <= t.NumFields; ++i)
     if (t.Fields[i]->Name == name) return i;
@@ -176,23 +176,23 @@ void ReleaseBlockTypes(BlockId block) {
   }
 }
 
-bool IsIntegerType(uint8_t type) {
+bool IsIntegerType(TypeId type) {
   const TypeEntry& t = TypeTable[type];
   if (IsIntegerKind(t.Kind)) return true;
   return t.Kind == SubrangeKind && IsIntegerKind(TypeTable[t.BaseType].Kind);
 }
 
-bool IsOrdinalType(uint8_t type) {
+bool IsOrdinalType(TypeId type) {
   uint8_t k = TypeTable[type].Kind;
   return IsIntegerKind(k) || k == CharKind || k == BooleanKind || k == SubrangeKind;
 }
 
-bool IsStructuredType(uint8_t type) {
+bool IsStructuredType(TypeId type) {
   uint8_t k = TypeTable[type].Kind;
   return k == ArrayKind || k == RecordKind;
 }
 
-bool LoadsWithoutSign(uint8_t type) {
+bool LoadsWithoutSign(TypeId type) {
   const TypeEntry& t = TypeTable[type];
   return t.Kind == CharKind || (t.Kind == SubrangeKind && t.Width != 0);
 }

@@ -1,4 +1,4 @@
-// The type table: every type is one entry, named by its one-byte index.
+// The type table: every type is one entry, named by its index, a TypeId.
 #pragma once
 #include <cstdint>
 
@@ -17,20 +17,20 @@ enum : uint8_t {
   RealType, PointerType, TextType, StringType, StringIndexType
 };
 
-constexpr int MaxTypes = 255;   // a TypeIndex is one byte
+constexpr int MaxTypes = 4095;  // the built-in ones included
 constexpr int MaxFields = 128;
 
 struct FieldEntry {
   ShortName Name;
-  uint8_t DataType = 0;
+  TypeId DataType = 0;
   int32_t Offset = 0;
 };
 
 struct TypeEntry {
   BlockId Block = 0;
   uint8_t Kind = 0;
-  uint8_t BaseType = 0;   // pointer, array, subrange
-  uint8_t IndexType = 0;  // array
+  TypeId BaseType = 0;   // pointer, array, subrange
+  TypeId IndexType = 0;  // array
   int32_t Low = 0, High = 0;  // subrange
   int32_t NumFields = 0;      // record
   FieldEntry* Fields[MaxFields + 1] = {};  // slots 1..NumFields
@@ -40,28 +40,28 @@ struct TypeEntry {
   bool Open = false;          // array: an open array parameter's, indexed 0..HIGH at run time
 };
 
-extern TypeEntry TypeTable[512 + 1];
+extern TypeEntry TypeTable[MaxTypes + 1];
 extern int32_t NumTypes;
 // Before each pass: an empty table.
 void ResetTypes();
 
-uint8_t NewType(uint8_t kind);
+TypeId NewType(uint8_t kind);
 // Sizes are 64-bit so that huge arrays reach the data-size limits intact.
-int64_t TypeSize(uint8_t type);
+int64_t TypeSize(TypeId type);
 // Offsets within an object are 16 bits: a declared type may not be larger.
-void CheckTypeSize(uint8_t type);
-int32_t LowBound(uint8_t type);
-int32_t HighBound(uint8_t type);
-uint8_t CompatibleType(uint8_t left, uint8_t right);
-bool ConversionIsPossible(uint8_t source, uint8_t target);
-void CheckOperator(uint8_t op, uint8_t type);
-void DeclareField(uint8_t recordType, const ShortName& name, uint8_t fieldType);
-int GetField(uint8_t recordType, const ShortName& name);
+void CheckTypeSize(TypeId type);
+int32_t LowBound(TypeId type);
+int32_t HighBound(TypeId type);
+TypeId CompatibleType(TypeId left, TypeId right);
+bool ConversionIsPossible(TypeId source, TypeId target);
+void CheckOperator(uint8_t op, TypeId type);
+void DeclareField(TypeId recordType, const ShortName& name, TypeId fieldType);
+int GetField(TypeId recordType, const ShortName& name);
 void ReleaseBlockTypes(BlockId block);
 
 // Kind tests shared by the parser.
-bool IsIntegerType(uint8_t type);     // integer kinds and their subranges
-bool IsOrdinalType(uint8_t type);
-bool IsStructuredType(uint8_t type);
+bool IsIntegerType(TypeId type);     // integer kinds and their subranges
+bool IsOrdinalType(TypeId type);
+bool IsStructuredType(TypeId type);
 // CHAR, BYTE and WORD: loaded with zero extension.
-bool LoadsWithoutSign(uint8_t type);
+bool LoadsWithoutSign(TypeId type);

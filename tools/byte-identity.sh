@@ -10,7 +10,8 @@
 # line. A program only NEW compiles is a new construct and is counted, not
 # failed; one only REF compiles is a failure. A refused program of
 # tests/errors that REF's revision does not have (a test of a new construct's
-# wrong uses) is counted with the new constructs, whatever REF says of it.
+# wrong uses), or has with another source (a limit that moved), is counted
+# with the new constructs, whatever REF says of it.
 #   tools/byte-identity.sh --ci [BUILD]
 # compares BUILD/tarn (default build/tarn) with the revision named in
 # tools/byte-identity.base: a change that is meant to alter code bytes (a
@@ -102,7 +103,8 @@ for src in "${programs[@]}"; do
     if [ "$rr" = 1 ] && [ "$nr" = 0 ]; then
       added=$((added + 1))
     elif ! cmp -s "$work/r/log" "$work/n/log" && [ "$rr" = 1 ] && [ -n "$ref_tree" ] &&
-         [[ $rel == tests/errors/* ]] && [ ! -f "$ref_tree/${rel%.pas}.err" ]; then
+         [[ $rel == tests/errors/* ]] &&
+         { [ ! -f "$ref_tree/${rel%.pas}.err" ] || ! cmp -s "$ref_tree/$rel" "$src"; }; then
       added=$((added + 1))
     elif [ "$rr" != "$nr" ]; then
       echo "DIFFERS $what: refused by the candidate only: $(head -1 "$work/n/log")"

@@ -299,18 +299,18 @@ TEST_F(CodegenTest, TruncKeepsItsControlWordInReservedStack) {
 }
 
 TEST_F(CodegenTest, IndexArrayScaling) {
-  auto arrayOf = [](uint8_t element, int32_t low, int32_t high) {
-    uint8_t index = NewType(SubrangeKind);
+  auto arrayOf = [](TypeId element, int32_t low, int32_t high) {
+    TypeId index = NewType(SubrangeKind);
     TypeTable[index].BaseType = IntegerType;
     TypeTable[index].Low = low;
     TypeTable[index].High = high;
-    uint8_t a = NewType(ArrayKind);
+    TypeId a = NewType(ArrayKind);
     TypeTable[a].IndexType = index;
     TypeTable[a].BaseType = element;
     return a;
   };
-  uint8_t bytes0 = arrayOf(CharType, 0, 9), ints1 = arrayOf(IntegerType, 1, 9);
-  uint8_t rec6 = NewType(RecordKind);
+  TypeId bytes0 = arrayOf(CharType, 0, 9), ints1 = arrayOf(IntegerType, 1, 9);
+  TypeId rec6 = NewType(RecordKind);
   DeclareField(rec6, ShortName("A", 1), SmallIntType);
   DeclareField(rec6, ShortName("B", 1), IntegerType);
   uint8_t recs = arrayOf(rec6, 0, 3);

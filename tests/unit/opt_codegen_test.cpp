@@ -65,7 +65,7 @@ std::string Hex(const Bytes& code) {
 
 constexpr int32_t K = 0x0120, Prime = 0x0124;
 
-void LoadGlobal(int32_t address, uint8_t type) {
+void LoadGlobal(int32_t address, TypeId type) {
   PushVarPtr(address, GlobalScope, 0);
   DerefPtr(type);
 }
@@ -171,11 +171,11 @@ TEST_F(OptCodegenTest, RealOperandsComeFromMemory) {
 
 TEST_F(OptCodegenTest, ArrayElementIsIndexedOperand) {
   // flags[k] := FALSE, flags: ARRAY [0..8190] OF BOOLEAN at 0200h
-  uint8_t range = NewType(SubrangeKind);
+  TypeId range = NewType(SubrangeKind);
   TypeTable[range].BaseType = IntegerType;
   TypeTable[range].Low = 0;
   TypeTable[range].High = 8190;
-  uint8_t arr = NewType(ArrayKind);
+  TypeId arr = NewType(ArrayKind);
   TypeTable[arr].IndexType = range;
   TypeTable[arr].BaseType = BooleanType;
   Bytes code = Emitted([arr] {

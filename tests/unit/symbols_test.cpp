@@ -27,7 +27,7 @@ class SymbolsTest : public ::testing::Test {
     ReleaseBlockTypes(CurrentBlock());
     --BlockStackTop;
   }
-  void Var(const char* name, uint8_t type, int params = 0) {
+  void Var(const char* name, TypeId type, int params = 0) {
     DeclareIdent(N(name), VariableIdent, params, type, ValuePassing, 0, 0, 0);
   }
   ConstValue Fold(const std::string& text) {
@@ -169,8 +169,8 @@ TEST_F(SymbolsTest, AddressesOfGlobalsLocalsAndParameters) {
 
 TEST_F(SymbolsTest, GlobalDataLimitIsExact) {
   GlobalDataBase = 16;  // literals of pass 1
-  uint8_t big = NewType(ArrayKind);
-  uint8_t index = NewType(SubrangeKind);
+  TypeId big = NewType(ArrayKind);
+  TypeId index = NewType(SubrangeKind);
   TypeTable[index] = TypeEntry{};
   TypeTable[index].Kind = SubrangeKind;
   TypeTable[index].BaseType = IntegerType;
@@ -185,11 +185,11 @@ TEST_F(SymbolsTest, GlobalDataLimitIsExact) {
 }
 
 TEST_F(SymbolsTest, HugeArraysReachTheLimitInsteadOfWrapping) {
-  uint8_t a = NewType(ArrayKind);
+  TypeId a = NewType(ArrayKind);
   TypeTable[a].IndexType = IntegerType;
   TypeTable[a].BaseType = CharType;
   EXPECT_EQ(TypeSize(a), int64_t{1} << 32);
-  uint8_t aa = NewType(ArrayKind);
+  TypeId aa = NewType(ArrayKind);
   TypeTable[aa].IndexType = IntegerType;
   TypeTable[aa].BaseType = a;
   EXPECT_GT(TypeSize(aa), 65536);
@@ -200,9 +200,9 @@ TEST_F(SymbolsTest, HugeArraysReachTheLimitInsteadOfWrapping) {
 }
 
 TEST_F(SymbolsTest, Compatibility) {
-  uint8_t sub = NewType(SubrangeKind);
+  TypeId sub = NewType(SubrangeKind);
   TypeTable[sub].BaseType = IntegerType;
-  uint8_t p1 = NewType(PointerKind), p2 = NewType(PointerKind);
+  TypeId p1 = NewType(PointerKind), p2 = NewType(PointerKind);
   TypeTable[p1].BaseType = TypeTable[p2].BaseType = IntegerType;
   EXPECT_EQ(CompatibleType(SmallIntType, IntegerType), SmallIntType);
   EXPECT_EQ(CompatibleType(IntegerType, SmallIntType), IntegerType);
@@ -220,7 +220,8 @@ TEST_F(SymbolsTest, Compatibility) {
 
 TEST_F(SymbolsTest, OperatorTable) {
   const struct {
-    uint8_t op, type;
+    uint8_t op;
+    TypeId type;
     bool ok;
   } cases[] = {{TokAnd, BooleanType, true},  {TokAnd, IntegerType, true}, {TokAnd, RealType, false},
                {TokAnd, CharType, false},    {TokDivide, IntegerType, false},
@@ -237,7 +238,7 @@ TEST_F(SymbolsTest, OperatorTable) {
 }
 
 TEST_F(SymbolsTest, FieldsAndSizes) {
-  uint8_t r = NewType(RecordKind);
+  TypeId r = NewType(RecordKind);
   DeclareField(r, N("A"), CharType);
   DeclareField(r, N("B"), IntegerType);
   EXPECT_EQ(TypeSize(r), 5);
@@ -253,7 +254,7 @@ TEST_F(SymbolsTest, FieldsAndSizes) {
 TEST_F(SymbolsTest, FoldingEdgeCases) {
   const struct {
     const char* text;
-    uint8_t type;
+    TypeId type;
     int32_t value;
   } ints[] = {
       {"2 DIV 4", IntegerType, 0},        {"1 SHL 33", IntegerType, 2},

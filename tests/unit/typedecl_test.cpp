@@ -20,7 +20,7 @@ class TypeDeclTest : public ::testing::Test {
     NextToken();
     CompileTypeSection();
   }
-  uint8_t Type(const char* name) { return GetIdent(name)->DataType; }
+  TypeId Type(const char* name) { return GetIdent(name)->DataType; }
   std::string SectionError(const std::string& text) {
     EnterProgramBlock(1);
     return ErrorOf([&] { Section(text); });
@@ -50,7 +50,7 @@ TEST_F(TypeDeclTest, Sizes) {
 
 TEST_F(TypeDeclTest, ForwardPointerIsResolvedByACopy) {
   ASSERT_EQ(ErrorOf([&] { Section("PNode = ^Node; Node = RECORD Value: INTEGER; Next: PNode END;"); }), "");
-  uint8_t base = TypeTable[Type("PNODE")].BaseType;
+  TypeId base = TypeTable[Type("PNODE")].BaseType;
   EXPECT_NE(base, Type("NODE"));  // a copy of the same shape
   ASSERT_EQ(TypeTable[base].Kind, RecordKind);
   EXPECT_EQ(TypeTable[base].NumFields, 2);
