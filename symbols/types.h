@@ -1,6 +1,7 @@
 // The type table: every type is one entry, named by its index, a TypeId.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "scanner/tokens.h"
 #include "symbols/handles.h"
@@ -26,6 +27,20 @@ struct FieldEntry {
   int32_t Offset = 0;
 };
 
+// A record's fields, slots 1..NumFields: grown as they are declared, so that
+// the table of thousands of types holds only the fields there are.
+class FieldSlots {
+ public:
+  FieldEntry*& operator[](int i) {
+    if (static_cast<size_t>(i) >= Slots.size()) Slots.resize(static_cast<size_t>(i) + 1);
+    return Slots[static_cast<size_t>(i)];
+  }
+  FieldEntry* operator[](int i) const { return Slots[static_cast<size_t>(i)]; }
+
+ private:
+  std::vector<FieldEntry*> Slots;
+};
+
 struct TypeEntry {
   BlockId Block = 0;
   uint8_t Kind = 0;
@@ -33,7 +48,7 @@ struct TypeEntry {
   TypeId IndexType = 0;  // array
   int32_t Low = 0, High = 0;  // subrange
   int32_t NumFields = 0;      // record
-  FieldEntry* Fields[MaxFields + 1] = {};  // slots 1..NumFields
+  FieldSlots Fields;          // record
   ShortName TypeIdentName;    // forward placeholder
   int64_t Size = -1;          // array, record: the size once known, else -1
   uint8_t Width = 0;          // subrange: 1 or 2 for BYTE and WORD (unsigned), else 0: 4 bytes
