@@ -191,12 +191,10 @@ BEGIN _REALTEXT(R, Decimals, S) END;
   first character plus one.  R is 0 when CODE is not. }
 PROCEDURE ValReal(CONST S: STRING; VAR R: REAL; VAR Code: INTEGER);
 VAR
-  L, I, START, P10, EX, ES, K, D, G: INTEGER;
+  L, I, START, P10, EX, ES, K, B: INTEGER;
   SEEN: BOOLEAN;
-  FR: _TFILE;
-  FV: INTEGER;
-  DG: STRING;
-  HM: ARRAY [0..4] OF INTEGER;
+  DG: _DIGS;
+  PR: _PINT;
 
   { Digits from I on; significant ones go to DG, and P10 follows the
     place of the first. }
@@ -205,7 +203,7 @@ VAR
     SEEN := FALSE;
     WHILE (I < L) AND (S[I] >= #48) AND (S[I] <= #57) DO BEGIN
       IF (K > 0) OR (S[I] <> #48) THEN BEGIN
-        IF K < 80 THEN BEGIN DG[K] := S[I]; INC(K) END;
+        INC(K); DG[K] := ORD(S[I]) - 48;
         IF NOT FRACTION THEN INC(P10)
       END
       ELSE IF FRACTION THEN DEC(P10);
@@ -216,6 +214,7 @@ VAR
 BEGIN
   L := Length(S);
   I := 0; Code := 0; K := 0; P10 := 0; EX := 0; ES := 1;
+  FILLCHAR(DG, 129, 0);
   WHILE (I < L) AND (S[I] <= #32) DO INC(I);
   START := I;
   IF (I < L) AND ((S[I] = #45) OR (S[I] = #43)) THEN INC(I);
@@ -238,35 +237,12 @@ BEGIN
     END;
     IF (Code = 0) AND (I < L) THEN Code := I + 1
   END;
+  B := 0;
   IF (Code = 0) AND (K > 0) THEN BEGIN
-    { The value is 0.DG * 10^P10; from the halfway point between the
-      largest single and 2^128 on, it rounds beyond.  That point's 39
-      digits, in groups of nine: }
-    P10 := P10 + ES * EX;
-    IF P10 > 39 THEN Code := START + 1
-    ELSE IF P10 = 39 THEN BEGIN
-      HM[0] := 340282356; HM[1] := 779733661; HM[2] := 637539395; HM[3] := 458142568; HM[4] := 448000000;
-      I := 0; G := 0;
-      WHILE (G = 0) AND (I < 5) DO BEGIN
-        D := 0;
-        FOR EX := I * 9 TO I * 9 + 8 DO BEGIN
-          D := D * 10;
-          IF EX < K THEN D := D + ORD(DG[EX]) - 48
-        END;
-        G := D - HM[I];
-        INC(I)
-      END;
-      IF G >= 0 THEN Code := START + 1
-    END
+    B := _DECBITS(DG, P10 + ES * EX);
+    IF B < 0 THEN Code := START + 1
   END;
-  R := 0;
-  IF Code = 0 THEN BEGIN
-    { The text and an end mark go into a file record that READ takes for
-      an input file; the end mark stops it, so it never asks DOS for more. }
-    FV := INTEGER(@FR);
-    FR.MAGIC := FV XOR _FILETAG; FR.MODE := 1; FR.HANDLE := 0; FR.POS := 0;
-    FOR I := 0 TO L - 1 DO FR.BUF[I] := S[I];
-    FR.BUF[L] := #26; FR.LEN := L + 1;
-    READREAL(FV, 0, R)
-  END
+  IF S[START] = #45 THEN B := B OR $80000000;
+  IF Code <> 0 THEN B := 0;
+  PR := @R; PR^ := B
 END;
