@@ -415,18 +415,16 @@ BEGIN
   _DAT := R
 END;
 
-{ D with exponent E plus one in cell K (0 to 127).  A carry into cell 0
-  moves the digits one cell on, so that cell 0 is 0 again. }
-PROCEDURE _DINC(VAR D: _DIGS; VAR E: INTEGER; K: INTEGER);
+{ D plus one in cell K (0 to 127); a carry may reach cell 0. }
+PROCEDURE _DINC(VAR D: _DIGS; K: INTEGER);
 BEGIN
   WHILE D[K] = 9 DO BEGIN D[K] := 0; DEC(K) END;
-  D[K] := D[K] + 1;
-  IF K = 0 THEN BEGIN MOVE(D[0], D[1], 127); D[0] := 0; INC(E) END
+  D[K] := D[K] + 1
 END;
 
-{ D with exponent E rounded to its cells up to K, ties to even: up above
-  a half, and at a half when the last digit kept is odd. }
-PROCEDURE _DROUND(VAR D: _DIGS; VAR E: INTEGER; K: INTEGER);
+{ D rounded to its cells up to K, ties to even: up above a half, and at
+  a half when the last digit kept is odd. }
+PROCEDURE _DROUND(VAR D: _DIGS; K: INTEGER);
 VAR I: INTEGER; UP: BOOLEAN;
 BEGIN
   IF (K >= 0) AND (K < 127) THEN BEGIN
@@ -434,19 +432,34 @@ BEGIN
     WHILE (I < 128) AND (D[I] = 0) DO INC(I);
     UP := (D[K + 1] > 5) OR ((D[K + 1] = 5) AND ((I < 128) OR ((D[K] AND 1) = 1)));
     FILLCHAR(D[K + 1], 127 - K, 0);
-    IF UP THEN _DINC(D, E, K)
+    IF UP THEN _DINC(D, K)
   END
 END;
 
-{ The sign of A - B, with exponents EA and EB; neither is 0. }
+{ The sign of A - B, with exponents EA and EB: cell by cell when these
+  are equal, else by them, the first digits being in cell 1. }
 FUNCTION _DCMP(CONST A: _DIGS; EA: INTEGER; CONST B: _DIGS; EB: INTEGER): INTEGER;
 VAR I: INTEGER;
 BEGIN
-  I := 1;
+  I := 0;
   WHILE (I < 128) AND (A[I] = B[I]) DO INC(I);
   I := A[I] - B[I];
   IF EA <> EB THEN I := EA - EB;
   _DCMP := I
+END;
+
+{ A := X + K * Y, for -2 <= K <= 2, in cells N down to 0, the cells after
+  N being 0 in X and Y; the result must not be negative. }
+PROCEDURE _DLIN(VAR A: _DIGS; CONST X: _DIGS; K: INTEGER; CONST Y: _DIGS; N: INTEGER);
+VAR I, T, CY: INTEGER;
+BEGIN
+  FILLCHAR(A, 129, 0);
+  CY := 0;
+  FOR I := N DOWNTO 0 DO BEGIN
+    { The offset keeps T positive, so that DIV works as a floor. }
+    T := X[I] + K * Y[I] + CY + 30;
+    A[I] := T MOD 10; CY := T DIV 10 - 3
+  END
 END;
 
 { The text of the single with bits BITS into T, its length the result.
@@ -457,12 +470,12 @@ END;
   fixed notation with D decimals (no point for 0), rounded from the exact
   value to nearest, ties to even.  NaN, Inf and -Inf stay as they are.
   The single is V = 4M * 2^E2.  Its neighbours' halfway points
-  (4M - FM) * 2^E2 and (4M + 2) * 2^E2 round to it too when M is even;
-  the shortest text is V rounded to the fewest digits that fall between
-  them, or the number one unit above that when V's rounding falls below. }
+  V - FM * 2^E2 and V + 2 * 2^E2 round to it too when M is even; the
+  shortest text is V rounded to the fewest digits that fall between them,
+  or the number one unit above that when V's rounding falls below. }
 FUNCTION _REALCHARS(BITS, D: INTEGER; VAR T: _RTEXT): INTEGER;
 VAR
-  J, M, E2, FM, N, I, E, EV, EL, EU, L, U, SH, HI, LO, P: INTEGER;
+  J, M, E2, FM, N, I, E, F, SH, HI, LO, P: INTEGER;
   INCL, OK: BOOLEAN;
   DG, DV, DL, DU: _DIGS;
 
@@ -482,51 +495,56 @@ BEGIN
     IF (M = 0) AND (E2 > 1) THEN FM := 1;    { the gap below is half as wide }
     IF E2 = 0 THEN E2 := -151 ELSE BEGIN M := M + $800000; E2 := E2 - 152 END;
     E := _DIGITS(4 * M, E2, DG);
-    IF D >= 0 THEN BEGIN
-      _DROUND(DG, E, E + D);
-      HI := E - 1;
-      IF HI < 0 THEN HI := 0;
-      FOR P := HI DOWNTO -D DO BEGIN
-        IF P = -1 THEN PUT(46);
-        PUT(48 + _DAT(DG, E - P))
-      END
-    END
-    ELSE IF M = 0 THEN BEGIN PUT(48); PUT(46); PUT(48) END
+    SH := 0; LO := -D;
+    IF D >= 0 THEN _DROUND(DG, E + D)
+    ELSE IF M = 0 THEN BEGIN E := 1; LO := -1 END
     ELSE BEGIN
       INCL := (M AND 1) = 0;
-      EL := _DIGITS(4 * M - FM, E2, DL);
-      EU := _DIGITS(4 * M + 2, E2, DU);
-      MOVE(DG, DV, 129); EV := E;
+      { DV := 2^E2, in the cells of V: V divided by 4M.  V's last digit
+        is in cell N, a unit of place E2 at the lowest. }
+      N := E;
+      IF E2 < 0 THEN N := E - E2;
+      FILLCHAR(DV, 129, 0);
+      P := 0;
+      FOR I := 0 TO N DO BEGIN
+        P := P * 10 + DG[I]; DV[I] := P DIV (4 * M); P := P MOD (4 * M)
+      END;
+      _DLIN(DL, DG, -FM, DV, N);
+      _DLIN(DU, DG, 2, DV, N);
+      DV := DG;
       N := 0; OK := FALSE;
       REPEAT
         INC(N);
-        MOVE(DV, DG, 129); E := EV;
-        _DROUND(DG, E, N);
+        DG := DV;
+        _DROUND(DG, N);
         FOR I := 1 TO 2 DO
           IF NOT OK THEN BEGIN
-            L := _DCMP(DG, E, DL, EL); U := _DCMP(DG, E, DU, EU);
-            OK := ((L > 0) OR INCL AND (L = 0)) AND ((U < 0) OR INCL AND (U = 0));
-            IF NOT OK THEN _DINC(DG, E, N)
+            HI := _DCMP(DG, E, DL, E); P := _DCMP(DG, E, DU, E);
+            OK := ((HI > 0) OR INCL AND (HI = 0)) AND ((P < 0) OR INCL AND (P = 0));
+            IF NOT OK THEN _DINC(DG, N)
           END
       UNTIL OK;
-      { The digits shifted by 10^-SH, places HI..LO, with at least one
-        digit on each side of the point; the last is in cell I. }
+      { Scientific notation, digits shifted by 10^-SH, unless the first
+        digit's place F is -5 to 6; the last digit is in cell I. }
       I := 128;
       REPEAT DEC(I) UNTIL DG[I] <> 0;
-      DEC(E);
-      SH := E;
-      IF (E >= -5) AND (E < 7) THEN SH := 0;
-      HI := E - SH; IF HI < 0 THEN HI := 0;
-      LO := E + 1 - I - SH; IF LO > -1 THEN LO := -1;
-      FOR P := HI DOWNTO LO DO BEGIN
-        PUT(48 + _DAT(DG, E + 1 - P - SH));
-        IF P = 0 THEN PUT(46)
-      END;
-      IF SH <> 0 THEN BEGIN
-        PUT(69);
-        IF E < 0 THEN BEGIN PUT(45); E := -E END ELSE PUT(43);
-        PUT(48 + E DIV 10); PUT(48 + E MOD 10)
-      END
+      F := E - 1;
+      IF DG[0] <> 0 THEN F := E;
+      IF (F < -5) OR (F > 6) THEN SH := F;
+      LO := E - I - SH; IF LO > -1 THEN LO := -1
+    END;
+    { Places HI..LO of the digits, at least the units }
+    HI := E - 1 - SH;
+    IF DG[0] <> 0 THEN HI := E - SH;
+    IF HI < 0 THEN HI := 0;
+    FOR P := HI DOWNTO LO DO BEGIN
+      PUT(48 + _DAT(DG, E - P - SH));
+      IF (P = 0) AND (LO < 0) THEN PUT(46)
+    END;
+    IF SH <> 0 THEN BEGIN
+      PUT(69);
+      IF SH < 0 THEN BEGIN PUT(45); SH := -SH END ELSE PUT(43);
+      PUT(48 + SH DIV 10); PUT(48 + SH MOD 10)
     END
   END;
   _REALCHARS := J
