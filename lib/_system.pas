@@ -406,15 +406,6 @@ BEGIN
   _DIGITS := L + E2
 END;
 
-{ Cell I of D, 0 outside it. }
-FUNCTION _DAT(CONST D: _DIGS; I: INTEGER): INTEGER;
-VAR R: INTEGER;
-BEGIN
-  R := 0;
-  IF (I >= 0) AND (I < 128) THEN R := D[I];
-  _DAT := R
-END;
-
 { D plus one in cell K (0 to 127); a carry may reach cell 0. }
 PROCEDURE _DINC(VAR D: _DIGS; K: INTEGER);
 BEGIN
@@ -462,22 +453,23 @@ BEGIN
   END
 END;
 
-{ The text of the single with bits BITS into T, its length the result.
-  For D < 0 it is WRITE's: the shortest digits that read back, the
-  nearest to the value among those (ties to an even last digit), in fixed
-  notation for decimal exponents -5 to 6, else in scientific notation, at
-  least one digit on each side of the point.  For D from 0 to 150 it is
-  fixed notation with D decimals (no point for 0), rounded from the exact
-  value to nearest, ties to even.  NaN, Inf and -Inf stay as they are.
-  The single is V = 4M * 2^E2.  Its neighbours' halfway points
-  V - FM * 2^E2 and V + 2 * 2^E2 round to it too when M is even; the
-  shortest text is V rounded to the fewest digits that fall between them,
-  or the number one unit above that when V's rounding falls below. }
-FUNCTION _REALCHARS(BITS, D: INTEGER; VAR T: _RTEXT): INTEGER;
-VAR
-  J, M, E2, FM, N, I, E, F, SH, HI, LO, P: INTEGER;
-  INCL, OK: BOOLEAN;
-  DG, DV, DL, DU: _DIGS;
+{ The digits of the finite single with bits BITS, whose sign is ignored,
+  into DG, the place of DG[0] the result: V = 4M * 2^E2. }
+FUNCTION _RDIGITS(BITS: INTEGER; VAR DG: _DIGS; VAR M, E2: INTEGER): INTEGER;
+BEGIN
+  E2 := (BITS SHR 23) AND 255;
+  M := BITS AND $7FFFFF;
+  IF E2 = 0 THEN E2 := -151 ELSE BEGIN M := M + $800000; E2 := E2 - 152 END;
+  _RDIGITS := _DIGITS(4 * M, E2, DG)
+END;
+
+{ The text of the single with bits BITS into T, its length the result:
+  NaN, Inf or -Inf, or the sign and the digits of DG (exponent E) shifted
+  by 10^-SH at places down to LO (below -1 for decimals), from the first
+  digit or the units, with a point after the units when LO < 0 and an
+  exponent of two digits or more when SH is not 0. }
+FUNCTION _PUTREAL(BITS: INTEGER; CONST DG: _DIGS; E, SH, LO: INTEGER; VAR T: _RTEXT): INTEGER;
+VAR J, M, P, C: INTEGER;
 
   PROCEDURE PUT(C: INTEGER);
   BEGIN T[J] := CHR(C); INC(J) END;
@@ -489,25 +481,55 @@ BEGIN
   IF M > $7F800000 THEN BEGIN PUT(78); PUT(97); PUT(78) END
   ELSE IF M = $7F800000 THEN BEGIN PUT(73); PUT(110); PUT(102) END
   ELSE BEGIN
-    E2 := (BITS SHR 23) AND 255;
-    M := BITS AND $7FFFFF;
-    FM := 2;
-    IF (M = 0) AND (E2 > 1) THEN FM := 1;    { the gap below is half as wide }
-    IF E2 = 0 THEN E2 := -151 ELSE BEGIN M := M + $800000; E2 := E2 - 152 END;
-    E := _DIGITS(4 * M, E2, DG);
-    SH := 0; LO := -D;
-    IF D >= 0 THEN _DROUND(DG, E + D)
-    ELSE IF M = 0 THEN BEGIN E := 1; LO := -1 END
+    P := E - 1 - SH;
+    IF DG[0] <> 0 THEN P := E - SH;
+    IF P < 0 THEN P := 0;
+    FOR P := P DOWNTO LO DO BEGIN
+      { cell C, or cell 128, which is 0, outside the cells }
+      C := E - P - SH;
+      IF (C < 0) OR (C > 128) THEN C := 128;
+      PUT(48 + DG[C]);
+      IF (P = 0) AND (LO < 0) THEN PUT(46)
+    END;
+    IF SH <> 0 THEN BEGIN
+      PUT(69);
+      IF SH < 0 THEN BEGIN PUT(45); SH := -SH END ELSE PUT(43);
+      PUT(48 + SH DIV 10); PUT(48 + SH MOD 10)
+    END
+  END;
+  _PUTREAL := J
+END;
+
+{ WRITE's text of the single with bits BITS into T, its length the
+  result: the shortest digits that read back, the nearest to the value
+  among those (ties to an even last digit), in fixed notation for decimal
+  exponents -5 to 6, else in scientific notation, at least one digit on
+  each side of the point.  The single's neighbours' halfway points
+  V - FM * 2^E2 and V + 2 * 2^E2 round to it too when M is even; the text
+  is V rounded to the fewest digits that fall between them, or the number
+  one unit above that when V's rounding falls below. }
+FUNCTION _SHORTCHARS(BITS: INTEGER; VAR T: _RTEXT): INTEGER;
+VAR
+  M, E2, FM, N, I, E, SH, LO, A, B: INTEGER;
+  INCL, OK: BOOLEAN;
+  DG, DV, DL, DU: _DIGS;
+BEGIN
+  SH := 0; LO := -1; E := 1;
+  IF (BITS AND $7F800000) <> $7F800000 THEN BEGIN
+    E := _RDIGITS(BITS, DG, M, E2);
+    IF M = 0 THEN E := 1
     ELSE BEGIN
+      FM := 2;
+      IF (M = $800000) AND (E2 > -151) THEN FM := 1;   { the gap below is half as wide }
       INCL := (M AND 1) = 0;
       { DV := 2^E2, in the cells of V: V divided by 4M.  V's last digit
         is in cell N, a unit of place E2 at the lowest. }
       N := E;
       IF E2 < 0 THEN N := E - E2;
       FILLCHAR(DV, 129, 0);
-      P := 0;
+      A := 0;
       FOR I := 0 TO N DO BEGIN
-        P := P * 10 + DG[I]; DV[I] := P DIV (4 * M); P := P MOD (4 * M)
+        A := A * 10 + DG[I]; DV[I] := A DIV (4 * M); A := A MOD (4 * M)
       END;
       _DLIN(DL, DG, -FM, DV, N);
       _DLIN(DU, DG, 2, DV, N);
@@ -519,35 +541,33 @@ BEGIN
         _DROUND(DG, N);
         FOR I := 1 TO 2 DO
           IF NOT OK THEN BEGIN
-            HI := _DCMP(DG, E, DL, E); P := _DCMP(DG, E, DU, E);
-            OK := ((HI > 0) OR INCL AND (HI = 0)) AND ((P < 0) OR INCL AND (P = 0));
+            A := _DCMP(DG, E, DL, E); B := _DCMP(DG, E, DU, E);
+            OK := ((A > 0) OR INCL AND (A = 0)) AND ((B < 0) OR INCL AND (B = 0));
             IF NOT OK THEN _DINC(DG, N)
           END
       UNTIL OK;
       { Scientific notation, digits shifted by 10^-SH, unless the first
-        digit's place F is -5 to 6; the last digit is in cell I. }
+        digit's place is -5 to 6; the last digit is in cell I. }
       I := 128;
       REPEAT DEC(I) UNTIL DG[I] <> 0;
-      F := E - 1;
-      IF DG[0] <> 0 THEN F := E;
-      IF (F < -5) OR (F > 6) THEN SH := F;
+      A := E - 1;
+      IF DG[0] <> 0 THEN A := E;
+      IF (A < -5) OR (A > 6) THEN SH := A;
       LO := E - I - SH; IF LO > -1 THEN LO := -1
-    END;
-    { Places HI..LO of the digits, at least the units }
-    HI := E - 1 - SH;
-    IF DG[0] <> 0 THEN HI := E - SH;
-    IF HI < 0 THEN HI := 0;
-    FOR P := HI DOWNTO LO DO BEGIN
-      PUT(48 + _DAT(DG, E - P - SH));
-      IF (P = 0) AND (LO < 0) THEN PUT(46)
-    END;
-    IF SH <> 0 THEN BEGIN
-      PUT(69);
-      IF SH < 0 THEN BEGIN PUT(45); SH := -SH END ELSE PUT(43);
-      PUT(48 + SH DIV 10); PUT(48 + SH MOD 10)
     END
   END;
-  _REALCHARS := J
+  _SHORTCHARS := _PUTREAL(BITS, DG, E, SH, LO, T)
+END;
+
+{ The text of the single with bits BITS in fixed notation with D (0 to
+  150) decimals, no point for 0, rounded from the exact value to nearest,
+  ties to even, into T; its length the result. }
+FUNCTION _FIXCHARS(BITS, D: INTEGER; VAR T: _RTEXT): INTEGER;
+VAR M, E2, E: INTEGER; DG: _DIGS;
+BEGIN
+  E := _RDIGITS(BITS, DG, M, E2);
+  _DROUND(DG, E + D);
+  _FIXCHARS := _PUTREAL(BITS, DG, E, 0, -D, T)
 END;
 
 { The sign of 0.DG * 10^P10 (DG[1] not 0) less the point halfway between
@@ -668,24 +688,35 @@ BEGIN
   S[K] := #0
 END;
 
-{ The text of _REALCHARS for R as a STRING, with at most 80 decimals, cut
-  at 80 characters: WRITE's for a negative count. }
-PROCEDURE _REALTEXT(R: REAL; Decimals: INTEGER; VAR S: STRING);
-VAR PX: _PINT; T: _RTEXT; I, N: INTEGER;
+{ The first N characters of T, at most 80, as a STRING. }
+PROCEDURE _STRTEXT(CONST T: _RTEXT; N: INTEGER; VAR S: STRING);
+VAR I: INTEGER;
 BEGIN
-  PX := @R;
-  IF Decimals > 80 THEN Decimals := 80;
-  N := _REALCHARS(PX^, Decimals, T);
   IF N > 80 THEN N := 80;
   FOR I := 0 TO N - 1 DO S[I] := T[I];
   S[N] := #0
 END;
 
+{ WRITE's text of X as a STRING. }
 PROCEDURE _SHORTREAL(X: REAL; VAR S: STRING);
-BEGIN _REALTEXT(X, -1, S) END;
+VAR PX: _PINT; T: _RTEXT;
+BEGIN PX := @X; _STRTEXT(T, _SHORTCHARS(PX^, T), S) END;
 
+{ R in fixed notation with DECIMALS (0 or more, at most 80 taken) digits
+  after the point as a STRING, cut at 80 characters. }
 PROCEDURE _FIXEDREAL(R: REAL; Decimals: INTEGER; VAR S: STRING);
-BEGIN _REALTEXT(R, Decimals, S) END;
+VAR PX: _PINT; T: _RTEXT;
+BEGIN
+  PX := @R;
+  IF Decimals > 80 THEN Decimals := 80;
+  _STRTEXT(T, _FIXCHARS(PX^, Decimals, T), S)
+END;
+
+{ Fixed notation, or the text of WRITE for a negative count. }
+PROCEDURE _REALTEXT(R: REAL; Decimals: INTEGER; VAR S: STRING);
+BEGIN
+  IF Decimals < 0 THEN _SHORTREAL(R, S) ELSE _FIXEDREAL(R, Decimals, S)
+END;
 
 { Field widths, WRITE(x : W) and WRITE(r : W : D).  A field is the item's
   own text after as many blanks as make it W characters; a text longer
@@ -736,29 +767,30 @@ BEGIN
 END;
 {$C+}
 
-{ The text of _REALCHARS for X right-aligned in W.  Past 150 decimals
-  every digit is a 0, the exact value having no more. }
-PROCEDURE _WRITEREALD(F: INTEGER; X: REAL; W, D: INTEGER);
-VAR PX: _PINT; T: _RTEXT; N, Z: INTEGER;
+{ The N characters of T and Z zeros after them, right-aligned in W. }
+PROCEDURE _WRITETEXT(F: INTEGER; CONST T: _RTEXT; N, W, Z: INTEGER);
 BEGIN
-  PX := @X;
-  Z := 0;
-  IF D > 150 THEN BEGIN Z := D - 150; D := 150 END;
-  N := _REALCHARS(PX^, D, T);
-  IF T[N - 1] > #57 THEN Z := 0;           { NaN, Inf }
   _WRITEPAD(F, W, N + Z);
   _WR(F, @T, N);
   WHILE Z > 0 DO BEGIN WRITECH(F, 0, 48); DEC(Z) END
 END;
 
-PROCEDURE WRITEREAL(F, ZERO: INTEGER; X: REAL);
-BEGIN _WRITEREALD(F, X, 0, -1) END;
-
 PROCEDURE _WRITEREALW(F, ZERO: INTEGER; X: REAL; W: INTEGER);
-BEGIN _WRITEREALD(F, X, W, -1) END;
+VAR PX: _PINT; T: _RTEXT;
+BEGIN PX := @X; _WRITETEXT(F, T, _SHORTCHARS(PX^, T), W, 0) END;
 
+PROCEDURE WRITEREAL(F, ZERO: INTEGER; X: REAL);
+BEGIN _WRITEREALW(F, 0, X, 0) END;
+
+{ Past 150 decimals every digit is a 0, the exact value having no more. }
 PROCEDURE _WRITEREALF(F, ZERO: INTEGER; X: REAL; W, D: INTEGER);
+VAR PX: _PINT; T: _RTEXT; N, Z: INTEGER;
 BEGIN
+  PX := @X;
+  Z := 0;
   IF D < 0 THEN D := 0;
-  _WRITEREALD(F, X, W, D)
+  IF D > 150 THEN BEGIN Z := D - 150; D := 150 END;
+  N := _FIXCHARS(PX^, D, T);
+  IF T[N - 1] > #57 THEN Z := 0;           { NaN, Inf }
+  _WRITETEXT(F, T, N, W, Z)
 END;
