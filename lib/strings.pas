@@ -191,52 +191,47 @@ BEGIN _REALTEXT(R, Decimals, S) END;
   first character plus one.  R is 0 when CODE is not. }
 PROCEDURE ValReal(CONST S: STRING; VAR R: REAL; VAR Code: INTEGER);
 VAR
-  L, I, START, P10, EX, ES, K, B: INTEGER;
-  SEEN: BOOLEAN;
+  L, I, START, ST, C, P10, EX, ES, K, B: INTEGER;
   DG: _DIGS;
   PR: _PINT;
-
-  { Digits from I on; significant ones go to DG, and P10 follows the
-    place of the first. }
-  PROCEDURE DIGITS(FRACTION: BOOLEAN);
-  BEGIN
-    SEEN := FALSE;
-    WHILE (I < L) AND (S[I] >= #48) AND (S[I] <= #57) DO BEGIN
-      IF (K > 0) OR (S[I] <> #48) THEN BEGIN
-        INC(K); DG[K] := ORD(S[I]) - 48;
-        IF NOT FRACTION THEN INC(P10)
-      END
-      ELSE IF FRACTION THEN DEC(P10);
-      SEEN := TRUE; INC(I)
-    END
-  END;
-
 BEGIN
   L := Length(S);
-  I := 0; Code := 0; K := 0; P10 := 0; EX := 0; ES := 1;
   FILLCHAR(DG, 129, 0);
+  I := 0; K := 0; P10 := 0; EX := 0; ES := 1;
   WHILE (I < L) AND (S[I] <= #32) DO INC(I);
   START := I;
   IF (I < L) AND ((S[I] = #45) OR (S[I] = #43)) THEN INC(I);
-  DIGITS(FALSE);
-  IF NOT SEEN THEN Code := I + 1
-  ELSE BEGIN
-    IF (I < L) AND (S[I] = #46) THEN BEGIN INC(I); DIGITS(TRUE) END;
-    IF (I < L) AND ((S[I] = #69) OR (S[I] = #101)) THEN BEGIN
-      INC(I);
-      IF (I < L) AND ((S[I] = #45) OR (S[I] = #43)) THEN BEGIN
-        IF S[I] = #45 THEN ES := -1;
-        INC(I)
-      END;
-      SEEN := FALSE;
-      WHILE (I < L) AND (S[I] >= #48) AND (S[I] <= #57) DO BEGIN
-        IF EX < 100000 THEN EX := EX * 10 + ORD(S[I]) - 48;
-        SEEN := TRUE; INC(I)
-      END;
-      IF NOT SEEN THEN Code := I + 1
-    END;
-    IF (Code = 0) AND (I < L) THEN Code := I + 1
+  { ST: 0 before the first digit, 1 in the whole part, 2 in the decimals,
+    3 after E, 4 after its sign, 5 in its digits; 6 at a character that
+    does not fit.  Significant digits go to DG, and P10 follows the place
+    of the first: the value is 0.DG * 10^P10. }
+  ST := 0;
+  WHILE (I < L) AND (ST < 6) DO BEGIN
+    C := ORD(S[I]);
+    IF (C >= 48) AND (C <= 57) THEN
+      IF ST >= 3 THEN BEGIN
+        ST := 5;
+        IF EX < 100000 THEN EX := EX * 10 + C - 48
+      END
+      ELSE BEGIN
+        IF ST = 0 THEN ST := 1;
+        IF (K > 0) OR (C > 48) THEN BEGIN
+          INC(K); DG[K] := C - 48;
+          IF ST = 1 THEN INC(P10)
+        END
+        ELSE IF ST = 2 THEN DEC(P10)
+      END
+    ELSE IF (C = 46) AND (ST = 1) THEN ST := 2
+    ELSE IF ((C = 69) OR (C = 101)) AND (ST >= 1) AND (ST <= 2) THEN ST := 3
+    ELSE IF ((C = 45) OR (C = 43)) AND (ST = 3) THEN BEGIN
+      ST := 4;
+      IF C = 45 THEN ES := -1
+    END
+    ELSE ST := 6;
+    IF ST < 6 THEN INC(I)
   END;
+  Code := 0;
+  IF (ST = 0) OR (ST = 3) OR (ST = 4) OR (ST = 6) THEN Code := I + 1;
   B := 0;
   IF (Code = 0) AND (K > 0) THEN BEGIN
     B := _DECBITS(DG, P10 + ES * EX);
