@@ -510,7 +510,7 @@ END;
   one unit above that when V's rounding falls below. }
 FUNCTION _SHORTCHARS(BITS: INTEGER; VAR T: _RTEXT): INTEGER;
 VAR
-  M, E2, FM, N, I, E, SH, LO, A, B: INTEGER;
+  M, E2, FM, N, I, E, EL, EU, SH, LO, A, B: INTEGER;
   INCL, OK: BOOLEAN;
   DG, DV, DL, DU: _DIGS;
 BEGIN
@@ -522,26 +522,27 @@ BEGIN
       FM := 2;
       IF (M = $800000) AND (E2 > -151) THEN FM := 1;   { the gap below is half as wide }
       INCL := (M AND 1) = 0;
-      { DV := 2^E2, in the cells of V: V divided by 4M.  V's last digit
-        is in cell N, a unit of place E2 at the lowest. }
-      N := E;
-      IF E2 < 0 THEN N := E - E2;
-      FILLCHAR(DV, 129, 0);
-      A := 0;
-      FOR I := 0 TO N DO BEGIN
-        A := A * 10 + DG[I]; DV[I] := A DIV (4 * M); A := A MOD (4 * M)
-      END;
-      _DLIN(DL, DG, -FM, DV, N);
-      _DLIN(DU, DG, 2, DV, N);
+      EL := _DIGITS(4 * M - FM, E2, DL);
+      EU := _DIGITS(4 * M + 2, E2, DU);
       DV := DG;
-      N := 0; OK := FALSE;
+      { No number of fewer digits than the halfway points have in common
+        lies between them, but for the lower one itself. }
+      N := 0;
+      IF EL = EU THEN BEGIN
+        WHILE DL[N] = DU[N] DO INC(N);
+        I := 128;
+        REPEAT DEC(I) UNTIL DL[I] <> 0;
+        IF INCL AND (I < N) THEN N := I;
+        DEC(N)
+      END;
+      OK := FALSE;
       REPEAT
         INC(N);
         DG := DV;
         _DROUND(DG, N);
         FOR I := 1 TO 2 DO
           IF NOT OK THEN BEGIN
-            A := _DCMP(DG, E, DL, E); B := _DCMP(DG, E, DU, E);
+            A := _DCMP(DG, E, DL, EL); B := _DCMP(DG, E, DU, EU);
             OK := ((A > 0) OR INCL AND (A = 0)) AND ((B < 0) OR INCL AND (B = 0));
             IF NOT OK THEN _DINC(DG, N)
           END
