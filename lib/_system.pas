@@ -419,9 +419,12 @@ PROCEDURE _DROUND(VAR D: _DIGS; K: INTEGER);
 VAR I: INTEGER; UP: BOOLEAN;
 BEGIN
   IF (K >= 0) AND (K < 127) THEN BEGIN
-    I := K + 2;
-    WHILE (I < 128) AND (D[I] = 0) DO INC(I);
-    UP := (D[K + 1] > 5) OR ((D[K + 1] = 5) AND ((I < 128) OR ((D[K] AND 1) = 1)));
+    UP := D[K + 1] > 5;
+    IF D[K + 1] = 5 THEN BEGIN
+      I := K + 2;
+      WHILE (I < 128) AND (D[I] = 0) DO INC(I);
+      UP := (I < 128) OR ((D[K] AND 1) = 1)
+    END;
     FILLCHAR(D[K + 1], 127 - K, 0);
     IF UP THEN _DINC(D, K)
   END
@@ -515,47 +518,45 @@ VAR
   DG, DV, DL, DU: _DIGS;
 BEGIN
   SH := 0; LO := -1; E := 1;
-  IF (BITS AND $7F800000) <> $7F800000 THEN BEGIN
+  FILLCHAR(DG, 129, 0);
+  IF ((BITS AND $7F800000) <> $7F800000) AND ((BITS AND $7FFFFFFF) <> 0) THEN BEGIN
     E := _RDIGITS(BITS, DG, M, E2);
-    IF M = 0 THEN E := 1
-    ELSE BEGIN
-      FM := 2;
-      IF (M = $800000) AND (E2 > -151) THEN FM := 1;   { the gap below is half as wide }
-      INCL := (M AND 1) = 0;
-      EL := _DIGITS(4 * M - FM, E2, DL);
-      EU := _DIGITS(4 * M + 2, E2, DU);
-      DV := DG;
-      { No number of fewer digits than the halfway points have in common
-        lies between them, but for the lower one itself. }
-      N := 0;
-      IF EL = EU THEN BEGIN
-        WHILE DL[N] = DU[N] DO INC(N);
-        I := 128;
-        REPEAT DEC(I) UNTIL DL[I] <> 0;
-        IF INCL AND (I < N) THEN N := I;
-        DEC(N)
-      END;
-      OK := FALSE;
-      REPEAT
-        INC(N);
-        DG := DV;
-        _DROUND(DG, N);
-        FOR I := 1 TO 2 DO
-          IF NOT OK THEN BEGIN
-            A := _DCMP(DG, E, DL, EL); B := _DCMP(DG, E, DU, EU);
-            OK := ((A > 0) OR INCL AND (A = 0)) AND ((B < 0) OR INCL AND (B = 0));
-            IF NOT OK THEN _DINC(DG, N)
-          END
-      UNTIL OK;
-      { Scientific notation, digits shifted by 10^-SH, unless the first
-        digit's place is -5 to 6; the last digit is in cell I. }
-      I := 128;
-      REPEAT DEC(I) UNTIL DG[I] <> 0;
-      A := E - 1;
-      IF DG[0] <> 0 THEN A := E;
-      IF (A < -5) OR (A > 6) THEN SH := A;
-      LO := E - I - SH; IF LO > -1 THEN LO := -1
-    END
+    FM := 2;
+    IF (M = $800000) AND (E2 > -151) THEN FM := 1;   { the gap below is half as wide }
+    INCL := (M AND 1) = 0;
+    EL := _DIGITS(4 * M - FM, E2, DL);
+    EU := _DIGITS(4 * M + 2, E2, DU);
+    DV := DG;
+    { No number of fewer digits than the halfway points have in common
+      lies between them, but for the lower one itself. }
+    N := 0;
+    IF EL = EU THEN BEGIN
+      WHILE DL[N] = DU[N] DO INC(N);
+      I := N;
+      WHILE (I < 128) AND (DL[I] = 0) DO INC(I);
+      IF INCL AND (I = 128) THEN REPEAT DEC(N) UNTIL DL[N] <> 0;
+      DEC(N)
+    END;
+    OK := FALSE;
+    REPEAT
+      INC(N);
+      DG := DV;
+      _DROUND(DG, N);
+      FOR I := 1 TO 2 DO
+        IF NOT OK THEN BEGIN
+          A := _DCMP(DG, E, DL, EL); B := _DCMP(DG, E, DU, EU);
+          OK := ((A > 0) OR INCL AND (A = 0)) AND ((B < 0) OR INCL AND (B = 0));
+          IF NOT OK THEN _DINC(DG, N)
+        END
+    UNTIL OK;
+    { Scientific notation, digits shifted by 10^-SH, unless the first
+      digit's place is -5 to 6; the last digit is in cell I, N at most. }
+    I := N + 1;
+    REPEAT DEC(I) UNTIL DG[I] <> 0;
+    A := E - 1;
+    IF DG[0] <> 0 THEN A := E;
+    IF (A < -5) OR (A > 6) THEN SH := A;
+    LO := E - I - SH; IF LO > -1 THEN LO := -1
   END;
   _SHORTCHARS := _PUTREAL(BITS, DG, E, SH, LO, T)
 END;
