@@ -585,33 +585,45 @@ END;
 
 { The bits of the single nearest to 0.DG * 10^P10 (DG[1] not 0), ties to
   even, or -1 when that is beyond the largest single.  A guess from the
-  leading nine digits, off by a few units of the last place, moves to the
-  single whose halfway points enclose the value. }
+  leading nine digits, off by a unit of the last place or two, moves to
+  the single whose halfway points enclose the value. }
 FUNCTION _DECBITS(CONST DG: _DIGS; P10: INTEGER): INTEGER;
-VAR B, I, C: INTEGER; R: REAL; PR: _PINT; DONE: BOOLEAN;
+VAR B, I, C, K: INTEGER; R, P: REAL; PR: _PINT;
 BEGIN
   B := 0;
   IF P10 > 39 THEN B := -1                 { at least 1E39 }
   ELSE IF P10 > -46 THEN BEGIN             { else below 1E-46: zero }
-    R := 0;
-    FOR I := 1 TO 9 DO R := R * 10 + DG[I];
-    FOR I := P10 - 9 TO -1 DO R := R / 10;
-    FOR I := 1 TO P10 - 9 DO R := R * 10;
+    { The nine digits, exact, times 10^(P10 - 9) in steps of at most
+      10^10, each power exact. }
+    FOR I := 1 TO 9 DO B := B * 10 + DG[I];
+    R := B;
+    K := P10 - 9;
+    REPEAT
+      C := K;
+      IF C < -10 THEN C := -10;
+      IF C > 10 THEN C := 10;
+      P := 1;
+      FOR I := 1 TO ABS(C) DO P := P * 10;
+      IF C < 0 THEN R := R / P ELSE R := R * P;
+      K := K - C
+    UNTIL K = 0;
     PR := @R; B := PR^;
     IF B > $7F7FFFFF THEN B := $7F7FFFFF;
-    DONE := FALSE;
-    REPEAT
-      C := _HALFCMP(DG, P10, B);
-      IF (C > 0) OR ((C = 0) AND ((B AND 1) = 1)) THEN BEGIN
-        INC(B);
-        IF B = $7F800000 THEN BEGIN B := -1; DONE := TRUE END
-      END
-      ELSE IF B = 0 THEN DONE := TRUE
-      ELSE BEGIN
-        C := _HALFCMP(DG, P10, B - 1);
-        IF (C < 0) OR ((C = 0) AND ((B AND 1) = 1)) THEN DEC(B) ELSE DONE := TRUE
-      END
-    UNTIL DONE
+    { Up while the value lies above the halfway point over B, else down
+      while it lies below the one under B; a tie goes to the even one. }
+    C := _HALFCMP(DG, P10, B);
+    IF (C > 0) OR (C = 0) AND ((B AND 1) = 1) THEN
+      REPEAT
+        INC(B); C := -1;
+        IF B < $7F800000 THEN C := _HALFCMP(DG, P10, B)
+      UNTIL (C < 0) OR (C = 0) AND ((B AND 1) = 0)
+    ELSE
+      REPEAT
+        C := 1;
+        IF B > 0 THEN C := _HALFCMP(DG, P10, B - 1);
+        IF (C < 0) OR (C = 0) AND ((B AND 1) = 1) THEN DEC(B) ELSE C := 2
+      UNTIL C = 2;
+    IF B = $7F800000 THEN B := -1
   END;
   _DECBITS := B
 END;
