@@ -297,16 +297,22 @@ TEST(SystemUnitReal, EveryTextFormMatchesTheRecordedOutput) {
 #else
   ScratchDir dir;
   const std::filesystem::path sweep = std::filesystem::path(TARN_SOURCE_DIR) / "tests" / "sweep";
-  ASSERT_NO_FATAL_FAILURE(Compile(dir, "realsweep", ReadFile(sweep / "realsweep.pas")));
-  ProgramRun run = Execute(dir, "realsweep.exe", ReadFile(sweep / "realsweep.in"));
-  ASSERT_EQ(run.Status, 0) << run.Error;
-  std::vector<std::string> want = SplitLines(StripCR(ReadFile(sweep / "realsweep.out")));
-  ASSERT_EQ(run.Lines.size(), want.size());
-  int wrong = 0;
-  for (size_t i = 0; i < want.size(); ++i)
-    if (run.Lines[i] != want[i] && ++wrong <= 20)
-      ADD_FAILURE() << "line " << i + 1 << ": " << run.Lines[i] << "\n expected " << want[i];
-  EXPECT_EQ(wrong, 0);
+  dir.Write("realsweep.pas", ReadFile(sweep / "realsweep.pas"));
+  const std::string input = ReadFile(sweep / "realsweep.in");
+  const std::vector<std::string> want = SplitLines(StripCR(ReadFile(sweep / "realsweep.out")));
+  // Plain, and with the optimiser and the checks, whose code differs most.
+  for (const char* options : {"", "-O -C"}) {
+    RunResult c = RunCommand(std::string("\"") + TARN_BINARY + "\" " + options + " realsweep.pas 2>&1");
+    ASSERT_EQ(c.Status, 0) << c.Output;
+    ProgramRun run = Execute(dir, "realsweep.exe", input);
+    ASSERT_EQ(run.Status, 0) << options << ": " << run.Error;
+    ASSERT_EQ(run.Lines.size(), want.size()) << options;
+    int wrong = 0;
+    for (size_t i = 0; i < want.size(); ++i)
+      if (run.Lines[i] != want[i] && ++wrong <= 20)
+        ADD_FAILURE() << options << " line " << i + 1 << ": " << run.Lines[i] << "\n expected " << want[i];
+    EXPECT_EQ(wrong, 0) << options;
+  }
 #endif
 }
 
