@@ -406,27 +406,24 @@ BEGIN
   _DIGITS := L + E2
 END;
 
-{ D plus one in cell K (0 to 127); a carry may reach cell 0. }
-PROCEDURE _DINC(VAR D: _DIGS; K: INTEGER);
-BEGIN
-  WHILE D[K] = 9 DO BEGIN D[K] := 0; DEC(K) END;
-  D[K] := D[K] + 1
-END;
-
 { D rounded to its cells up to K, ties to even: up above a half, and at
-  a half when the last digit kept is odd. }
-PROCEDURE _DROUND(VAR D: _DIGS; K: INTEGER);
+  a half when the last digit kept is odd; or, for UNIT 1, one added in
+  cell K.  A carry may reach cell 0. }
+PROCEDURE _DROUND(VAR D: _DIGS; K, UNIT: INTEGER);
 VAR I: INTEGER; UP: BOOLEAN;
 BEGIN
   IF (K >= 0) AND (K < 127) THEN BEGIN
-    UP := D[K + 1] > 5;
+    UP := (D[K + 1] > 5) OR (UNIT = 1);
     IF D[K + 1] = 5 THEN BEGIN
       I := K + 2;
       WHILE (I < 128) AND (D[I] = 0) DO INC(I);
       UP := (I < 128) OR ((D[K] AND 1) = 1)
     END;
     FILLCHAR(D[K + 1], 127 - K, 0);
-    IF UP THEN _DINC(D, K)
+    IF UP THEN BEGIN
+      WHILE D[K] = 9 DO BEGIN D[K] := 0; DEC(K) END;
+      D[K] := D[K] + 1
+    END
   END
 END;
 
@@ -440,20 +437,6 @@ BEGIN
   I := A[I] - B[I];
   IF EA <> EB THEN I := EA - EB;
   _DCMP := I
-END;
-
-{ A := X + K * Y, for -2 <= K <= 2, in cells N down to 0, the cells after
-  N being 0 in X and Y; the result must not be negative. }
-PROCEDURE _DLIN(VAR A: _DIGS; CONST X: _DIGS; K: INTEGER; CONST Y: _DIGS; N: INTEGER);
-VAR I, T, CY: INTEGER;
-BEGIN
-  FILLCHAR(A, 129, 0);
-  CY := 0;
-  FOR I := N DOWNTO 0 DO BEGIN
-    { The offset keeps T positive, so that DIV works as a floor. }
-    T := X[I] + K * Y[I] + CY + 30;
-    A[I] := T MOD 10; CY := T DIV 10 - 3
-  END
 END;
 
 { The digits of the finite single with bits BITS, whose sign is ignored,
@@ -541,12 +524,12 @@ BEGIN
     REPEAT
       INC(N);
       DG := DV;
-      _DROUND(DG, N);
+      _DROUND(DG, N, 0);
       FOR I := 1 TO 2 DO
         IF NOT OK THEN BEGIN
           A := _DCMP(DG, E, DL, EL); B := _DCMP(DG, E, DU, EU);
           OK := ((A > 0) OR INCL AND (A = 0)) AND ((B < 0) OR INCL AND (B = 0));
-          IF NOT OK THEN _DINC(DG, N)
+          IF NOT OK THEN _DROUND(DG, N, 1)
         END
     UNTIL OK;
     { Scientific notation, digits shifted by 10^-SH, unless the first
@@ -568,7 +551,7 @@ FUNCTION _FIXCHARS(BITS, D: INTEGER; VAR T: _RTEXT): INTEGER;
 VAR M, E2, E: INTEGER; DG: _DIGS;
 BEGIN
   E := _RDIGITS(BITS, DG, M, E2);
-  _DROUND(DG, E + D);
+  _DROUND(DG, E + D, 0);
   _FIXCHARS := _PUTREAL(BITS, DG, E, 0, -D, T)
 END;
 
@@ -637,17 +620,10 @@ END;
 PROCEDURE READREAL(F, ZERO: INTEGER; VAR X: REAL);
 VAR
   C, K, P10, EX, ES, BITS: INTEGER;
-  NEG: BOOLEAN;
+  NEG, FRAC: BOOLEAN;
   DG: _DIGS;
   PX: _PINT;
   IP: _PFILE;
-
-  PROCEDURE KEEP;
-  BEGIN
-    IF K < 120 THEN BEGIN INC(K); DG[K] := C - 48 END
-    ELSE IF C > 48 THEN DG[121] := 1
-  END;
-
 BEGIN
   IP := _INP(F);
   C := _RD(IP, F, 2);
@@ -656,17 +632,16 @@ BEGIN
   IF (C < 48) OR (C > 57) THEN _NUMERR;
   { The value is 0.DG[1]DG[2]... * 10^P10, DG[1] non-zero. }
   FILLCHAR(DG, 129, 0);
-  K := 0; P10 := 0;
-  WHILE (C >= 48) AND (C <= 57) DO BEGIN
-    IF (K > 0) OR (C > 48) THEN BEGIN KEEP; INC(P10) END;
+  K := 0; P10 := 0; FRAC := FALSE;
+  WHILE (C >= 48) AND (C <= 57) OR (C = 46) AND NOT FRAC DO BEGIN
+    IF C = 46 THEN FRAC := TRUE
+    ELSE IF (K = 0) AND (C = 48) THEN BEGIN IF FRAC THEN DEC(P10) END
+    ELSE BEGIN
+      IF K < 120 THEN BEGIN INC(K); DG[K] := C - 48 END
+      ELSE IF C > 48 THEN DG[121] := 1;
+      IF NOT FRAC THEN INC(P10)
+    END;
     C := _RD(IP, F, 3)
-  END;
-  IF C = 46 THEN BEGIN
-    C := _RD(IP, F, 3);
-    WHILE (C >= 48) AND (C <= 57) DO BEGIN
-      IF (K = 0) AND (C = 48) THEN DEC(P10) ELSE KEEP;
-      C := _RD(IP, F, 3)
-    END
   END;
   IF (C = 69) OR (C = 101) THEN BEGIN
     C := _RD(IP, F, 3);
@@ -702,34 +677,27 @@ BEGIN
   S[K] := #0
 END;
 
-{ The first N characters of T, at most 80, as a STRING. }
-PROCEDURE _STRTEXT(CONST T: _RTEXT; N: INTEGER; VAR S: STRING);
-VAR I: INTEGER;
+{ WRITE's text of X as a STRING. }
+PROCEDURE _SHORTREAL(X: REAL; VAR S: STRING);
+VAR PX: _PINT; T: _RTEXT; I, N: INTEGER;
 BEGIN
-  IF N > 80 THEN N := 80;
+  PX := @X;
+  N := _SHORTCHARS(PX^, T);
   FOR I := 0 TO N - 1 DO S[I] := T[I];
   S[N] := #0
 END;
 
-{ WRITE's text of X as a STRING. }
-PROCEDURE _SHORTREAL(X: REAL; VAR S: STRING);
-VAR PX: _PINT; T: _RTEXT;
-BEGIN PX := @X; _STRTEXT(T, _SHORTCHARS(PX^, T), S) END;
-
 { R in fixed notation with DECIMALS (0 or more, at most 80 taken) digits
   after the point as a STRING, cut at 80 characters. }
 PROCEDURE _FIXEDREAL(R: REAL; Decimals: INTEGER; VAR S: STRING);
-VAR PX: _PINT; T: _RTEXT;
+VAR PX: _PINT; T: _RTEXT; I, N: INTEGER;
 BEGIN
   PX := @R;
   IF Decimals > 80 THEN Decimals := 80;
-  _STRTEXT(T, _FIXCHARS(PX^, Decimals, T), S)
-END;
-
-{ Fixed notation, or the text of WRITE for a negative count. }
-PROCEDURE _REALTEXT(R: REAL; Decimals: INTEGER; VAR S: STRING);
-BEGIN
-  IF Decimals < 0 THEN _SHORTREAL(R, S) ELSE _FIXEDREAL(R, Decimals, S)
+  N := _FIXCHARS(PX^, Decimals, T);
+  IF N > 80 THEN N := 80;
+  FOR I := 0 TO N - 1 DO S[I] := T[I];
+  S[N] := #0
 END;
 
 { Field widths, WRITE(x : W) and WRITE(r : W : D).  A field is the item's
@@ -781,17 +749,14 @@ BEGIN
 END;
 {$C+}
 
-{ The N characters of T and Z zeros after them, right-aligned in W. }
-PROCEDURE _WRITETEXT(F: INTEGER; CONST T: _RTEXT; N, W, Z: INTEGER);
-BEGIN
-  _WRITEPAD(F, W, N + Z);
-  _WR(F, @T, N);
-  WHILE Z > 0 DO BEGIN WRITECH(F, 0, 48); DEC(Z) END
-END;
-
 PROCEDURE _WRITEREALW(F, ZERO: INTEGER; X: REAL; W: INTEGER);
-VAR PX: _PINT; T: _RTEXT;
-BEGIN PX := @X; _WRITETEXT(F, T, _SHORTCHARS(PX^, T), W, 0) END;
+VAR PX: _PINT; T: _RTEXT; N: INTEGER;
+BEGIN
+  PX := @X;
+  N := _SHORTCHARS(PX^, T);
+  _WRITEPAD(F, W, N);
+  _WR(F, @T, N)
+END;
 
 PROCEDURE WRITEREAL(F, ZERO: INTEGER; X: REAL);
 BEGIN _WRITEREALW(F, 0, X, 0) END;
@@ -806,5 +771,7 @@ BEGIN
   IF D > 150 THEN BEGIN Z := D - 150; D := 150 END;
   N := _FIXCHARS(PX^, D, T);
   IF T[N - 1] > #57 THEN Z := 0;           { NaN, Inf }
-  _WRITETEXT(F, T, N, W, Z)
+  _WRITEPAD(F, W, N + Z);
+  _WR(F, @T, N);
+  WHILE Z > 0 DO BEGIN WRITECH(F, 0, 48); DEC(Z) END
 END;

@@ -182,7 +182,9 @@ END;
   rounded to nearest with ties to even; a negative count gives the text of
   WRITE.  Cut at 80 characters. }
 PROCEDURE RealToStr(R: REAL; Decimals: INTEGER; VAR S: STRING);
-BEGIN _REALTEXT(R, Decimals, S) END;
+BEGIN
+  IF Decimals < 0 THEN _SHORTREAL(R, S) ELSE _FIXEDREAL(R, Decimals, S)
+END;
 
 { [blanks] [sign] digits [. [digits]] [E [sign] digits], as READ takes it,
   into the nearest single.  CODE is 0 when the whole text is such a number,
