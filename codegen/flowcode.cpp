@@ -20,7 +20,7 @@ void ConditionTest() { EmitBytes({0x66, 0x58, 0x66, 0x83, 0xF8, 0x00, 0x75, 0x03
 void LoadCounter(int32_t address, uint8_t scope, uint8_t counterType) {
   int64_t size = TypeSize(counterType);
   bool global = scope == GlobalScope;
-  if (size == 1 && TypeTable[counterType].Kind == CharKind) {
+  if (LoadsWithoutSign(counterType)) {
     EmitBytes({0x66, 0x0F, 0xB6, static_cast<uint8_t>(global ? 0x06 : 0x86)});  // movzx eax,byte
     EmitWord(static_cast<uint16_t>(address));
     return;

@@ -409,7 +409,7 @@ void NeedES(int i, int k) {
 
 // ---- loading ----------------------------------------------------------
 
-bool LoadsZeroExtended(uint8_t type) { return TypeSize(type) == 1 && TypeTable[type].Kind == CharKind; }
+bool LoadsZeroExtended(uint8_t type) { return LoadsWithoutSign(type); }
 
 // Loads a value of the type from memory into r32, widened as DerefPtr does.
 void LoadMem(uint8_t r, uint8_t type, const Operand& o) {

@@ -2,6 +2,7 @@
 // front of them, their frames and their clean-up.
 #include <bit>
 #include <memory>
+#include <utility>
 
 #include "codegen/checks.h"
 #include "codegen/ops.h"
@@ -122,7 +123,7 @@ void CompileFormalParameters(IdentEntry* r) {
     GatherNames(*list);
     EatToken(TokColon);
     uint8_t t = TypeName();
-    if (method == ValuePassing && IsStructuredType(t))
+    if (method == ValuePassing && IsStructuredType(t) && !IsSetType(t))
       CompileError("Structured parameters cannot be passed by value");
     for (int i = 0; i < list->Count; ++i) {
       if (++r->NumParams > MaxParams) {
@@ -139,6 +140,40 @@ void CompileFormalParameters(IdentEntry* r) {
     NextToken();
   }
   EatToken(TokRParen);
+}
+
+// Each set passed by value gets a local copy, made at the routine's entry:
+// the parameter's name then stands for the copy, and a hidden entry for the
+// parameter, which holds the caller's address.
+ShortName HiddenName(const ShortName& name) {
+  std::string s(1, '$');
+  s.append(name.Chars, name.Len);
+  return ShortName(s);
+}
+
+void DeclareSetCopies(IdentEntry* routine) {
+  for (int i = 1; i <= routine->NumParams; ++i) {
+    const ParamEntry* p = routine->Params[i];
+    if (p->PassMethod != ValuePassing || !IsSetType(p->DataType)) continue;
+    IdentEntry* param = FindIdent(p->Name);
+    DeclareIdent(HiddenName(p->Name), VariableIdent, 0, p->DataType, ValuePassing, 0, 0, 0);
+    IdentEntry* copy = NewestIdent();
+    std::swap(param->Value, copy->Value);
+    std::swap(param->PassMethod, copy->PassMethod);
+  }
+}
+
+void CopySetParameters(IdentEntry* routine) {
+  for (int i = 1; i <= routine->NumParams; ++i) {
+    const ParamEntry* p = routine->Params[i];
+    if (p->PassMethod != ValuePassing || !IsSetType(p->DataType)) continue;
+    const IdentEntry* copy = FindIdent(p->Name);
+    const IdentEntry* param = FindIdent(HiddenName(p->Name));
+    PushVarPtr(copy->Value, LocalScope, 0);
+    PushVarPtr(param->Value, LocalScope, 0);
+    DerefPtr(PointerType);
+    CopyBlock(p->DataType);
+  }
 }
 
 // RoutineDeclaration = ( PROCEDURE Ident [ FormalParameters ]
@@ -211,6 +246,8 @@ void CompileBlock(IdentEntry* routine) {
   int64_t outerLocal = LocalDataSize, outerParam = ParamDataSize;
   LocalDataSize = 0;
   ParamDataSize = 0;
+  TempArea outerTemps;
+  BeginBlockTemps(outerTemps);
 
   if (!routine) {
     DeclarePredefinedTypes();
@@ -220,8 +257,12 @@ void CompileBlock(IdentEntry* routine) {
   } else {
     for (int i = 1; i <= routine->NumParams; ++i) {
       const ParamEntry* p = routine->Params[i];
-      DeclareIdent(p->Name, VariableIdent, routine->NumParams, p->DataType, p->PassMethod, 0, 0, 0);
+      // A set passed by value arrives as its address, like a CONST one.
+      bool copied = p->PassMethod == ValuePassing && IsSetType(p->DataType);
+      DeclareIdent(p->Name, VariableIdent, routine->NumParams, p->DataType,
+                   copied ? static_cast<uint8_t>(ConstPassing) : p->PassMethod, 0, 0, 0);
     }
+    DeclareSetCopies(routine);
     if (routine->Kind == FunctionIdent)
       DeclareIdent(ShortName("RESULT", 6), VariableIdent, 0, routine->DataType, ValuePassing, 0, 0, 0);
   }
@@ -249,8 +290,10 @@ void CompileBlock(IdentEntry* routine) {
   ResolveJump();
   if (routine) {
     MarkPosition(CurrentToken.Line, CurrentToken.Depth);
-    CheckStack(static_cast<int32_t>(LocalDataSize));
-    RoutinePrologue(static_cast<int32_t>(LocalDataSize));
+    int32_t frame = static_cast<int32_t>(LocalDataSize) + RoutineTempBytes(CurrentBlock());
+    CheckStack(frame);
+    RoutinePrologue(frame);
+    CopySetParameters(routine);
   }
   CompileBody();
   if (routine && routine->Kind == FunctionIdent) {
@@ -273,6 +316,7 @@ void CompileBlock(IdentEntry* routine) {
     RemoveNewestIdent();
   }
   ReleaseBlockTypes(CurrentBlock());
+  EndBlockTemps(outerTemps, CurrentBlock());
   --BlockStackTop;
   LocalDataSize = outerLocal;
   ParamDataSize = outerParam;

@@ -38,7 +38,12 @@ struct WorkText {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || c == '_'; }
 
-void Next() { ReadUpperChar(CurrentChar); }
+// CurrentChar as read, before it was put in upper case.
+char RawChar = ' ';
+void Next() {
+  ReadChar(RawChar);
+  CurrentChar = RawChar >= 'a' && RawChar <= 'z' ? static_cast<char>(RawChar - 'a' + 'A') : RawChar;
+}
 
 void ReadLiteralChar(char& c) {
   ReadChar(c);
@@ -69,8 +74,13 @@ void Directive() {
 
 void Identifier() {
   WorkText text;
+  std::string& spelling = CurrentToken.Spelling;
+  spelling.clear();
   do {
     text.Add(CurrentChar);
+    // A character read by other means than Next has no raw form.
+    bool raw = RawChar == CurrentChar || RawChar - 'a' + 'A' == CurrentChar;
+    if (spelling.size() < 80) spelling += raw ? RawChar : CurrentChar;
     Next();
   } while (IsDigit(CurrentChar) || IsLetter(CurrentChar));
   // A word cut to 80 characters is still far longer than any reserved word.
@@ -301,10 +311,28 @@ void NextToken() {
     CurrentToken = Replay[ReplayPos].Tok;
     CurrentLine = Replay[ReplayPos].LineAfter;
     ++ReplayPos;
+    if (Recording) Recorded.push_back({CurrentToken, CurrentLine});
     return;
   }
   ScanToken();
   if (Recording) Recorded.push_back({CurrentToken, CurrentLine});
+}
+
+const Token& PeekToken(size_t n) {
+  // Tokens peeked at wait in the replay list, which NextToken empties first.
+  if (ReplayPos > 0 && ReplayPos >= Replay.size()) {
+    Replay.clear();
+    ReplayPos = 0;
+  }
+  while (Replay.size() - ReplayPos < n) {
+    Token current = CurrentToken;
+    int32_t line = CurrentLine;
+    ScanToken();
+    Replay.push_back({CurrentToken, CurrentLine});
+    CurrentToken = std::move(current);
+    CurrentLine = line;
+  }
+  return Replay[ReplayPos + n - 1].Tok;
 }
 
 void BeginLookahead() {
@@ -318,6 +346,8 @@ size_t LookaheadLength() { return Recorded.size(); }
 
 void ReplayLookahead() {
   Recording = false;
+  // Tokens that were peeked at beyond the recorded ones still follow them.
+  for (size_t i = ReplayPos; i < Replay.size(); ++i) Recorded.push_back(Replay[i]);
   Replay = std::move(Recorded);
   Recorded.clear();
   CurrentToken = Replay[0].Tok;

@@ -1,0 +1,13 @@
+// Set code that is emitted in place: the IN test and the inclusion of one
+// computed element. A set is a bit map of bytes in memory, reached through
+// the far pointer on the stack; the operations that walk whole sets are
+// routines of the system unit.
+#pragma once
+#include <cstdint>
+
+// value, set pointer -> Boolean: whether value - low < count (unsigned) and
+// bit value - low + adjust of the map is set.
+void SetIn(int32_t low, int32_t count, int32_t adjust);
+// set pointer, value -> nothing: sets bit value - low of the map when
+// value - low < count (unsigned); any other value is left out.
+void SetInclude(int32_t low, int32_t count);
