@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
   auto start = std::chrono::steady_clock::now();
   try {
     OpenMainSource(path);
+    ResetScanner();
     for (;;) {
       DataSize = 0;  // the literals would otherwise fill the data buffer
       NextToken();

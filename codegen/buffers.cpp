@@ -1,13 +1,12 @@
 #include "codegen/buffers.h"
 
-#include "codegen/items.h"
-#include "codegen/ops.h"
-
 #include <cstring>
 
-#include "driver/driver.h"
-#include "scanner/tokens.h"
+#include "codegen/items.h"
+#include "codegen/ops.h"
+#include "source/compilation.h"
 #include "source/diagnostics.h"
+#include "symbols/blocks.h"
 #include "symbols/scope.h"
 
 uint8_t CodeBuffer[MaxCodeSize];
@@ -18,6 +17,15 @@ Relocation RelocationTable[1024];
 uint16_t RelocationCount = 0;
 int32_t JumpStack[JumpStackSize];
 int32_t JumpStackTop = 0;
+
+void ResetBuffers() {
+  CodeSize = 0;
+  JumpStackTop = 0;
+  DataSize = 0;
+  RelocationCount = 0;
+}
+
+int32_t CodeAddress() { return CodeSize; }
 
 bool EmissionActive() { return Pass == 1 || BlockIsReachable[CurrentBlock()]; }
 
@@ -94,12 +102,6 @@ void PushPosition(int32_t p) {
 }
 
 int32_t PopPosition() { return JumpStack[JumpStackTop--]; }
-
-void PlaceStringData(const char* chars, int32_t length) {
-  CurrentToken.StrAddress = DataSize;
-  CurrentToken.StrLength = length;
-  PlaceData(chars, length);
-}
 
 int32_t PlaceData(const char* chars, int32_t length) {
   int32_t at = DataSize;

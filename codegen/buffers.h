@@ -23,6 +23,9 @@ extern uint16_t RelocationCount;
 extern int32_t JumpStack[JumpStackSize];
 extern int32_t JumpStackTop;
 
+// Before each pass: empty buffers, no relocation, no pending jump.
+void ResetBuffers();
+
 // Pass 1 counts every block; pass 2 stores only the code of reachable blocks.
 bool EmissionActive();
 
@@ -38,7 +41,6 @@ void PatchJump(int32_t pos, int32_t target);
 void Placeholder();
 void PushPosition(int32_t p);
 int32_t PopPosition();
-void PlaceStringData(const char* chars, int32_t length);
 // Stores bytes and a zero after them in the data buffer; their offset.
 int32_t PlaceData(const char* chars, int32_t length);
 void AddRelocation(uint16_t offset, uint16_t segment);

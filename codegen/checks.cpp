@@ -11,15 +11,15 @@
 
 #include "codegen/buffers.h"
 #include "codegen/ops.h"
-#include "driver/driver.h"
 #include "paths/paths.h"
+#include "source/compilation.h"
 #include "source/source.h"
 #include "symbols/idents.h"
 
 namespace {
 
 // The shared routines, emitted once each when some site calls them.
-enum Stub { RangeStub, DivStub, StackStub, CaseStub, PtrStub, HeapStub, RestoreStub, Exit21Stub,
+enum Stub { RangeStub, DivStub, StackStub, PtrStub, HeapStub, RestoreStub, Exit21Stub,
             StubCount };
 
 std::vector<int32_t> StubCalls[StubCount];  // pass 2 positions of the E8 of each call
@@ -82,8 +82,7 @@ void EmitStubs() {
   static const struct {
     Stub S;
     uint16_t Error;
-  } Failures[] = {{RangeStub, 201}, {StackStub, 202}, {HeapStub, 203}, {PtrStub, 204},
-                  {CaseStub, 209}};
+  } Failures[] = {{RangeStub, 201}, {StackStub, 202}, {HeapStub, 203}, {PtrStub, 204}};
   for (const auto& f : Failures)
     if (Called(f.S)) {
       LandCalls(f.S);
@@ -122,12 +121,12 @@ bool IsSystemFile(const std::string& name) { return name == "_system.pas" || nam
 // The texts of the messages, each ending in a zero: in the code segment, so
 // that -C takes no room from the program's data.
 const char* const Texts[] = {"Runtime error ", " at ", "Division by zero", "Range check error",
-                             "Stack overflow", "Heap overflow", "Invalid pointer operation",
-                             "No matching CASE label"};
+                             "Stack overflow", "Heap overflow", "Invalid pointer operation"};
 
 // The texts; files: a flag byte (1 for the compiler's own units) and the
 // name; then the entries: dw code offset, dw line, where line 0 starts a
-// file and is followed by dw the file's record; dw 0FFFFh ends them. The
+// file and is followed by dw the file's record, a line 0FFFFh by dd the
+// line; dw 0FFFFh in place of an offset ends them. The
 // code ends with dw the texts' offset, dw the entries' offset, dw the
 // code's paragraphs, so that the reporting routine finds them below the
 // data segment.
@@ -154,7 +153,14 @@ void EmitLineTable() {
       EmitWord(static_cast<uint16_t>(records[static_cast<size_t>(file)]));
     }
     EmitWord(static_cast<uint16_t>(p.Offset));
-    EmitWord(static_cast<uint16_t>(p.Line));
+    if (p.Line < 0xFFFF) {
+      EmitWord(static_cast<uint16_t>(p.Line));
+    } else {
+      // A line past the word's range: the mark 0FFFFh and the line in full.
+      EmitWord(0xFFFF);
+      EmitWord(static_cast<uint16_t>(p.Line));
+      EmitWord(static_cast<uint16_t>(p.Line >> 16));
+    }
   }
   EmitWord(0xFFFF);
   while (CodeSize % 16 != 10) EmitByte(0x90);
@@ -176,7 +182,6 @@ void MarkPosition(int32_t line, int depth) {
   int file = 0;
   while (file < static_cast<int>(Files.size()) && Files[static_cast<size_t>(file)] != name) ++file;
   if (file == static_cast<int>(Files.size())) Files.push_back(name);
-  if (line > 0xFFFF) line = 0xFFFF;
   if (!Positions.empty()) {
     Position& last = Positions.back();
     // Code of an earlier statement that emitted nothing belongs to this one.
@@ -264,10 +269,6 @@ void CheckForRange(int32_t address, uint8_t scope, uint8_t counterType, bool dow
              0x66, 0x8B, 0xC2, 0x66, 0x50});                    // mov eax,edx; push eax
   CheckRange(low, high);
   EmitBytes({0x66, 0x58});
-}
-
-void CaseNoMatch() {
-  if (ChecksActive()) CallStub(CaseStub);
 }
 
 void CheckStack(int32_t frameBytes) {

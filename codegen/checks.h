@@ -31,7 +31,6 @@ void CheckDivisor();                         // 200 for a zero divisor
 // the counter holds the initial value and the final value is on the stack.
 void CheckForRange(int32_t address, uint8_t scope, uint8_t counterType, bool downto, int32_t low,
                    int32_t high);
-void CaseNoMatch();                          // 209: no label matched and there is no ELSE
 void CheckStack(int32_t frameBytes);         // 202, at a routine's entry (AX is lost)
 // After DOS's free: 204 unless the pointer had offset 0 and DOS took the block.
 void CheckDisposeOffset();

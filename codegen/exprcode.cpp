@@ -3,8 +3,8 @@
 #include "codegen/items.h"
 #include "codegen/checks.h"
 #include "codegen/ops.h"
-#include "driver/driver.h"
 #include "scanner/tokens.h"
+#include "source/compilation.h"
 #include "source/diagnostics.h"
 #include "symbols/idents.h"
 #include "symbols/predefined.h"
@@ -339,4 +339,8 @@ int32_t PushSizeSlot() {
   int32_t slot = CodeSize + 2;
   PushConst(0);
   return slot;
+}
+
+void SetSizeSlot(int32_t slot, uint32_t size) {
+  for (int i = 0; i < 4; ++i) PatchByte(slot + i, static_cast<uint8_t>(size >> (8 * i)));
 }

@@ -6,7 +6,7 @@
 #include "codegen/checks.h"
 #include "codegen/items.h"
 #include "codegen/ops.h"
-#include "driver/driver.h"
+#include "source/compilation.h"
 #include "symbols/idents.h"
 #include "symbols/predefined.h"
 #include "symbols/types.h"
@@ -44,19 +44,17 @@ void PeekFinalValue() { EmitBytes({0x66, 0x59, 0x66, 0x51}); }
 
 }  // namespace
 
-void IfTest() {
-  if (OptimizeCode) return OptConditionTest();
+void JumpIfFalse() {
+  if (OptimizeCode) return OptJumpIfFalse();
   ConditionTest();
+  PushPosition(CodeSize);
+  Placeholder();
 }
 
-void WhileTest() {
-  if (OptimizeCode) return OptConditionTest();
+void JumpBackIfFalse() {
+  if (OptimizeCode) return OptJumpBackIfFalse();
   ConditionTest();
-}
-
-void UntilTest() {
-  if (OptimizeCode) return OptConditionTest();
-  ConditionTest();
+  EmitBranch(0xE9, PopPosition());
 }
 
 void ForwardJump() {
@@ -88,17 +86,14 @@ void WhileEnd() {
   EmitBranch(0xE9, PopPosition());
 }
 
-void RepeatEnd() {
-  if (OptimizeCode) return OptRepeatEnd();
-  EmitBranch(0xE9, PopPosition());
-}
-
 void ForTest(int32_t address, uint8_t scope, uint8_t counterType, bool downto) {
   if (OptimizeCode) return OptForTest(address, scope, counterType, downto);
   PeekFinalValue();
   LoadCounter(address, scope, counterType);
   EmitBytes({0x66, 0x3B, 0xC1});
   EmitBytes({static_cast<uint8_t>(downto ? 0x7D : 0x7E), 0x03});
+  PushPosition(CodeSize);
+  Placeholder();
 }
 
 void ForEnd(int32_t address, uint8_t scope, uint8_t counterType, bool downto) {

@@ -17,9 +17,10 @@
 
 #include "codegen/buffers.h"
 #include "codegen/ops.h"
-#include "driver/driver.h"
 #include "scanner/tokens.h"
+#include "source/compilation.h"
 #include "source/diagnostics.h"
+#include "symbols/blocks.h"
 #include "symbols/idents.h"
 #include "symbols/predefined.h"
 #include "symbols/scope.h"
@@ -1346,7 +1347,11 @@ void OptIncDec(uint8_t proc, int size) {
   Drop(1);
 }
 
-void OptConditionTest() {
+namespace {
+
+// The test of a condition, skipping the three bytes that follow when it
+// holds; the jump after it folds the skip into itself where it can.
+void ConditionTest() {
   ItemCode guard;
   EnsureItems(1);
   if (ItemCount > 1) ToReg(0, ValueRegs, 1), FlushBelow(1);
@@ -1384,6 +1389,8 @@ void OptConditionTest() {
   }
   Drop(1);
 }
+
+}  // namespace
 
 void OptLoopStart() {
   LoopConstValid = ItemCount > 0 && Top().Mode == ConstItem;
@@ -1431,7 +1438,13 @@ void OptWhileEnd() {
   EmitJumpBack(-1, s);
 }
 
-void OptRepeatEnd() {
+void OptJumpIfFalse() {
+  ConditionTest();
+  OptForwardJump();
+}
+
+void OptJumpBackIfFalse() {
+  ConditionTest();
   ItemCode guard;
   FlushItems();
   int32_t s = PopPosition();
@@ -1493,6 +1506,7 @@ void OptForTest(int32_t address, uint8_t scope, uint8_t counterType, bool downto
   SkipPos = CodeSize;
   SkipCc = downto ? 0xD : 0xE;
   EmitBytes({static_cast<uint8_t>(0x70 + SkipCc), 0x03});
+  OptForwardJump();
 }
 
 void OptForEnd(int32_t address, uint8_t scope, uint8_t counterType, bool downto) {

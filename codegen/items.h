@@ -38,16 +38,14 @@ void OptIntToReal(int depth);
 void OptRealToInt(bool truncate);
 void OptMathFunc(uint8_t func, uint8_t type);
 void OptIncDec(uint8_t proc, int size);
-// IF, WHILE and UNTIL: skips the three-byte jump that follows when the
-// condition holds.
-void OptConditionTest();
+void OptJumpIfFalse();
+void OptJumpBackIfFalse();
 void OptForwardJump();
 void OptResolveJump();
 // PatchJump of a placeholder that OptForwardJump made a conditional jump.
 bool PatchConditionalJump(int32_t pos, int32_t target);
 void OptLoopStart();
 void OptWhileEnd();
-void OptRepeatEnd();
 void OptForTest(int32_t address, uint8_t scope, uint8_t counterType, bool downto);
 void OptForEnd(int32_t address, uint8_t scope, uint8_t counterType, bool downto);
 void OptCaseSelector();

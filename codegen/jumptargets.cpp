@@ -6,7 +6,7 @@
 #include "codegen/buffers.h"
 #include "codegen/items.h"
 #include "codegen/ops.h"
-#include "driver/driver.h"
+#include "source/compilation.h"
 
 namespace {
 

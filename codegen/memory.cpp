@@ -2,7 +2,7 @@
 #include "codegen/buffers.h"
 #include "codegen/checks.h"
 #include "codegen/ops.h"
-#include "driver/driver.h"
+#include "source/compilation.h"
 
 namespace {
 

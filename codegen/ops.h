@@ -34,6 +34,9 @@ void EmitRealFunction(uint8_t func);
 // reading CodeSize. Without -O nothing is ever pending and it does nothing.
 void FlushItems();
 
+// The offset the next code byte goes to, as it stands.
+int32_t CodeAddress();
+
 // Values.
 void PushConst(int32_t value);
 void PushVarPtr(int32_t address, uint8_t scope, uint8_t levelDiff);
@@ -60,19 +63,25 @@ void PopFileToEDI();
 // The size slot of a READ or WRITE call: a PushConst(0) whose four value
 // bytes are patched once the item's type is known; their position.
 int32_t PushSizeSlot();
+// The item's size into the slot at that position.
+void SetSizeSlot(int32_t slot, uint32_t size);
 void PushFileFromEDI();
 
 // Control flow.
-void IfTest();
-void WhileTest();
-void UntilTest();
+// IF, WHILE: pops the condition; a jump, taken when it is false, whose
+// target comes later: pushes its position.
+void JumpIfFalse();
+// UNTIL: pops the condition and the loop start: back to it while the
+// condition is false.
+void JumpBackIfFalse();
 void ForwardJump();
 void ElseJump();
 void ResolveJump();
 void LoopStart();
 void WhileEnd();
-void RepeatEnd();
 // The counter's type decides its size and whether a byte widens without sign.
+// ForTest jumps out of the loop once the counter is past the final value:
+// pushes that jump's position.
 void ForTest(int32_t address, uint8_t scope, uint8_t counterType, bool downto);
 void ForEnd(int32_t address, uint8_t scope, uint8_t counterType, bool downto);
 void CaseSelector();

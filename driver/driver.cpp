@@ -1,6 +1,7 @@
 #include "driver/driver.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "codegen/buffers.h"
@@ -14,14 +15,6 @@
 #include "symbols/idents.h"
 #include "symbols/scope.h"
 #include "symbols/types.h"
-
-int32_t Pass = 1;
-int32_t BlockCount = 0;
-std::bitset<MaxBlocks + 1> CallMatrix[MaxBlocks + 1];
-bool BlockIsReachable[MaxBlocks + 1];
-int32_t GlobalDataBase = 0;
-bool OptimizeCode = false;
-bool RuntimeChecks = false;
 
 const char* const TarnVersion = "0.7.14";
 
@@ -72,30 +65,11 @@ CommandLine ParseCommandLine(int argc, char** argv) {
 }  // namespace
 
 void ResetPass() {
-  FreeIdentTable();
-  NumTypes = 0;
-  BlockCount = 0;
-  BlockStackTop = 0;
-  CodeSize = 0;
-  JumpStackTop = 0;
-  DataSize = 0;
-  RelocationCount = 0;
-  GlobalDataSize = 0;
-  ExpressionNesting = StatementNesting = 0;
-}
-
-void SetCalled(uint8_t caller, uint8_t callee) { CallMatrix[caller].set(callee); }
-
-void MarkReachable(uint8_t block) {
-  BlockIsReachable[block] = true;
-  for (int i = 1; i <= BlockCount && i <= MaxBlocks; ++i)
-    if (CallMatrix[block].test(static_cast<size_t>(i)) && !BlockIsReachable[i])
-      MarkReachable(static_cast<uint8_t>(i));
-}
-
-uint8_t NewBlockNumber() {
-  if (BlockCount >= MaxBlocks) CompileError("Too many procedures and functions");
-  return static_cast<uint8_t>(++BlockCount);
+  ResetIdents();
+  ResetTypes();
+  ResetBlocks();
+  ResetBuffers();
+  ResetParser();
 }
 
 void CompileProgram() {
@@ -116,6 +90,11 @@ void CompileProgram() {
   BlockCount = 1;
   CompileBlock(nullptr);
   CheckToken(TokPeriod);
+}
+
+void ReleaseAfterError() {
+  ReleaseSymbolTables();
+  CloseSource();
 }
 
 int RunCompiler(int argc, char** argv) {
@@ -139,8 +118,7 @@ int RunCompiler(int argc, char** argv) {
   std::string output = line.Output.empty() ? ChangeExt(source, ".exe") : line.Output;
   try {
     CompilerDir = OwnDirectory(argv[0]);
-    for (bool& r : BlockIsReachable) r = false;
-    for (auto& row : CallMatrix) row.reset();
+    ResetCallGraph();
     GlobalDataBase = 0;
     CurrentLine = 0;
     SourceDepth = 1;
@@ -149,6 +127,7 @@ int RunCompiler(int argc, char** argv) {
     ResetPass();
     Pass = 1;
     OpenMainSource(source);
+    ResetScanner();
     CompileProgram();
     CloseSource();
 
@@ -158,11 +137,13 @@ int RunCompiler(int argc, char** argv) {
     ResetPass();
     Pass = 2;
     OpenMainSource(source);
+    ResetScanner();
     CompileProgram();
     CloseSource();
 
     WriteExecutable(output);
   } catch (const CompileAbort&) {
+    ReleaseAfterError();
     return 1;
   }
   return 0;

@@ -10,7 +10,8 @@
     the texts of the messages, each ending in a zero byte;
     file records: a byte, 1 for the compiler's own units, and the name;
     entries: dw code offset, dw line; a line 0 starts a file and is
-             followed by dw the code offset of its record; dw 0FFFFh ends;
+             followed by dw the code offset of its record, a line 0FFFFh
+             by dd the line; dw 0FFFFh in place of an offset ends;
     the last six bytes of the code: dw the texts' offset, dw the entries'
              offset, dw the code's size in paragraphs.
 
@@ -52,6 +53,7 @@ BEGIN
   WHILE _CW(P) <= A DO BEGIN
     W := _CW(P + 2);
     IF W = 0 THEN BEGIN G := C + _CW(P + 4); P := P + 6 END
+    ELSE IF W = $FFFF THEN BEGIN L := _CW(P + 4) + _CW(P + 6) SHL 16; F := G; P := P + 8 END
     ELSE BEGIN L := W; F := G; P := P + 4 END
   END;
   _LINEOF := L
@@ -110,13 +112,11 @@ BEGIN
 END;
 
 { A failed check: N and the failing code address A.  The texts of errors
-  200 to 204 and 209 follow the two of the line's frame. }
+  200 to 204 follow the two of the line's frame. }
 PROCEDURE _CHKERR(N, A: INTEGER);
 VAR K: INTEGER;
 BEGIN
-  K := N - 198;
-  IF N = 209 THEN K := 7;
-  _RTOUT(N, A, K)
+  _RTOUT(N, A, N - 198)
 END;
 
 { _RTERR of the system unit: MSG starts with the error's digits and ": ".

@@ -6,12 +6,13 @@
 
 #include "codegen/checks.h"
 #include "codegen/ops.h"
-#include "driver/driver.h"
 #include "parser/parser.h"
 #include "parser/uses.h"
 #include "scanner/scanner.h"
 #include "scanner/tokens.h"
+#include "source/compilation.h"
 #include "source/diagnostics.h"
+#include "symbols/blocks.h"
 #include "symbols/idents.h"
 #include "symbols/predefined.h"
 #include "symbols/scope.h"
@@ -188,7 +189,7 @@ void CompileRoutineDeclaration() {
   if (f && !(f->IsUnresolvedForward && f->Block == CurrentBlock() && f->Kind == kind)) f = nullptr;
   IdentEntry* r = f;
   if (!f) {
-    DeclareIdent(CurrentToken.Name, kind, 0, 0, ValuePassing, 0, 0, 0);
+    DeclareIdent(CurrentToken.Name, kind, 0, 0, ValuePassing, CodeAddress(), 0, 0);
     r = NewestIdent();
     NextToken();
     if (CurrentToken.Kind == TokLParen) CompileFormalParameters(r);

@@ -5,12 +5,13 @@
 #include "codegen/buffers.h"
 #include "codegen/checks.h"
 #include "codegen/ops.h"
-#include "driver/driver.h"
 #include "parser/parser.h"
 #include "parser/uses.h"
 #include "scanner/scanner.h"
 #include "scanner/tokens.h"
+#include "source/compilation.h"
 #include "source/diagnostics.h"
+#include "symbols/blocks.h"
 #include "symbols/idents.h"
 #include "symbols/predefined.h"
 #include "symbols/scope.h"
@@ -190,8 +191,7 @@ void CompileReadWrite(bool reading, bool newline) {
         // The routines that store or scan the item learn its size, so that
         // they never touch the bytes after it.
         if (sized) {
-          uint32_t size = static_cast<uint32_t>(TypeSize(type));
-          for (int i = 0; i < 4; ++i) PatchByte(sizeSlot + i, static_cast<uint8_t>(size >> (8 * i)));
+          SetSizeSlot(sizeSlot, static_cast<uint32_t>(TypeSize(type)));
         }
         // -C: a subrange variable read is checked once the routine has
         // stored it (all 4 bytes: a subrange is as wide as INTEGER).

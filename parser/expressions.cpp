@@ -1,5 +1,6 @@
 // Expressions and designators: code is emitted as each construct is read;
 // at compile time an operand is known only by its type.
+#include "codegen/buffers.h"
 #include "codegen/checks.h"
 #include "codegen/ops.h"
 #include "parser/parser.h"
@@ -14,6 +15,20 @@
 
 int ExpressionNesting = 0;
 int StatementNesting = 0;
+
+namespace {
+
+// Every literal goes into the data segment as it is scanned, in both passes,
+// so that pass 2's data ends where pass 1's did.
+void PlaceLiteral(Token& literal) { literal.StrAddress = PlaceData(literal.Chars, literal.StrLength); }
+
+}  // namespace
+
+void ResetParser() {
+  ExpressionNesting = StatementNesting = 0;
+  LiteralHandler = PlaceLiteral;
+  ChecksSwitchHandler = SetChecksSwitch;
+}
 
 void NestingGuard::Fail(const char* message) { CompileError(message); }
 

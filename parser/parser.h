@@ -131,3 +131,5 @@ class NestingGuard {
 
 extern int ExpressionNesting;
 extern int StatementNesting;
+// Before each pass.
+void ResetParser();

@@ -98,8 +98,7 @@ void CompileIf() {
   NextToken();
   CompileCondition();
   EatToken(TokThen);
-  IfTest();
-  ForwardJump();
+  JumpIfFalse();
   CompileStatement();
   if (CurrentToken.Kind == TokElse) {
     NextToken();
@@ -117,8 +116,7 @@ void CompileWhile() {
   NextToken();
   CompileCondition();
   EatToken(TokDo);
-  WhileTest();
-  ForwardJump();
+  JumpIfFalse();
   CompileStatement();
   WhileEnd();
   LandJumpTarget(loop.Targets().Break);
@@ -135,16 +133,13 @@ void CompileRepeat() {
   EatToken(TokUntil);
   LandJumpTarget(loop.Targets().Continue);
   CompileCondition();
-  UntilTest();
-  RepeatEnd();
+  JumpBackIfFalse();
   LandJumpTarget(loop.Targets().Break);
 }
 
 // CaseStatement = CASE Expression OF Branch { ";" Branch } [ ";" ] [ ELSE StatementList ] END
 // Branch = Label { "," Label } ":" Statement;  Label = ConstExpression [ ".." ConstExpression ]
 void CompileCase() {
-  int32_t line = CurrentToken.Line;
-  int depth = CurrentToken.Depth;
   NextToken();
   uint8_t selector;
   CompileExpression(selector);
@@ -152,7 +147,6 @@ void CompileCase() {
   EatToken(TokOf);
   CaseSelector();
   int branches = 0;
-  bool hasElse = false;
   for (;;) {
     for (;;) {
       ConstValue low;
@@ -183,13 +177,8 @@ void CompileCase() {
     if (CurrentToken.Kind == TokElse) {
       NextToken();
       CompileStatementList();
-      hasElse = true;
     }
     break;
-  }
-  if (!hasElse) {
-    MarkPosition(line, depth);
-    CaseNoMatch();
   }
   EatToken(TokEnd);
   ResolveCaseExits(branches);
@@ -226,7 +215,6 @@ void CompileFor() {
   LoopStart();
   ForTest(v->Value, v->Scope, v->DataType, downto);
   EatToken(TokDo);
-  ForwardJump();
   LoopScope loop(1);
   CompileStatement();
   LandJumpTarget(loop.Targets().Continue);

@@ -56,6 +56,7 @@ uint8_t CompileArrayType() {
   EatToken(TokOf);
   uint8_t element = CompileType();
   TypeTable[last].BaseType = element;
+  CheckTypeSize(first);
   return first;
 }
 
@@ -84,6 +85,7 @@ uint8_t CompileRecordType() {
     if (CurrentToken.Kind == TokEnd) break;
   }
   EatToken(TokEnd);
+  CheckTypeSize(rec);
   TypeTable[rec].Block = CurrentBlock();
   return rec;
 }

@@ -1,12 +1,10 @@
 #include "scanner/scanner.h"
 
-#include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "codegen/buffers.h"
-#include "codegen/checks.h"
 #include "scanner/tokens.h"
 #include "source/diagnostics.h"
 #include "source/source.h"
@@ -59,7 +57,7 @@ void Directive() {
     if (!on && CurrentChar != '-') CompileError("Unknown compiler directive");
     ReadChar(CurrentChar);
     if (CurrentChar != '}') CompileError("Unknown compiler directive");
-    SetChecksSwitch(on);
+    if (ChecksSwitchHandler) ChecksSwitchHandler(on);
     return;
   }
   if (CurrentChar != 'I' && CurrentChar != 'i') CompileError("Unknown compiler directive");
@@ -110,10 +108,25 @@ void HexNumber() {
   CurrentToken.IntValue = static_cast<int32_t>(value);
 }
 
+// The single nearest to a decimal text of digits, point and exponent (ties
+// to even), by the C library's correctly rounded conversion. Overflow and a
+// non-zero value that would vanish are refused, never turned into infinity
+// or zero.
+float NearestSingle(const std::string& text) {
+  float single = std::strtof(text.c_str(), nullptr);
+  bool nonZero = text.find_first_of("123456789") < text.find('E');
+  if (std::isinf(single) || (single == 0 && nonZero)) CompileError("Real constant out of range");
+  return single;
+}
+
 void DecimalNumber() {
+  // The digits are kept as text as well: a real literal is converted once,
+  // from its whole decimal text, to the nearest single.
+  std::string text;
   uint32_t i = 0;
   while (IsDigit(CurrentChar)) {
     i = i * 10 + static_cast<uint32_t>(CurrentChar - '0');
+    text += CurrentChar;
     Next();
   }
   if (CurrentChar != '.' && CurrentChar != 'E') {
@@ -126,46 +139,31 @@ void DecimalNumber() {
     CurrentToken.IntValue = static_cast<int32_t>(i);
     return;
   }
-  // The fraction is built digit by digit in single precision.
-  float f = 0;
   if (CurrentChar == '.') {
-    float s = 0.1f;
+    text += '.';
     Next();
     while (IsDigit(CurrentChar)) {
-      // The sum is formed in extended precision and rounded once to single.
-      f = static_cast<float>(static_cast<long double>(f) +
-                             static_cast<long double>(CurrentChar - '0') * static_cast<long double>(s));
-      s = static_cast<float>(s * 0.1f);
+      text += CurrentChar;
       Next();
     }
   }
-  int64_t e = 0;
   if (CurrentChar == 'E') {
-    bool negative = false, any = false;
+    bool any = false;
+    text += 'E';
     Next();
-    if (CurrentChar == '+') Next();
-    else if (CurrentChar == '-') {
-      negative = true;
+    if (CurrentChar == '+' || CurrentChar == '-') {
+      text += CurrentChar;
       Next();
     }
     while (IsDigit(CurrentChar)) {
-      if (e < 100000) e = e * 10 + (CurrentChar - '0');
+      text += CurrentChar;
       any = true;
       Next();
     }
     if (!any) CompileError("Exponent is not found");
-    if (negative) e = -e;
   }
-  // The scale factor in extended precision.
-  const long double Ln10 = 2.30258509299404568401799145468436421L;
-  long double factor = std::exp(static_cast<long double>(e) * Ln10);
-  long double value = (static_cast<long double>(static_cast<int32_t>(i)) + f) * factor;
-  float single = static_cast<float>(value);
-  // No infinity, and no non-zero literal silently turned into zero.
-  if (factor > FLT_MAX || factor == 0 || std::isinf(single) || (value != 0 && single == 0))
-    CompileError("Real constant out of range");
   CurrentToken.Kind = TokRealNumber;
-  CurrentToken.RealValue = single;
+  CurrentToken.RealValue = NearestSingle(text);
 }
 
 void Number() {
@@ -186,8 +184,11 @@ void CharCode() {
   CurrentToken.FromCode = true;
 }
 
+WorkText LiteralText;  // the text of the literal scanned last
+
 void QuotedLiteral() {
-  WorkText text;
+  WorkText& text = LiteralText;
+  text.Len = 0;
   for (;;) {
     ReadLiteralChar(CurrentChar);
     if (CurrentChar != '\'') {
@@ -208,7 +209,9 @@ void QuotedLiteral() {
   } else {
     CurrentToken.Kind = TokStringLiteral;
   }
-  PlaceStringData(text.Chars, text.Len);
+  CurrentToken.Chars = text.Chars;
+  CurrentToken.StrLength = text.Len;
+  if (LiteralHandler) LiteralHandler(CurrentToken);
   Next();
 }
 
@@ -303,6 +306,14 @@ void ScanToken() {
 }
 
 }  // namespace
+
+void (*LiteralHandler)(Token& literal) = nullptr;
+void (*ChecksSwitchHandler)(bool on) = nullptr;
+
+void ResetScanner() {
+  CurrentChar = ' ';
+  EndLookahead();
+}
 
 // Literals were placed in the data buffer when first read; a replayed token
 // keeps its address and is not counted a second time.

@@ -7,6 +7,17 @@ struct Token;
 
 extern char CurrentChar;
 
+// What the scanner meets that is not its business, handed on at once: each
+// quoted literal (its text in the token's Chars and StrLength), so that the
+// literals lie in the data segment in the order of the text, and each
+// {$C+} or {$C-} where it stands. The parser installs both (ResetParser);
+// without them literals are only scanned and the switch is dropped.
+extern void (*LiteralHandler)(Token& literal);
+extern void (*ChecksSwitchHandler)(bool on);
+
+// Before each pass, once the main file is open: the first NextToken reads
+// its first character.
+void ResetScanner();
 void NextToken();
 void CheckToken(uint8_t kind);
 void EatToken(uint8_t kind);

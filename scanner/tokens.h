@@ -38,8 +38,9 @@ struct Token {
   ShortName Name;
   int32_t IntValue = 0;
   float RealValue = 0;
-  int32_t StrAddress = 0;
+  int32_t StrAddress = 0;  // where the parser placed a literal's characters
   int32_t StrLength = 0;
+  const char* Chars = nullptr;  // a literal's characters, until the next literal is scanned
   bool FromCode = false;  // a character literal written as #n has no stored characters
   int32_t Line = 0;       // where the token starts: its line and its file's source stack entry
   int Depth = 0;

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "source/source.h"
-#include "symbols/idents.h"
 
 bool EchoErrors = true;
 
@@ -15,7 +14,5 @@ void CompileError(const std::string& message) {
     std::fputc('\n', stdout);
     std::fflush(stdout);
   }
-  ReleaseSymbolTables();
-  CloseSource();
   throw CompileAbort{line};
 }

@@ -8,8 +8,8 @@ struct CompileAbort {
   std::string Line;
 };
 
-// Prints "file(line): message" on standard output, releases the tables,
-// closes the source and ends the compilation.
+// Prints "file(line): message" on standard output and ends the compilation;
+// whoever catches the throw releases what was open.
 [[noreturn]] void CompileError(const std::string& message);
 
 // Standard output gets the error line unless a test turns this off.

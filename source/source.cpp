@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "paths/paths.h"
-#include "scanner/scanner.h"
 #include "source/diagnostics.h"
 
 SourceFrame SourceStack[MaxSourceDepth + 1];
@@ -29,7 +29,7 @@ int BufferIndex = 0;
 int32_t BufferStart = 0;  // file offset of Buffer[0]
 int FileHandle = -1;
 
-std::vector<std::string> ModulesRead;  // this pass
+std::set<std::string> ModulesRead;  // this pass
 
 bool HasPending = false;  // a character looked at but not yet delivered
 char PendingChar = 0;
@@ -120,10 +120,9 @@ std::string FindInclude(const std::string& name) {
 bool OpenQueuedLibrary(int d) {
   SourceFrame& f = SourceStack[d];
   while (!f.Queue.empty()) {
-    std::string name = f.Queue.front();
-    f.Queue.erase(f.Queue.begin());
-    if (std::find(ModulesRead.begin(), ModulesRead.end(), name) != ModulesRead.end()) continue;
-    ModulesRead.push_back(name);
+    std::string name = std::move(f.Queue.front());
+    f.Queue.pop_front();
+    if (!ModulesRead.insert(name).second) continue;
     if (!OpenAt(CompilerDir + name, 0)) CompileError("Unable to open source file " + name);
     f.FileName = name;
     f.OpenedPath = CompilerDir + name;
@@ -178,7 +177,6 @@ void OpenMainSource(const std::string& name) {
   ModulesRead.clear();
   if (!OpenAt(name, 0)) CompileError("Could not read " + ExtractFileName(name));
   CurrentLine = 1;
-  CurrentChar = ' ';
 }
 
 void GiveBackChar(char c) {
@@ -230,14 +228,17 @@ void IncludeLibraries(const std::vector<std::string>& names) {
   SourceFrame& cur = SourceStack[SourceDepth];
   bool unread = false;
   for (const std::string& n : names)
-    if (std::find(ModulesRead.begin(), ModulesRead.end(), n) == ModulesRead.end()) unread = true;
+    if (!ModulesRead.count(n)) unread = true;
   if (!unread) return;
   if (SourceDepth == MaxSourceDepth) CompileError("Include files nested too deeply: " + names.front());
   cur.ResumePos = Position();
   cur.ResumeLine = CurrentLine;
   CloseFile();
+  // As for an included file: a file that ended right after its USES clause
+  // ends again after the modules, and under its own name.
+  EndOfSource = false;
   ++SourceDepth;
-  SourceStack[SourceDepth].Queue = names;
+  SourceStack[SourceDepth].Queue.assign(names.begin(), names.end());
   OpenQueuedLibrary(SourceDepth);
 }
 

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ struct SourceFrame {
   std::string OpenedPath;  // the name under which the file was found
   int32_t Tokens = 0;      // tokens begun in this file so far
   bool Library = false;    // a library module from the compiler's directory
-  std::vector<std::string> Queue;  // library modules still to read after this one
+  std::deque<std::string> Queue;  // library modules still to read after this one
 };
 
 extern SourceFrame SourceStack[MaxSourceDepth + 1];  // entries 1..5

@@ -3,14 +3,15 @@
 #include <cstring>
 #include <vector>
 
-#include "driver/driver.h"
-#include "codegen/buffers.h"
+#include "source/compilation.h"
 #include "source/diagnostics.h"
+#include "symbols/blocks.h"
 #include "symbols/predefined.h"
 #include "symbols/scope.h"
 #include "symbols/types.h"
 
 IdentEntry* IdentTable = nullptr;
+int32_t GlobalDataBase = 0;
 int64_t GlobalDataSize = 0;
 int64_t LocalDataSize = 0;
 int64_t ParamDataSize = 0;
@@ -131,13 +132,17 @@ void DeclareIdent(const ShortName& name, uint8_t kind, int paramCount, uint8_t d
       break;
     case ProcedureIdent: case FunctionIdent:
       if (predefNum != 0) e->PredefProcNum = predefNum;
-      else e->Value = CodeSize;
+      else e->Value = ordinalValue;  // the routine's code address
       break;
     default:
       break;
   }
   if (GlobalDataBase + GlobalDataSize > 65536) CompileError("Maximum global data size exceeded");
-  if (LocalDataSize > 65536) CompileError("Maximum local data size exceeded");
+  // A routine's frame (parameters, the 12 bytes of return address, frame
+  // link and static link, locals) has to leave the 1 KB that its statements
+  // and calls need in the 64 KB stack segment; a larger one could only
+  // overrun it.
+  if (LocalDataSize + ParamDataSize + 12 + 1024 > 0xFFFE) CompileError("Maximum local data size exceeded");
   if (ParamDataSize > 65536) CompileError("Maximum parameter data size exceeded");
 }
 
@@ -169,6 +174,11 @@ void RemoveNewestIdent() {
 
 void FreeIdentTable() {
   while (IdentTable) RemoveNewestIdent();
+}
+
+void ResetIdents() {
+  FreeIdentTable();
+  GlobalDataSize = 0;
 }
 
 void ReleaseSymbolTables() {

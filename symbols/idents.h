@@ -41,6 +41,9 @@ struct IdentEntry {
 };
 
 extern IdentEntry* IdentTable;  // the newest entry
+// Where global variables begin in the data segment: 0 in pass 1, the
+// literals' size of pass 1 in pass 2.
+extern int32_t GlobalDataBase;
 extern int64_t GlobalDataSize;
 extern int64_t LocalDataSize;   // of the block being compiled
 extern int64_t ParamDataSize;
@@ -57,4 +60,6 @@ inline IdentEntry* NewestIdent() { return IdentTable; }
 void RemoveNewestIdent();
 void DisposeIdent(IdentEntry* e);
 void FreeIdentTable();
+// Before each pass: an empty table and no global storage.
+void ResetIdents();
 void ReleaseSymbolTables();

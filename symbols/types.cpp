@@ -7,6 +7,8 @@
 TypeEntry TypeTable[512 + 1];
 int32_t NumTypes = 0;
 
+void ResetTypes() { NumTypes = 0; }
+
 uint8_t NewType(uint8_t kind) {
   if (NumTypes >= MaxTypes) CompileError("Too many types");
   TypeEntry& t = TypeTable[++NumTypes];
@@ -59,6 +61,10 @@ int64_t TypeSize(uint8_t type) {
     default:
       CompileError("Illegal type");
   }
+}
+
+void CheckTypeSize(uint8_t type) {
+  if (TypeSize(type) > 0xFFFF) CompileError("Maximum type size exceeded");
 }
 
 int32_t LowBound(uint8_t type) {

@@ -41,10 +41,14 @@ struct TypeEntry {
 
 extern TypeEntry TypeTable[512 + 1];
 extern int32_t NumTypes;
+// Before each pass: an empty table.
+void ResetTypes();
 
 uint8_t NewType(uint8_t kind);
 // Sizes are 64-bit so that huge arrays reach the data-size limits intact.
 int64_t TypeSize(uint8_t type);
+// Offsets within an object are 16 bits: a declared type may not be larger.
+void CheckTypeSize(uint8_t type);
 int32_t LowBound(uint8_t type);
 int32_t HighBound(uint8_t type);
 uint8_t CompatibleType(uint8_t left, uint8_t right);

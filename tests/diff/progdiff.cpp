@@ -7,6 +7,8 @@
 //   tarn_progdiff TARN DOSRUN [--count N] [--seed S] [--keep DIR]
 // Exit status 0 when every program agreed; the first disagreement is shown
 // with its source.
+//   tarn_progdiff --write DIR [--count N] [--seed S]
+// only writes the programs, as DIR/diffSEED.pas, for other checks.
 #include <unistd.h>
 #include <sys/wait.h>
 
@@ -858,9 +860,31 @@ std::string Strip(const std::string& s) {
 
 }  // namespace
 
+// The programs alone, one file per seed.
+int WritePrograms(int argc, char** argv) {
+  fs::path dir = argv[2];
+  long count = 100;
+  uint32_t seed = 1;
+  for (int i = 3; i + 1 < argc; i += 2) {
+    std::string a = argv[i];
+    if (a == "--count") count = std::strtol(argv[i + 1], nullptr, 10);
+    else if (a == "--seed") seed = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+  }
+  fs::create_directories(dir);
+  for (long n = 0; n < count; ++n) {
+    uint32_t s = seed + static_cast<uint32_t>(n);
+    Gen g(s * 2654435761u);
+    g.Build();
+    std::ofstream(dir / ("diff" + std::to_string(s) + ".pas")) << g.Source;
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc >= 3 && std::string(argv[1]) == "--write") return WritePrograms(argc, argv);
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s TARN DOSRUN [--count N] [--seed S] [--keep DIR]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s TARN DOSRUN [--count N] [--seed S] [--keep DIR]\n"
+                 "       %s --write DIR [--count N] [--seed S]\n", argv[0], argv[0]);
     return 2;
   }
   std::string tarn = fs::absolute(argv[1]).string(), dosrun = fs::absolute(argv[2]).string();

@@ -32,7 +32,6 @@ class ChecksTest : public ::testing::Test {
       CheckRange(1, 10);
       CheckNil();
       CheckDivisor();
-      CaseNoMatch();
       CheckStack(300);
       CheckDisposeOffset();
       CheckDisposeResult();
@@ -77,7 +76,6 @@ TEST_F(ChecksTest, EachSiteIsACallOfASharedRoutine) {
   EXPECT_EQ(Emitted([] { CheckStoredRange(0, 9); }),
             Bytes({0x5E, 0x07, 0x66, 0x26, 0x8B, 0x04, 0x66, 0x3D, 0x09, 0, 0, 0, 0x76, 0x03, 0xE8, 0, 0}));
   EXPECT_EQ(Emitted([] { CheckDivisor(); }), Bytes({0xE8, 0, 0}));
-  EXPECT_EQ(Emitted([] { CaseNoMatch(); }), Bytes({0xE8, 0, 0}));
   // The frame and 1 KB: 300 + 1024 = 052Ch.
   EXPECT_EQ(Emitted([] { CheckStack(300); }),
             Bytes({0x8B, 0xC4, 0x2D, 0x2C, 0x05, 0x73, 0x03, 0xE8, 0, 0}));

@@ -180,8 +180,7 @@ TEST_F(CodegenTest, WhileLoop) {
   DerefPtr(IntegerType);
   PushConst(10);
   Relation(TokLess, IntegerType);
-  WhileTest();
-  ForwardJump();
+  JumpIfFalse();
   PushVarPtr(0, GlobalScope, 0);
   PushVarPtr(0, GlobalScope, 0);
   DerefPtr(IntegerType);
@@ -206,7 +205,6 @@ TEST_F(CodegenTest, ForLoopEndsOverTheFullRange) {
   PushFromEDX();
   LoopStart();
   ForTest(-4, LocalScope, IntegerType, false);
-  ForwardJump();
   int32_t bodyEnd = CodeSize;
   ForEnd(-4, LocalScope, IntegerType, false);
   EXPECT_EQ(CodeBytes(0x200, 0x22F),
@@ -225,12 +223,12 @@ TEST_F(CodegenTest, ForLoopEndsOverTheFullRange) {
 }
 
 TEST_F(CodegenTest, ForCounterLoads) {
-  EXPECT_EQ(Emitted([] { ForTest(0x20, GlobalScope, ShortIntType, true); }),
-            Bytes({0x66, 0x59, 0x66, 0x51, 0xA0, 0x20, 0x00, 0x98, 0x66, 0x98, 0x66, 0x3B, 0xC1, 0x7D, 0x03}));
-  EXPECT_EQ(Emitted([] { ForTest(0x20, GlobalScope, CharType, false); }),
-            Bytes({0x66, 0x59, 0x66, 0x51, 0x66, 0x0F, 0xB6, 0x06, 0x20, 0x00, 0x66, 0x3B, 0xC1, 0x7E, 0x03}));
-  EXPECT_EQ(Emitted([] { ForTest(-2, LocalScope, SmallIntType, false); }),
-            Bytes({0x66, 0x59, 0x66, 0x51, 0x8B, 0x86, 0xFE, 0xFF, 0x66, 0x98, 0x66, 0x3B, 0xC1, 0x7E, 0x03}));
+  EXPECT_EQ(Emitted([] { ForTest(0x20, GlobalScope, ShortIntType, true); PopPosition(); }),
+            Bytes({0x66, 0x59, 0x66, 0x51, 0xA0, 0x20, 0x00, 0x98, 0x66, 0x98, 0x66, 0x3B, 0xC1, 0x7D, 0x03, 0x90, 0x90, 0x90}));
+  EXPECT_EQ(Emitted([] { ForTest(0x20, GlobalScope, CharType, false); PopPosition(); }),
+            Bytes({0x66, 0x59, 0x66, 0x51, 0x66, 0x0F, 0xB6, 0x06, 0x20, 0x00, 0x66, 0x3B, 0xC1, 0x7E, 0x03, 0x90, 0x90, 0x90}));
+  EXPECT_EQ(Emitted([] { ForTest(-2, LocalScope, SmallIntType, false); PopPosition(); }),
+            Bytes({0x66, 0x59, 0x66, 0x51, 0x8B, 0x86, 0xFE, 0xFF, 0x66, 0x98, 0x66, 0x3B, 0xC1, 0x7E, 0x03, 0x90, 0x90, 0x90}));
 }
 
 TEST_F(CodegenTest, CaseStatement) {
@@ -258,8 +256,7 @@ TEST_F(CodegenTest, CaseStatement) {
 
 TEST_F(CodegenTest, IfElseAndCalls) {
   CodeSize = 0x40;
-  IfTest();
-  ForwardJump();
+  JumpIfFalse();
   PushConst(1);
   ElseJump();
   PushConst(2);
@@ -308,18 +305,18 @@ TEST_F(CodegenTest, CodeSizeLimit) {
 
 TEST_F(CodegenTest, StringDataLimit) {
   std::string chunk(80, 'x');
-  while (DataSize + 81 <= MaxStringData) PlaceStringData(chunk.data(), 80);
+  while (DataSize + 81 <= MaxStringData) PlaceData(chunk.data(), 80);
   int32_t n = MaxStringData - DataSize - 1;  // fits exactly
-  PlaceStringData(chunk.data(), n);
+  PlaceData(chunk.data(), n);
   EXPECT_EQ(DataSize, MaxStringData);
-  EXPECT_EQ(ErrorOf([] { PlaceStringData("", 0); }), "t.pas(0): Maximum string data size exceeded");
+  EXPECT_EQ(ErrorOf([] { PlaceData("", 0); }), "t.pas(0): Maximum string data size exceeded");
 }
 
 TEST_F(CodegenTest, ProgramStartAndEnd) {
   ProgramPrologue();
   ForwardJump();
   ResolveJump();
-  PlaceStringData("abc", 3);
+  PlaceData("abc", 3);
   ProgramEpilogue();
   EXPECT_EQ(CodeBytes(0, 16), Bytes({0xB8, 0x02, 0x00, 0x50, 0x50, 0x1F, 0x07, 0xDB, 0xE3, 0xFC, 0xE9, 0x00,
                                      0x00, 0xB8, 0x00, 0x4C}));

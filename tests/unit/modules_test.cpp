@@ -4,6 +4,8 @@
 // one named again, errors inside a module) can be seen.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "tests/unit/test_support.h"
 
 namespace {
@@ -72,6 +74,21 @@ TEST_F(Modules, MessagesNameTheFileAndLineWhereTheyArise) {
   // The program's own lines count on after the modules.
   EXPECT_EQ(Run("PROGRAM P;\nUSES Alpha,\n  Beta;\nVAR I: INTEGER;\nBEGIN\n  J := 1\nEND.\n"),
             "prog.pas(6): Unknown identifier: J\n");
+}
+
+TEST_F(Modules, AFileThatEndsAfterItsUsesClauseIsNamedInTheMessage) {
+  EXPECT_EQ(Run("PROGRAM P;USES Beta;"), "prog.pas(1): Unexpected end of program\n");
+  EXPECT_EQ(Run("PROGRAM P;\nUSES Alpha, Beta;"), "prog.pas(2): Unexpected end of program\n");
+}
+
+TEST_F(Modules, AClauseOfManyNamesTakesTimeInProportion) {
+  // 200,000 names took minutes while each one read was taken off the front
+  // of a vector; a generous bound still catches that.
+  std::string uses = "USES Beta";
+  for (int i = 0; i < 200000; ++i) uses += i % 2 ? ", Beta" : ", Alpha";
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Run("PROGRAM P;\n" + uses + ";\nBEGIN Alpha END.\n"), "beta\nalpha\n");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
 }  // namespace

@@ -124,16 +124,17 @@ TEST_F(OptCodegenTest, RelationInAConditionIsCompareAndBranch) {
     LoadGlobal(K, IntegerType);
     PushConst(8190);
     Relation(TokLess, IntegerType);
-    IfTest();
+    JumpIfFalse();
+    PopPosition();
   });
   EXPECT_TRUE(NoStackMachine(code)) << Hex(code);
   // No -1/0 is made: no SETcc, no second comparison with 0.
   EXPECT_FALSE(Contains(code, {0x0F, 0x9C}));
   EXPECT_FALSE(Contains(code, {0x66, 0x83, 0xF8, 0x00}));
-  ASSERT_GE(code.size(), 2u);
-  EXPECT_EQ(code[code.size() - 2], 0x7C);  // jl over the jump that follows
-  EXPECT_EQ(code[code.size() - 1], 0x03);
-  EXPECT_LE(code.size(), 11u);  // cmp dword [k],imm32; jl
+  ASSERT_GE(code.size(), 4u);
+  EXPECT_EQ(code[code.size() - 4], 0x0F);  // jge near: the jump past the THEN part
+  EXPECT_EQ(code[code.size() - 3], 0x8D);
+  EXPECT_LE(code.size(), 13u);  // cmp dword [k],imm32; jge
 }
 
 TEST_F(OptCodegenTest, StoredRelationIsMinusOneOrZero) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdio>
 
 #include "scanner/tokens.h"
 #include "test_support.h"
@@ -89,10 +90,14 @@ TEST_F(ScannerTest, RealNumbersHaveTheirExactBits) {
     const char* text;
     uint32_t bits;
   } cases[] = {
-      {"0.1", 0x3DCCCCCD},      {"2.5E2", 0x437A0000}, {"1.5", 0x3FC00000}, {"1E3", 0x447A0000},
-      {"1e3", 0x447A0000},      {"1.E-2", std::bit_cast<uint32_t>(0.01f)},
-      // The fraction is built digit by digit in single precision.
-      {"0.05", 0x3D4CCCCE},     {"0.9999999", 0x3F7FFFFF},
+      {"0.1", 0x3DCCCCCD},   {"2.5E2", 0x437A0000},  {"1.5", 0x3FC00000},   {"1E3", 0x447A0000},
+      {"1e3", 0x447A0000},   {"1.E-2", 0x3C23D70A},  {"0.01", 0x3C23D70A},  {"0.05", 0x3D4CCCCD},
+      {"0.9", 0x3F666666},   {"9E-1", 0x3F666666},   {"0.9999999", 0x3F7FFFFE},
+      {"0.00001", 0x3727C5AC}, {"3000000000.0", 0x4F32D05E}, {"3E9", 0x4F32D05E},
+      {"0.001E40", 0x7CF0BDC2}, {"0E50", 0x00000000}, {"1E-45", 0x00000001},
+      // Halfway between 1 and the next single: ties to even, a digit more rounds up.
+      {"1.000000059604644775390625", 0x3F800000}, {"1.0000000596046447753906251", 0x3F800001},
+      {"3.4028235E38", 0x7F7FFFFF},
   };
   for (const auto& c : cases) {
     Token t = One(c.text);
@@ -103,6 +108,46 @@ TEST_F(ScannerTest, RealNumbersHaveTheirExactBits) {
   EXPECT_EQ(t[2].Kind, TokRealNumber);
   EXPECT_EQ(t[2].RealValue, 1.0f);
   EXPECT_EQ(t[3].Kind, TokSemicolon);
+}
+
+// Over singles of every exponent, normal and subnormal: nine significant
+// digits in several spellings give back the same single, and the exact
+// decimal midpoint between two neighbours rounds to the even one, or up
+// with one more digit.
+TEST_F(ScannerTest, RealLiteralsAreTheNearestSingle) {
+  uint32_t seed = 12345;
+  int checked = 0;
+  for (int n = 0; n < 20000; ++n) {
+    seed = seed * 1103515245u + 12345u;
+    uint32_t bits = ((seed >> 1) ^ (seed << 13)) & 0x7F7FFFFF;
+    if (n % 7 == 0) bits &= 0x007FFFFF;  // subnormals
+    float f = std::bit_cast<float>(bits);
+    if (f == 0) continue;
+    char text[256];
+    std::snprintf(text, sizeof text, "%.8E", f);
+    ASSERT_EQ(std::bit_cast<uint32_t>(One(text).RealValue), bits) << text;
+    if (f >= 1 && f < 1e9f) {
+      std::snprintf(text, sizeof text, "%.*f", 9, f);
+      ASSERT_EQ(std::bit_cast<uint32_t>(One(text).RealValue), bits) << text;
+    }
+    if (f < 1e-3f && f > 1e-30f) {
+      std::snprintf(text, sizeof text, "%.60f", f);
+      ASSERT_EQ(std::bit_cast<uint32_t>(One(text).RealValue), bits) << text;
+    }
+    // The midpoint to the next single is exact in double, and %.130E writes
+    // every digit of it.
+    uint32_t up = bits + 1;
+    if ((up & 0x7F800000) == 0x7F800000) continue;
+    double mid = (static_cast<double>(f) + std::bit_cast<float>(up)) / 2;
+    std::snprintf(text, sizeof text, "%.130E", mid);
+    uint32_t even = (bits & 1) ? up : bits;
+    ASSERT_EQ(std::bit_cast<uint32_t>(One(text).RealValue), even) << text;
+    std::string above(text);
+    above.insert(above.find('E'), "1");
+    ASSERT_EQ(std::bit_cast<uint32_t>(One(above).RealValue), up) << above;
+    ++checked;
+  }
+  EXPECT_GT(checked, 15000);
 }
 
 TEST_F(ScannerTest, LiteralsAndCharacterCodes) {

@@ -103,6 +103,7 @@ std::string ErrorOf(F f) {
   try {
     f();
   } catch (const CompileAbort& a) {
+    ReleaseAfterError();
     return a.Line;
   }
   return "";

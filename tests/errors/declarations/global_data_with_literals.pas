@@ -1,5 +1,5 @@
 program global;
-var big: array [0..65535] of char;
+var big: array [0..65534] of char;
 begin
   writeln('x')
 end.

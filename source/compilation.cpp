@@ -1,0 +1,5 @@
+#include "source/compilation.h"
+
+int32_t Pass = 1;
+bool OptimizeCode = false;
+bool RuntimeChecks = false;

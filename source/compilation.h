@@ -1,0 +1,10 @@
+// What every layer may ask of the compilation under way: the pass and the
+// options of the command line. The driver sets them; nothing else writes them.
+#pragma once
+#include <cstdint>
+
+// 1 while the first pass counts code, 2 while the second stores it.
+extern int32_t Pass;
+// -O: the optimising code generator; -C: run-time checks in the generated code.
+extern bool OptimizeCode;
+extern bool RuntimeChecks;

@@ -1,0 +1,20 @@
+// Blocks: their numbering, the call matrix that pass 1 fills and the
+// reachability that pass 2 reads.
+#pragma once
+#include <bitset>
+#include <cstdint>
+
+constexpr int MaxBlocks = 255;  // a block number is one byte
+
+extern int32_t BlockCount;
+extern std::bitset<MaxBlocks + 1> CallMatrix[MaxBlocks + 1];
+extern bool BlockIsReachable[MaxBlocks + 1];
+
+// Before pass 1: no calls recorded, nothing reachable.
+void ResetCallGraph();
+// Before each pass: no block numbered, none open.
+void ResetBlocks();
+void SetCalled(uint8_t caller, uint8_t callee);
+void MarkReachable(uint8_t block);
+// Takes the next block number for a routine heading.
+uint8_t NewBlockNumber();
