@@ -5,7 +5,7 @@
 
 #include "codegen/buffers.h"
 #include "codegen/ops.h"
-#include "driver/driver.h"
+#include "source/compilation.h"
 #include "parser/parser.h"
 #include "scanner/scanner.h"
 #include "scanner/tokens.h"

@@ -17,7 +17,7 @@
 #include "codegen/checks.h"
 #include "codegen/ops.h"
 #include "codegen/sets.h"
-#include "driver/driver.h"
+#include "source/compilation.h"
 #include "parser/parser.h"
 #include "scanner/scanner.h"
 #include "scanner/tokens.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <map>
 
-#include "driver/driver.h"
+#include "source/compilation.h"
 #include "parser/parser.h"
 #include "source/diagnostics.h"
 #include "symbols/idents.h"
