@@ -113,91 +113,6 @@ BEGIN
 END;
 {$C+}
 
-{ The name of value V of an enumeration, from the table of its names that
-  the compiler places: each ends in a zero byte, and an empty name ends the
-  table, which is what a value beyond the last gets. }
-{$C-}
-FUNCTION _ENUMNAME(V: INTEGER; CONST T: STRING): POINTER;
-VAR I: INTEGER;
-BEGIN
-  I := 0;
-  IF V < 0 THEN V := 65536;
-  WHILE (V > 0) AND (T[I] <> #0) DO BEGIN
-    WHILE T[I] <> #0 DO INC(I);
-    INC(I);
-    DEC(V)
-  END;
-  _ENUMNAME := @T[I]
-END;
-{$C+}
-
-{ Sets.  A set stores the bytes LO..HI of the bit map of the values 0..255
-  (bit V AND 7 of byte V SHR 3); the compiler passes each set's address
-  and describes its bytes by LO + 32 * HI in ten bits of INFO.  Bytes
-  outside a set's own count as 0. }
-{$C-}
-FUNCTION _SETBYTE(CONST S: STRING; INFO, K: INTEGER): INTEGER;
-BEGIN
-  _SETBYTE := 0;
-  IF (K >= INFO AND 31) AND (K <= (INFO SHR 5) AND 31) THEN _SETBYTE := ORD(S[K - INFO AND 31])
-END;
-
-{ D := A + B, A - B, A * B or A (OP 0 to 3 in the top bits of INFO, above
-  the descriptions of A, B and D).  D may be A. }
-PROCEDURE _SETOP(CONST A, B: STRING; VAR D: STRING; INFO: INTEGER);
-VAR K, X, Y, OP: INTEGER;
-BEGIN
-  OP := INFO SHR 30;
-  FOR K := (INFO SHR 20) AND 31 TO (INFO SHR 25) AND 31 DO BEGIN
-    X := _SETBYTE(A, INFO, K);
-    Y := _SETBYTE(B, INFO SHR 10, K);
-    IF OP = 0 THEN X := X OR Y
-    ELSE IF OP = 1 THEN X := X AND NOT Y
-    ELSE IF OP = 2 THEN X := X AND Y;
-    D[K - (INFO SHR 20) AND 31] := CHR(X)
-  END
-END;
-
-{ A = B, A <> B, A <= B, A >= B (OP 0 to 3). }
-FUNCTION _SETREL(CONST A, B: STRING; INFO: INTEGER): BOOLEAN;
-VAR K, X, Y, OP: INTEGER; SAME, SUB: BOOLEAN;
-BEGIN
-  OP := INFO SHR 30;
-  SAME := TRUE;
-  SUB := TRUE;
-  FOR K := 0 TO 31 DO BEGIN
-    X := _SETBYTE(A, INFO, K);
-    Y := _SETBYTE(B, INFO SHR 10, K);
-    IF X <> Y THEN SAME := FALSE;
-    IF OP = 3 THEN BEGIN X := Y; Y := _SETBYTE(A, INFO, K) END;
-    IF X AND NOT Y <> 0 THEN SUB := FALSE
-  END;
-  IF OP = 0 THEN _SETREL := SAME
-  ELSE IF OP = 1 THEN _SETREL := NOT SAME
-  ELSE _SETREL := SUB
-END;
-
-{ D := A between sets whose bytes differ: INFO describes A, then D. }
-PROCEDURE _SETCONV(CONST A: STRING; VAR D: STRING; INFO: INTEGER);
-BEGIN _SETOP(A, A, D, INFO AND 1023 + 31 SHL 10 + (INFO SHR 10) SHL 20 + 3 SHL 30) END;
-
-{ The same for an assignment, whose destination comes first. }
-PROCEDURE _SETSTORE(VAR D: STRING; CONST A: STRING; INFO: INTEGER);
-BEGIN _SETCONV(A, D, (INFO SHR 10) + (INFO AND 1023) SHL 10) END;
-
-{ Adds FIRST..LAST to D, leaving out what lies beyond D's bytes. }
-PROCEDURE _SETRANGE(VAR D: STRING; FIRST, LAST, INFO: INTEGER);
-VAR K, LO: INTEGER;
-BEGIN
-  LO := (INFO AND 31) * 8;
-  IF FIRST < LO THEN FIRST := LO;
-  K := ((INFO SHR 5) AND 31) * 8 + 7;
-  IF LAST > K THEN LAST := K;
-  FOR K := FIRST TO LAST DO
-    D[K SHR 3 - LO SHR 3] := CHR(ORD(D[K SHR 3 - LO SHR 3]) OR 1 SHL (K AND 7))
-END;
-{$C+}
-
 PROCEDURE WRITENEWLINE(F, ZERO: INTEGER);
 VAR W: INTEGER;
 BEGIN
@@ -1069,3 +984,88 @@ BEGIN
     _WR(F, @CH, J)
   END
 END;
+
+{ The name of value V of an enumeration, from the table of its names that
+  the compiler places: each ends in a zero byte, and an empty name ends the
+  table, which is what a value beyond the last gets. }
+{$C-}
+FUNCTION _ENUMNAME(V: INTEGER; CONST T: STRING): POINTER;
+VAR I: INTEGER;
+BEGIN
+  I := 0;
+  IF V < 0 THEN V := 65536;
+  WHILE (V > 0) AND (T[I] <> #0) DO BEGIN
+    WHILE T[I] <> #0 DO INC(I);
+    INC(I);
+    DEC(V)
+  END;
+  _ENUMNAME := @T[I]
+END;
+{$C+}
+
+{ Sets.  A set stores the bytes LO..HI of the bit map of the values 0..255
+  (bit V AND 7 of byte V SHR 3); the compiler passes each set's address
+  and describes its bytes by LO + 32 * HI in ten bits of INFO.  Bytes
+  outside a set's own count as 0. }
+{$C-}
+FUNCTION _SETBYTE(CONST S: STRING; INFO, K: INTEGER): INTEGER;
+BEGIN
+  _SETBYTE := 0;
+  IF (K >= INFO AND 31) AND (K <= (INFO SHR 5) AND 31) THEN _SETBYTE := ORD(S[K - INFO AND 31])
+END;
+
+{ D := A + B, A - B, A * B or A (OP 0 to 3 in the top bits of INFO, above
+  the descriptions of A, B and D).  D may be A. }
+PROCEDURE _SETOP(CONST A, B: STRING; VAR D: STRING; INFO: INTEGER);
+VAR K, X, Y, OP: INTEGER;
+BEGIN
+  OP := INFO SHR 30;
+  FOR K := (INFO SHR 20) AND 31 TO (INFO SHR 25) AND 31 DO BEGIN
+    X := _SETBYTE(A, INFO, K);
+    Y := _SETBYTE(B, INFO SHR 10, K);
+    IF OP = 0 THEN X := X OR Y
+    ELSE IF OP = 1 THEN X := X AND NOT Y
+    ELSE IF OP = 2 THEN X := X AND Y;
+    D[K - (INFO SHR 20) AND 31] := CHR(X)
+  END
+END;
+
+{ A = B, A <> B, A <= B, A >= B (OP 0 to 3). }
+FUNCTION _SETREL(CONST A, B: STRING; INFO: INTEGER): BOOLEAN;
+VAR K, X, Y, OP: INTEGER; SAME, SUB: BOOLEAN;
+BEGIN
+  OP := INFO SHR 30;
+  SAME := TRUE;
+  SUB := TRUE;
+  FOR K := 0 TO 31 DO BEGIN
+    X := _SETBYTE(A, INFO, K);
+    Y := _SETBYTE(B, INFO SHR 10, K);
+    IF X <> Y THEN SAME := FALSE;
+    IF OP = 3 THEN BEGIN X := Y; Y := _SETBYTE(A, INFO, K) END;
+    IF X AND NOT Y <> 0 THEN SUB := FALSE
+  END;
+  IF OP = 0 THEN _SETREL := SAME
+  ELSE IF OP = 1 THEN _SETREL := NOT SAME
+  ELSE _SETREL := SUB
+END;
+
+{ D := A between sets whose bytes differ: INFO describes A, then D. }
+PROCEDURE _SETCONV(CONST A: STRING; VAR D: STRING; INFO: INTEGER);
+BEGIN _SETOP(A, A, D, INFO AND 1023 + 31 SHL 10 + (INFO SHR 10) SHL 20 + 3 SHL 30) END;
+
+{ The same for an assignment, whose destination comes first. }
+PROCEDURE _SETSTORE(VAR D: STRING; CONST A: STRING; INFO: INTEGER);
+BEGIN _SETCONV(A, D, (INFO SHR 10) + (INFO AND 1023) SHL 10) END;
+
+{ Adds FIRST..LAST to D, leaving out what lies beyond D's bytes. }
+PROCEDURE _SETRANGE(VAR D: STRING; FIRST, LAST, INFO: INTEGER);
+VAR K, LO: INTEGER;
+BEGIN
+  LO := (INFO AND 31) * 8;
+  IF FIRST < LO THEN FIRST := LO;
+  K := ((INFO SHR 5) AND 31) * 8 + 7;
+  IF LAST > K THEN LAST := K;
+  FOR K := FIRST TO LAST DO
+    D[K SHR 3 - LO SHR 3] := CHR(ORD(D[K SHR 3 - LO SHR 3]) OR 1 SHL (K AND 7))
+END;
+{$C+}
