@@ -114,7 +114,10 @@ struct Routine {
 
 class Gen {
  public:
-  explicit Gen(uint32_t seed) : rng_(seed) {}
+  // Only odd seeds' programs have the set function: the others use nothing
+  // newer, so that compilers from before sets still compile them (the byte
+  // identity check compares what two compilers make of these programs).
+  Gen(uint32_t seed, bool sets) : rng_(seed), sets_(sets) {}
 
   std::string Source;
   std::string Expected;
@@ -123,6 +126,7 @@ class Gen {
 
  private:
   std::mt19937 rng_;
+  bool sets_;
   int Pick(int n) { return static_cast<int>(rng_() % static_cast<uint32_t>(n)); }
   bool Chance(int n) { return Pick(n) == 0; }
 
@@ -987,7 +991,7 @@ bool Gen::Build() {
     };
     funcs_.push_back(name);
   }
-  SetFunction("FS", decls);
+  if (sets_) SetFunction("FS", decls);
   // A procedure with a VAR, a value and a CONST parameter.
   {
     vars_ = {{"V", Int, true}, {"X", Int, true}, {"Y", Small, false}, {"T", Int, true}};
@@ -1017,8 +1021,8 @@ bool Gen::Build() {
   vars_ = gv;
   freeCounters_ = {"K1", "K2", "K3", "K4", "K5", "K6"};
   auto mainBody = Block(10 + Pick(10), 2);
-  Source = "PROGRAM DIFF;\nTYPE\n  RECT = RECORD X: INTEGER; S: SMALLINT; C: CHAR; B: SHORTINT END;\n  PREC = ^RECT;\n"
-           "  COLOR = (CA, CB, CC, CD, CE);\n  CSET = SET OF COLOR;\n  DSET = SET OF 0..31;\n"
+  Source = "PROGRAM DIFF;\nTYPE\n  RECT = RECORD X: INTEGER; S: SMALLINT; C: CHAR; B: SHORTINT END;\n  PREC = ^RECT;\n" +
+           std::string(sets_ ? "  COLOR = (CA, CB, CC, CD, CE);\n  CSET = SET OF COLOR;\n  DSET = SET OF 0..31;\n" : "") +
            "VAR\n  G0, G1, G2: INTEGER; S0, S1: SMALLINT; B0: SHORTINT; C0, C1: CHAR; L0, L1: BOOLEAN;\n"
            "  R0, R1, T_R: REAL; A: ARRAY [1..4] OF INTEGER; W: ARRAY [0..3] OF SMALLINT;\n"
            "  M: ARRAY [1..2, 0..1] OF INTEGER;\n"
@@ -1062,7 +1066,7 @@ int WritePrograms(int argc, char** argv) {
   fs::create_directories(dir);
   for (long n = 0; n < count; ++n) {
     uint32_t s = seed + static_cast<uint32_t>(n);
-    Gen g(s * 2654435761u);
+    Gen g(s * 2654435761u, s % 2 == 1);
     g.Build();
     std::ofstream(dir / ("diff" + std::to_string(s) + ".pas")) << g.Source;
   }
@@ -1091,7 +1095,7 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (long n = 0; n < count && failures == 0; ++n) {
     uint32_t s = seed + static_cast<uint32_t>(n);
-    Gen g(s * 2654435761u);
+    Gen g(s * 2654435761u, s % 2 == 1);
     g.Build();
     std::ofstream(dir / "diff.pas") << g.Source;
     std::string outs[2];
