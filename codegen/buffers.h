@@ -1,8 +1,8 @@
 // Code and data buffers, relocations and pending jump positions, with the
-// rule that ties emission to the two passes.
+// rule that ties emission to the two passes: the byte layer, which knows
+// bytes only. Code is emitted through codegen/emit.h.
 #pragma once
 #include <cstdint>
-#include <initializer_list>
 
 constexpr int32_t MaxCodeSize = 65536;
 constexpr int32_t DataBufferSize = 65280;
@@ -29,18 +29,11 @@ void ResetBuffers();
 // Pass 1 counts every block; pass 2 stores only the code of reachable blocks.
 bool EmissionActive();
 
-void EmitByte(uint8_t b);
-void EmitWord(uint16_t w);
-void EmitDword(uint32_t d);
-void EmitBytes(const uint8_t* s, int n);
-void EmitBytes(std::initializer_list<uint8_t> s);
+// Appends bytes under the emission rule.
+void PutByte(uint8_t b);
+void PutBytes(const uint8_t* s, int n);
 void PatchByte(int32_t pos, uint8_t b);
 void PatchWord(int32_t pos, uint16_t w);
-void EmitBranch(uint8_t opcode, int32_t target);
-void PatchJump(int32_t pos, int32_t target);
-void Placeholder();
-void PushPosition(int32_t p);
-int32_t PopPosition();
 // Stores bytes and a zero after them in the data buffer; their offset.
 int32_t PlaceData(const char* chars, int32_t length);
 void AddRelocation(uint16_t offset, uint16_t segment);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "codegen/buffers.h"
+#include "codegen/emit.h"
 #include "codegen/ops.h"
 #include "paths/paths.h"
 #include "source/compilation.h"

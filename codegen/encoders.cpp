@@ -1,4 +1,7 @@
+#include "codegen/encoders.h"
+
 #include "codegen/buffers.h"
+#include "codegen/emit.h"
 #include "codegen/ops.h"
 
 void EmitPushReg(uint8_t r) { EmitByte(static_cast<uint8_t>(0x50 + r)); }
@@ -58,4 +61,95 @@ void EmitMovRegReg(uint8_t d, uint8_t s) {
 void EmitAddRegReg(uint8_t d, uint8_t s) {
   EmitByte(0x03);
   EmitModRMReg(s, d);
+}
+
+// ---- the optimising generator's encoders ------------------------------
+
+uint16_t OperandRegs(const Operand& o) {
+  uint16_t m = 0;
+  if (o.Bp) m |= 1 << BP;
+  if (o.Index & IndexBX) m |= 1 << BX;
+  if (o.Index & IndexSI) m |= 1 << SI;
+  return m;
+}
+
+void EmitModRM(uint8_t regField, const Operand& o) {
+  uint8_t reg = static_cast<uint8_t>(regField << 3);
+  if (!o.Bp && !o.Index) {
+    EmitByte(static_cast<uint8_t>(0x06 | reg));
+    EmitWord(static_cast<uint16_t>(o.Disp));
+    return;
+  }
+  uint8_t rm;
+  if (o.Bp) rm = (o.Index & IndexSI) ? 2 : 6;
+  else if (o.Index == (IndexBX | IndexSI)) rm = 0;
+  else if (o.Index == IndexSI) rm = 4;
+  else rm = 7;
+  int16_t d = static_cast<int16_t>(o.Disp);
+  if (o.Absolute) {
+    EmitByte(static_cast<uint8_t>(0x80 | reg | rm));
+    EmitWord(static_cast<uint16_t>(d));
+  } else if (d == 0 && rm != 6) {
+    EmitByte(static_cast<uint8_t>(reg | rm));
+  } else if (FitsInt8(d)) {
+    EmitByte(static_cast<uint8_t>(0x40 | reg | rm));
+    EmitByte(static_cast<uint8_t>(d));
+  } else {
+    EmitByte(static_cast<uint8_t>(0x80 | reg | rm));
+    EmitWord(static_cast<uint16_t>(d));
+  }
+}
+
+void EmitSegPrefix(const Operand& o) {
+  uint8_t def = o.Bp ? SS : DS;
+  if (o.Seg == def) return;
+  static const uint8_t prefix[] = {0x26, 0x2E, 0x36, 0x3E};
+  EmitByte(prefix[o.Seg]);
+}
+
+void EmitMemOp(bool wide, std::initializer_list<uint8_t> opcode, uint8_t regField, const Operand& o) {
+  if (wide) EmitByte(0x66);
+  EmitSegPrefix(o);
+  EmitBytes(opcode);
+  EmitModRM(regField, o);
+}
+
+Operand DataCell(int32_t address) {
+  Operand o;
+  o.Disp = address;
+  o.Absolute = true;
+  return o;
+}
+
+void EmitMovReg32Imm(uint8_t r, int32_t v) {
+  EmitBytes({0x66, static_cast<uint8_t>(0xB8 + r)});
+  EmitDword(static_cast<uint32_t>(v));
+}
+
+void EmitMovReg32Reg(uint8_t d, uint8_t s) {
+  if (d != s) EmitBytes({0x66, 0x89, static_cast<uint8_t>(0xC0 + 8 * s + d)});
+}
+
+// op r32, imm with the short form where it fits: /n of the 81/83 group.
+void EmitAluImm(uint8_t n, uint8_t r, int32_t v) {
+  if (FitsInt8(v)) {
+    EmitBytes({0x66, 0x83, static_cast<uint8_t>(0xC0 + 8 * n + r), static_cast<uint8_t>(v)});
+  } else {
+    EmitBytes({0x66, 0x81, static_cast<uint8_t>(0xC0 + 8 * n + r)});
+    EmitDword(static_cast<uint32_t>(v));
+  }
+}
+
+// A backward jump (E9 or, where it fits, EB) or a backward conditional jump.
+void EmitJumpBack(int cc, int32_t target) {
+  int32_t shortDisp = target - (CodeSize + 2);
+  if (shortDisp >= -128) {
+    EmitByte(static_cast<uint8_t>(cc < 0 ? 0xEB : 0x70 + cc));
+    EmitByte(static_cast<uint8_t>(shortDisp));
+  } else if (cc < 0) {
+    EmitBranch(0xE9, target);
+  } else {
+    EmitBytes({0x0F, static_cast<uint8_t>(0x80 + cc)});
+    EmitWord(static_cast<uint16_t>(target - (CodeSize + 2)));
+  }
 }

@@ -6,48 +6,39 @@
 #pragma once
 #include <cstdint>
 
+#include "symbols/handles.h"
+
 // Per pass, from ProgramPrologue: empties the item stack and places the
 // data cells that -O code uses (x87 temporaries, control words).
 void ResetItems();
 bool ItemsPending();
-// Set while item code emits, so that the emission primitives do not flush
+// Set while item code emits, so that the emission entry points do not flush
 // the items it is working on.
 extern int ItemCodeDepth;
 
-// Peephole: the pushes just emitted, so that a pop right after one of them
-// becomes a move; a label (any recorded position) ends the window.
-void PeepholeBarrier();
-// Called by EmitBytes for sequences that begin with pops (plain code after
-// a flush); returns how many leading bytes it replaced.
-int PeepholePops(const uint8_t* s, int n);
-// Called by EmitBytes after a lone "push r32" of plain code.
-void PeepholeNotePush(uint8_t reg);
-
 void OptPushConst(int32_t value);
 void OptPushVarPtr(int32_t address, uint8_t scope, uint8_t levelDiff);
-void OptDerefPtr(uint8_t type);
-void OptIndexArray(uint8_t arrayType);
-void OptSelectField(uint8_t recordType, int fieldIndex);
-void OptStore(uint8_t type);
+void OptDerefPtr(TypeId type);
+void OptIndexArray(TypeId arrayType);
+void OptSelectField(TypeId recordType, int fieldIndex);
+void OptStore(TypeId type);
 void OptPopToEDX();
 void OptPushFromEDX();
-void OptUnaryOp(uint8_t op, uint8_t type);
-void OptBinaryOp(uint8_t op, uint8_t type);
-void OptRelation(uint8_t op, uint8_t type);
+void OptUnaryOp(uint8_t op, TypeId type);
+void OptBinaryOp(uint8_t op, TypeId type);
+void OptRelation(uint8_t op, TypeId type);
 void OptIntToReal(int depth);
 void OptRealToInt(bool truncate);
-void OptMathFunc(uint8_t func, uint8_t type);
+void OptMathFunc(uint8_t func, TypeId type);
 void OptIncDec(uint8_t proc, int size);
 void OptJumpIfFalse();
 void OptJumpBackIfFalse();
 void OptForwardJump();
 void OptResolveJump();
-// PatchJump of a placeholder that OptForwardJump made a conditional jump.
-bool PatchConditionalJump(int32_t pos, int32_t target);
 void OptLoopStart();
 void OptWhileEnd();
-void OptForTest(int32_t address, uint8_t scope, uint8_t counterType, bool downto);
-void OptForEnd(int32_t address, uint8_t scope, uint8_t counterType, bool downto);
+void OptForTest(int32_t address, uint8_t scope, TypeId counterType, bool downto);
+void OptForEnd(int32_t address, uint8_t scope, TypeId counterType, bool downto);
 void OptCaseSelector();
 void OptCaseLabel(int32_t value);
 void OptCaseRange(int32_t low, int32_t high);

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "codegen/buffers.h"
+#include "codegen/emit.h"
 #include "codegen/items.h"
 #include "codegen/ops.h"
+#include "codegen/peephole.h"
 #include "source/compilation.h"
 
 namespace {

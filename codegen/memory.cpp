@@ -1,5 +1,6 @@
 // Machine code of FILLCHAR, MOVE, PTR and HALT with a computed exit code.
 #include "codegen/buffers.h"
+#include "codegen/emit.h"
 #include "codegen/checks.h"
 #include "codegen/ops.h"
 #include "source/compilation.h"

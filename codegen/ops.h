@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "symbols/handles.h"
+
 struct IdentEntry;
 
 enum Register : uint8_t { AX = 0, CX, DX, BX, SP, BP, SI, DI };
@@ -40,19 +42,19 @@ int32_t CodeAddress();
 // Values.
 void PushConst(int32_t value);
 void PushVarPtr(int32_t address, uint8_t scope, uint8_t levelDiff);
-void DerefPtr(uint8_t type);
-void IndexArray(uint8_t arrayType);
-void SelectField(uint8_t recordType, int fieldIndex);
-void Store(uint8_t type);
-void CopyBlock(uint8_t type);
+void DerefPtr(TypeId type);
+void IndexArray(TypeId arrayType);
+void SelectField(TypeId recordType, int fieldIndex);
+void Store(TypeId type);
+void CopyBlock(TypeId type);
 void PopToEDX();
 void PushFromEDX();
-void UnaryOp(uint8_t op, uint8_t type);
-void BinaryOp(uint8_t op, uint8_t type);
-void Relation(uint8_t op, uint8_t type);
+void UnaryOp(uint8_t op, TypeId type);
+void BinaryOp(uint8_t op, TypeId type);
+void Relation(uint8_t op, TypeId type);
 void IntToReal(int depth);
 void RealToInt(bool truncate);
-void MathFunc(uint8_t func, uint8_t type);
+void MathFunc(uint8_t func, TypeId type);
 void IncDec(uint8_t proc, int size);
 // size is the destination's size for INP (the byte read is zero-extended).
 void PortIO(uint8_t proc, int size);
@@ -82,8 +84,8 @@ void WhileEnd();
 // The counter's type decides its size and whether a byte widens without sign.
 // ForTest jumps out of the loop once the counter is past the final value:
 // pushes that jump's position.
-void ForTest(int32_t address, uint8_t scope, uint8_t counterType, bool downto);
-void ForEnd(int32_t address, uint8_t scope, uint8_t counterType, bool downto);
+void ForTest(int32_t address, uint8_t scope, TypeId counterType, bool downto);
+void ForEnd(int32_t address, uint8_t scope, TypeId counterType, bool downto);
 void CaseSelector();
 void CaseLabel(int32_t value);
 void CaseRange(int32_t low, int32_t high);

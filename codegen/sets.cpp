@@ -1,6 +1,6 @@
 #include "codegen/sets.h"
 
-#include "codegen/buffers.h"
+#include "codegen/emit.h"
 #include "codegen/ops.h"
 
 namespace {

@@ -31,6 +31,7 @@ void PrintUsage(const std::string& self) {
   std::printf("\t-o FILE     write the executable to FILE (default: file.exe beside file.pas)\n");
   std::printf("\t-O          optimise the generated code\n");
   std::printf("\t-C          add run-time checks to the generated code\n");
+  std::printf("\t--positions errors give the line and column of their token: file(line,column)\n");
   std::printf("\t-h, --help  print this text\n");
   std::printf("\t--version   print the version\n");
   std::printf("\t--          what follows is a file name, even if it begins with -\n");
@@ -53,6 +54,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     else if (a == "--") optionsEnded = true;
     else if (a == "-O") OptimizeCode = true;
     else if (a == "-C") RuntimeChecks = true;
+    else if (a == "--positions") ExactPositions = true;
     else if (a == "-h" || a == "--help") c.Help = true;
     else if (a == "--version") c.Version = true;
     else if (a != "-o") c.Error = "Unknown option: " + a;
@@ -98,7 +100,7 @@ void ReleaseAfterError() {
 }
 
 int RunCompiler(int argc, char** argv) {
-  OptimizeCode = RuntimeChecks = false;
+  OptimizeCode = RuntimeChecks = ExactPositions = false;
   std::string self = ExtractFileName(argc > 0 && argv[0] ? argv[0] : "tarn");
   CommandLine line = ParseCommandLine(argc, argv);
   if (!line.Error.empty()) {
@@ -121,6 +123,7 @@ int RunCompiler(int argc, char** argv) {
     ResetCallGraph();
     GlobalDataBase = 0;
     CurrentLine = 0;
+    MarkTokenStart(0, 0, 0);
     SourceDepth = 1;
     SourceStack[1].FileName = source;
 

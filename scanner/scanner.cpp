@@ -222,8 +222,11 @@ void ScanToken() {
     if (u >= 1 && u <= 32) {
       Next();
     } else if (CurrentChar == '{') {
+      int32_t line = CurrentLine, column = CurrentColumn;
       Next();
       if (CurrentChar == '$') {
+        // A directive's mistakes (an unknown one, a missing include) are its own.
+        MarkTokenStart(line, column, SourceDepth);
         Directive();
       } else {
         while (CurrentChar != '}' && !EndOfSource) ReadChar(CurrentChar);
@@ -237,7 +240,9 @@ void ScanToken() {
     }
   }
   CurrentToken.Line = CurrentLine;
+  CurrentToken.Column = CurrentColumn;
   CurrentToken.Depth = SourceDepth;
+  MarkTokenStart(CurrentLine, CurrentColumn, SourceDepth);
   // Counted per file so that a USES clause can be told by its place.
   ++SourceStack[SourceDepth].Tokens;
   char c = CurrentChar;
@@ -320,6 +325,7 @@ void ResetScanner() {
 void NextToken() {
   if (ReplayPos < Replay.size()) {
     CurrentToken = Replay[ReplayPos].Tok;
+    MarkTokenStart(CurrentToken.Line, CurrentToken.Column, CurrentToken.Depth);
     CurrentLine = Replay[ReplayPos].LineAfter;
     ++ReplayPos;
     if (Recording) Recorded.push_back({CurrentToken, CurrentLine});

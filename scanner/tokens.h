@@ -44,6 +44,7 @@ struct Token {
   bool FromCode = false;  // a character literal written as #n has no stored characters
   int32_t Line = 0;       // where the token starts: its line and its file's source stack entry
   int Depth = 0;
+  int32_t Column = 0;
   std::string Spelling;   // an identifier as written, before it was put in upper case
 };
 

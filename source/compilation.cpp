@@ -3,3 +3,4 @@
 int32_t Pass = 1;
 bool OptimizeCode = false;
 bool RuntimeChecks = false;
+bool ExactPositions = false;

@@ -8,3 +8,5 @@ extern int32_t Pass;
 // -O: the optimising code generator; -C: run-time checks in the generated code.
 extern bool OptimizeCode;
 extern bool RuntimeChecks;
+// --positions: an error names the line and column where its token begins.
+extern bool ExactPositions;

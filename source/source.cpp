@@ -16,6 +16,7 @@
 SourceFrame SourceStack[MaxSourceDepth + 1];
 int SourceDepth = 1;
 int32_t CurrentLine = 0;
+int32_t CurrentColumn = 0;
 bool EndOfSource = false;
 
 namespace {
@@ -129,6 +130,7 @@ bool OpenQueuedLibrary(int d) {
     f.Tokens = 0;
     f.Library = true;
     CurrentLine = 1;
+    CurrentColumn = 0;
     return true;
   }
   return false;
@@ -158,6 +160,7 @@ void ReadRaw(char& c) {
     if (!OpenAt(f.OpenedPath, f.ResumePos))
       CompileError("Could not read " + ExtractFileName(f.FileName));
     CurrentLine = f.ResumeLine;
+    CurrentColumn = f.ResumeColumn;
   }
 }
 
@@ -177,6 +180,7 @@ void OpenMainSource(const std::string& name) {
   ModulesRead.clear();
   if (!OpenAt(name, 0)) CompileError("Could not read " + ExtractFileName(name));
   CurrentLine = 1;
+  CurrentColumn = 0;
 }
 
 void GiveBackChar(char c) {
@@ -190,7 +194,9 @@ void GiveBackChar(char c) {
     CloseFile();
     OpenAt(path, pos);
   }
+  // The column is right again once the character has been read again.
   if (c == '\n') --CurrentLine;
+  else --CurrentColumn;
 }
 
 void IncludeSource(const std::string& name) {
@@ -201,6 +207,7 @@ void IncludeSource(const std::string& name) {
   if (path.empty()) CompileError("Unable to open source file " + ExtractFileName(n));
   cur.ResumePos = Position();
   cur.ResumeLine = CurrentLine;
+  cur.ResumeColumn = CurrentColumn;
   CloseFile();
   if (!OpenAt(path, 0)) CompileError("Unable to open source file " + ExtractFileName(n));
   // A main file that ended right after its heading ends again after the
@@ -213,6 +220,7 @@ void IncludeSource(const std::string& name) {
   SourceStack[SourceDepth].Library = false;
   SourceStack[SourceDepth].Queue.clear();
   CurrentLine = 1;
+  CurrentColumn = 0;
 }
 
 int LibrariesRead() { return static_cast<int>(ModulesRead.size()); }
@@ -233,6 +241,7 @@ void IncludeLibraries(const std::vector<std::string>& names) {
   if (SourceDepth == MaxSourceDepth) CompileError("Include files nested too deeply: " + names.front());
   cur.ResumePos = Position();
   cur.ResumeLine = CurrentLine;
+  cur.ResumeColumn = CurrentColumn;
   CloseFile();
   // As for an included file: a file that ended right after its USES clause
   // ends again after the modules, and under its own name.
@@ -249,7 +258,12 @@ void ReadChar(char& c) {
   } else {
     ReadRaw(c);
   }
-  if (c == '\n') ++CurrentLine;
+  if (c == '\n') {
+    ++CurrentLine;
+    CurrentColumn = 0;
+  } else {
+    ++CurrentColumn;
+  }
 }
 
 void ReadUpperChar(char& c) {

@@ -14,6 +14,7 @@ struct SourceFrame {
   std::string FileName;    // as the command line, the driver or the directive gave it
   int32_t ResumePos = 0;   // offset of the first unread byte when the file was left
   int32_t ResumeLine = 0;  // CurrentLine when the file was left
+  int32_t ResumeColumn = 0;
   std::string OpenedPath;  // the name under which the file was found
   int32_t Tokens = 0;      // tokens begun in this file so far
   bool Library = false;    // a library module from the compiler's directory
@@ -23,6 +24,9 @@ struct SourceFrame {
 extern SourceFrame SourceStack[MaxSourceDepth + 1];  // entries 1..5
 extern int SourceDepth;
 extern int32_t CurrentLine;
+// The column of the character read last (1 for a line's first, 0 after a
+// line feed); a tab counts as one.
+extern int32_t CurrentColumn;
 extern bool EndOfSource;
 
 void OpenMainSource(const std::string& name);

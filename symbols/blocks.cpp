@@ -17,16 +17,16 @@ void ResetBlocks() {
   BlockStackTop = 0;
 }
 
-void SetCalled(uint8_t caller, uint8_t callee) { CallMatrix[caller].set(callee); }
+void SetCalled(BlockId caller, BlockId callee) { CallMatrix[caller].set(callee); }
 
-void MarkReachable(uint8_t block) {
+void MarkReachable(BlockId block) {
   BlockIsReachable[block] = true;
   for (int i = 1; i <= BlockCount && i <= MaxBlocks; ++i)
     if (CallMatrix[block].test(static_cast<size_t>(i)) && !BlockIsReachable[i])
       MarkReachable(static_cast<uint8_t>(i));
 }
 
-uint8_t NewBlockNumber() {
+BlockId NewBlockNumber() {
   if (BlockCount >= MaxBlocks) CompileError("Too many procedures and functions");
   return static_cast<uint8_t>(++BlockCount);
 }

@@ -4,6 +4,8 @@
 #include <bitset>
 #include <cstdint>
 
+#include "symbols/handles.h"
+
 constexpr int MaxBlocks = 255;  // a block number is one byte
 
 extern int32_t BlockCount;
@@ -14,7 +16,7 @@ extern bool BlockIsReachable[MaxBlocks + 1];
 void ResetCallGraph();
 // Before each pass: no block numbered, none open.
 void ResetBlocks();
-void SetCalled(uint8_t caller, uint8_t callee);
-void MarkReachable(uint8_t block);
+void SetCalled(BlockId caller, BlockId callee);
+void MarkReachable(BlockId block);
 // Takes the next block number for a routine heading.
-uint8_t NewBlockNumber();
+BlockId NewBlockNumber();

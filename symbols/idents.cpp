@@ -15,7 +15,7 @@ int32_t GlobalDataBase = 0;
 int64_t GlobalDataSize = 0;
 int64_t LocalDataSize = 0;
 int64_t ParamDataSize = 0;
-uint8_t BlockStack[MaxNesting + 1];
+BlockId BlockStack[MaxNesting + 1];
 int BlockStackTop = 0;
 
 uint16_t IdentHash(const ShortName& name) {

@@ -2,9 +2,11 @@
 #pragma once
 #include <cstdint>
 
+#include "symbols/handles.h"
+
 constexpr int MaxNesting = 32;  // levels, the program block included
 
-extern uint8_t BlockStack[MaxNesting + 1];
+extern BlockId BlockStack[MaxNesting + 1];
 extern int BlockStackTop;
 
-inline uint8_t CurrentBlock() { return BlockStack[BlockStackTop]; }
+inline BlockId CurrentBlock() { return BlockStack[BlockStackTop]; }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "scanner/tokens.h"
+#include "symbols/handles.h"
 
 enum TypeKind : uint8_t {
   UntypedKind = 1, IntegerKind, SmallIntKind, ShortIntKind, CharKind, BooleanKind,

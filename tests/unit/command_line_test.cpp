@@ -17,6 +17,7 @@ const char* const Usage =
     "\t-o FILE     write the executable to FILE (default: file.exe beside file.pas)\n"
     "\t-O          optimise the generated code\n"
     "\t-C          add run-time checks to the generated code\n"
+    "\t--positions errors give the line and column of their token: file(line,column)\n"
     "\t-h, --help  print this text\n"
     "\t--version   print the version\n"
     "\t--          what follows is a file name, even if it begins with -\n";
@@ -68,6 +69,43 @@ TEST_F(CommandLine, MistakesAreOneLine) {
     EXPECT_EQ(r.Output, c.line) << c.args;
   }
   EXPECT_FALSE(Exists("p.exe"));
+}
+
+// --positions: the line and column of the token the error is about (its
+// first character), where the plain line is that of the character after it.
+TEST_F(CommandLine, PositionsNameTheTokensLineAndColumn) {
+  dir_.Write("inc.inc", "x := 1;\n");
+  const struct {
+    const char* source;
+    const char* plain;
+    const char* exact;
+  } cases[] = {
+      {"program p;\nbegin\n\twriteln(nosuch)\nend.\n", "(3): Unknown identifier: NOSUCH", "(3,10): Unknown identifier: NOSUCH"},
+      // The token after a statement that ends its line.
+      {"program p;\nvar x: integer; s: string;\nbegin\n  x := s;\n  writeln(x)\nend.\n", "(5): Incompatible types",
+       "(4,9): Incompatible types"},
+      // The end of the file, after its last line feed.
+      {"program p;\nbegin\n  writeln(1)\n", "(4): Unexpected end of program", "(4,1): Unexpected end of program"},
+      {"program p;\n  {$I nofile.inc}\nbegin end.\n", "(2): Unable to open source file nofile.inc",
+       "(2,3): Unable to open source file nofile.inc"},
+      {"program p;\n  {$X+}\nbegin end.\n", "(2): Unknown compiler directive", "(2,3): Unknown compiler directive"},
+      // Back in the file after an include, the columns go on from the directive's end.
+      {"program p;\nvar x: integer;\nbegin\n  {$I inc.inc} y := 2\nend.\n", "(4): Unknown identifier: Y",
+       "(4,16): Unknown identifier: Y"},
+      {"program p;\nbegin\n  writeln('abc\n", "(4): Unterminated string", "(3,11): Unterminated string"},
+  };
+  for (const auto& c : cases) {
+    dir_.Write("e.pas", c.source);
+    EXPECT_EQ(Tarn("e.pas").Output, std::string("e.pas") + c.plain + "\n") << c.source;
+    RunResult r = Tarn("--positions e.pas");
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Output, std::string("e.pas") + c.exact + "\n") << c.source;
+  }
+  // A message inside a module names the module; no file at all, no place.
+  dir_.Write("m.pas", "program p; uses crt;\nbegin ClrScr(1) end.\n");
+  EXPECT_EQ(Tarn("m.pas --positions").Output, "m.pas(2,14): Too many actual parameters\n");
+  EXPECT_EQ(Tarn("--positions nosuch.pas").Output, "nosuch.pas(0,0): Could not read nosuch.pas\n");
+  EXPECT_FALSE(Exists("e.exe"));
 }
 
 TEST_F(CommandLine, OptionsBeforeOrAfterTheSource) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "codegen/buffers.h"
+#include "codegen/emit.h"
 #include "driver/driver.h"
 #include "scanner/scanner.h"
 #include "source/diagnostics.h"

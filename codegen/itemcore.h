@@ -1,0 +1,118 @@
+// The item core of the optimising code generator, shared by its operations
+// (optexpr.cpp, optflow.cpp): the item stack, the registers the items hold,
+// and the moves that load, push and settle them (items.cpp).
+//
+// Items[0 .. ItemCount) are the topmost slots of the plain model's run-time
+// stack, the last one on top; everything beneath them is on the machine
+// stack. Materialising an item pushes exactly the slot the plain code would
+// have pushed, so any operation can fall back to the plain code after
+// FlushItems. Registers: values in EAX, EDX, ECX; array offsets in BX and SI;
+// ES for a far pointer. EDI is never touched (it holds the file of a READ or
+// WRITE). No item lives across a label, a call or a statement.
+#pragma once
+#include <cstdint>
+
+#include "codegen/encoders.h"
+#include "codegen/items.h"
+#include "codegen/ops.h"
+#include "symbols/types.h"
+
+using TokenOp = uint8_t;   // an operator, as its token kind
+using CondCode = uint8_t;  // an x86 condition code (the low nibble of Jcc)
+
+// Per pass, from ResetItems: the state of the optimised flow operations.
+void ResetOptFlow();
+
+namespace opt {
+
+enum ItemMode : uint8_t { ConstItem, RegItem, MemItem, AddrItem, CondItem, FpuItem };
+
+constexpr uint16_t RegMaskES = 0x100;
+constexpr uint16_t ValueRegs = (1 << AX) | (1 << DX) | (1 << CX);
+constexpr uint16_t GeneralRegs = ValueRegs | (1 << BX) | (1 << SI);
+
+struct Item {
+  ItemMode Mode = ConstItem;
+  TypeId Type = 0;      // MemItem: the type of the value in memory
+  uint8_t Reg = 0;      // RegItem
+  CondCode Cc = 0;      // CondItem: condition code that means TRUE
+  bool Rounded = true;  // FpuItem: st(0) already holds a single-precision value
+  int32_t Value = 0;    // ConstItem
+  Operand Op;           // MemItem, AddrItem
+};
+
+constexpr int MaxItems = 256;
+extern Item Items[MaxItems];
+extern int ItemCount;
+
+// Operands are named by their depth from the top, which pushing the items
+// beneath them does not change.
+inline Item& At(int depth) { return Items[ItemCount - 1 - depth]; }
+inline Item& Top(int depth = 0) { return At(depth); }
+inline void Drop(int n) { ItemCount -= n; }
+
+// EDX after PopToEDX: a constant not yet loaded, or a register in use.
+enum EdxState : uint8_t { EdxFree, EdxConst, EdxHeld };
+extern EdxState Edx;
+extern int32_t EdxValue;
+
+// Data cells of -O code, placed at the start of every pass.
+extern int32_t TempCell, TempCell2, CwTruncate, CwNearest;
+
+// Marks item code, so that the emission entry points do not flush the
+// items it is working on.
+struct ItemCode {
+  ItemCode() { ++ItemCodeDepth; }
+  ~ItemCode() { --ItemCodeDepth; }
+};
+
+uint16_t ItemRegs(const Item& it);
+uint16_t UsedRegs();
+// The depth of the item in st(0), or -1.
+int FpuDepth();
+// Materialises the items beneath the top k.
+void FlushBelow(int k);
+// A register of `allowed` that no item holds; items beneath the top k are
+// pushed to find one, keeping one general register spare for materialising.
+uint8_t AllocReg(uint16_t allowed, int k, uint16_t alsoFree = 0);
+// ES for item i: items beneath the top k that hold it are pushed.
+void NeedES(int i, int k);
+bool LoadsZeroExtended(TypeId type);
+// Loads a value of the type from memory into r32, widened as DerefPtr does.
+void LoadMem(uint8_t r, TypeId type, const Operand& o);
+// Item i's value in st(0). Only one item is ever there.
+void FpuLoad(int i, int k);
+// A real operand for an x87 instruction with a memory form: the item is
+// left as a memory operand (a constant goes to the data segment).
+Operand RealOperand(int i, int k);
+// Item i (a value) into a register of `allowed`.
+void ToReg(int i, uint16_t allowed, int k);
+// At least k items on the item stack: slots of the machine stack are popped
+// into value registers beneath the items that are there; the slot that
+// comes to depth addrDepth, an address, goes straight to ES and an index
+// register when they are free.
+void EnsureItems(int k, int addrDepth = -1);
+// A condition lives in the flags, which the code for the next item would
+// change: it becomes -1/0 in a register first.
+void SettleCondition();
+void PushItem(const Item& it);
+// Item i holds a far pointer value; afterwards it is the address it points to.
+void MakeAddr(int i, int k);
+// Moves whatever holds register r elsewhere (or pushes items beneath the
+// top k) so that r is free for a fixed use; item `keep` may stay there.
+void FreeReg(uint8_t r, int k, int keep = -1);
+
+inline uint16_t Wrap16(int32_t v) { return static_cast<uint16_t>(v); }
+inline void AddDisp(Operand& o, int32_t d) {
+  o.Disp = o.Absolute ? Wrap16(o.Disp + d) : static_cast<int16_t>(Wrap16(o.Disp + d));
+}
+inline bool IsReal(TypeId type) { return TypeTable[type].Kind == RealKind; }
+inline bool IsMem4(const Item& it) { return it.Mode == MemItem && TypeSize(it.Type) == 4; }
+CondCode SignedCc(TokenOp op);
+CondCode UnsignedCc(TokenOp op);
+// The condition with its operands exchanged.
+CondCode SwapCc(CondCode cc);
+bool CcHolds(CondCode cc, int32_t a, int32_t b);
+Operand CounterOperand(int32_t address, uint8_t scope);
+
+}  // namespace opt
