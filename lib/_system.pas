@@ -1049,13 +1049,35 @@ BEGIN
   ELSE _SETREL := SUB
 END;
 
-{ D := A between sets whose bytes differ: INFO describes A, then D. }
-PROCEDURE _SETCONV(CONST A: STRING; VAR D: STRING; INFO: INTEGER);
-BEGIN _SETOP(A, A, D, INFO AND 1023 + 31 SHL 10 + (INFO SHR 10) SHL 20 + 3 SHL 30) END;
+{ The bits of byte K of the bit map that lie in LO..HI, RANGE being
+  LO + 256 * HI. }
+FUNCTION _SETMASK(K, RANGE: INTEGER): INTEGER;
+VAR B, M: INTEGER;
+BEGIN
+  M := 0;
+  FOR B := 0 TO 7 DO
+    IF (K * 8 + B >= RANGE AND 255) AND (K * 8 + B <= RANGE SHR 8) THEN M := M OR 1 SHL B;
+  _SETMASK := M
+END;
+
+{ D := A for a set type D whose elements are LO..HI (RANGE), INFO
+  describing A, then D: elements of A outside LO..HI are left out, and the
+  result is 1 if there were any (the compiler checks it with -C), else 0. }
+FUNCTION _SETCONV(CONST A: STRING; VAR D: STRING; INFO, RANGE: INTEGER): INTEGER;
+VAR K, BAD: INTEGER;
+BEGIN
+  BAD := 0;
+  FOR K := INFO AND 31 TO (INFO SHR 5) AND 31 DO
+    IF _SETBYTE(A, INFO, K) AND NOT _SETMASK(K, RANGE) <> 0 THEN BAD := 1;
+  _SETOP(A, A, D, INFO AND 1023 + 31 SHL 10 + (INFO SHR 10) SHL 20 + 3 SHL 30);
+  FOR K := (INFO SHR 10) AND 31 TO (INFO SHR 15) AND 31 DO
+    D[K - (INFO SHR 10) AND 31] := CHR(ORD(D[K - (INFO SHR 10) AND 31]) AND _SETMASK(K, RANGE));
+  _SETCONV := BAD
+END;
 
 { The same for an assignment, whose destination comes first. }
-PROCEDURE _SETSTORE(VAR D: STRING; CONST A: STRING; INFO: INTEGER);
-BEGIN _SETCONV(A, D, (INFO SHR 10) + (INFO AND 1023) SHL 10) END;
+FUNCTION _SETSTORE(VAR D: STRING; CONST A: STRING; INFO, RANGE: INTEGER): INTEGER;
+BEGIN _SETSTORE := _SETCONV(A, D, (INFO SHR 10) + (INFO AND 1023) SHL 10, RANGE) END;
 
 { Adds FIRST..LAST to D, leaving out what lies beyond D's bytes. }
 PROCEDURE _SETRANGE(VAR D: STRING; FIRST, LAST, INFO: INTEGER);

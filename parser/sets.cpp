@@ -275,23 +275,64 @@ void CompileSetRelation(uint8_t op, uint8_t left, uint8_t right) {
   PushFromEDX();
 }
 
+namespace {
+
+// The elements a set of that type can hold.
+void SetRange(uint8_t set, int32_t& lo, int32_t& hi) {
+  lo = 0;
+  hi = -1;
+  if (TypeTable[set].BaseType) ClippedRange(TypeTable[set].BaseType, lo, hi);
+}
+
+// Whether a set of type source is already a set of type dest, bit for bit.
+bool StoresAlike(uint8_t dest, uint8_t source) {
+  const TypeEntry &d = TypeTable[dest], &s = TypeTable[source];
+  int32_t dlo, dhi, slo, shi;
+  SetRange(dest, dlo, dhi);
+  SetRange(source, slo, shi);
+  return d.Low == s.Low && d.High == s.High && (slo > shi || (slo >= dlo && shi <= dhi));
+}
+
+// After _SETCONV or _SETSTORE: with -C, elements left out are error 201.
+void CheckConverted() {
+  if (!ChecksActive()) return;
+  // The result goes to a scratch temporary, which leaves EDX free.
+  uint8_t scope;
+  int32_t scratch = AllocateTemp(4, scope);
+  PushVarPtr(scratch, scope, 0);
+  PushFromEDX();
+  CheckRange(0, 0);
+  Store(IntegerType);
+}
+
+int32_t ElementsOf(uint8_t set) {
+  int32_t lo, hi;
+  SetRange(set, lo, hi);
+  return lo + 256 * hi;
+}
+
+}  // namespace
+
 void StoreSet(uint8_t dest, uint8_t source) {
-  if (TypeTable[dest].Low == TypeTable[source].Low && TypeTable[dest].High == TypeTable[source].High) {
+  if (StoresAlike(dest, source)) {
     CopyBlock(dest);
     return;
   }
   PushConst(Describe(dest) | Describe(source) << 10);
+  PushConst(ElementsOf(dest));
   CallSystem("_SETSTORE");
+  CheckConverted();
 }
 
 void ConvertSet(uint8_t formal, uint8_t actual) {
-  if (TypeTable[formal].Low == TypeTable[actual].Low && TypeTable[formal].High == TypeTable[actual].High)
-    return;
+  if (StoresAlike(formal, actual)) return;
   uint8_t scope;
   int32_t temp = AllocateTemp(32, scope);
   PushVarPtr(temp, scope, 0);
   PushConst(Describe(actual) | Describe(formal) << 10);
+  PushConst(ElementsOf(formal));
   CallSystem("_SETCONV");
+  CheckConverted();
   PushVarPtr(temp, scope, 0);
 }
 

@@ -103,7 +103,7 @@ BEGIN
   WriteLn(Green IN co, Cyan IN co, co >= [Red, Green], wa <= co, co = [Red..Blue, Magenta]);
   co := co - [Red..Cyan];
   FOR k := Red TO Magenta DO IF k IN co THEN WriteLn(k);
-  wa := co;
+  wa := co * [Red..Green];
   WriteLn(wa = [], Red IN wa);
 
   { Sets of characters of different types compared and converted. }
@@ -111,7 +111,7 @@ BEGIN
   Show(cs);
   WriteLn(cs = lo, lo = ['a', 'e', 'i', 'o', 'u'], cs <= ['a'..'z'], cs >= ['a'..'z']);
   cs := cs + ['A', '{'];
-  lo := cs;
+  lo := cs - ['A', '{'];
   Show(lo);
 
   b := TRUE;
