@@ -72,7 +72,7 @@ void DeclareInitialised(const ShortName& name, uint8_t type) {
   DeclarePlacedVariable(name, type, CompileInitialValue(type));
 }
 
-// ConstSection = CONST { Ident ( "=" ConstExpression | ":" Type "=" InitialValue ) ";" }
+// ConstSection = CONST { Ident ( "=" ( ConstExpression | SetConstant ) | ":" Type "=" InitialValue ) ";" }
 void CompileConstSection() {
   do {
     CheckIdent();
@@ -85,6 +85,15 @@ void CompileConstSection() {
       continue;
     }
     EatToken(TokEq);
+    if (CurrentToken.Kind == TokLBracket) {
+      // A set constant is data, like a typed constant, reached from any block.
+      uint8_t type;
+      int32_t address = CompileSetConstant(type);
+      DeclarePlacedVariable(name, type, address);
+      NewestIdent()->Scope = GlobalScope;
+      EatToken(TokSemicolon);
+      continue;
+    }
     ConstValue c;
     ParseConstExpression(c);
     DeclareIdent(name, ConstantIdent, 0, c.DataType, ValuePassing, c.Value,

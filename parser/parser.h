@@ -60,6 +60,8 @@ void StoreSet(uint8_t dest, uint8_t source);
 // The set on top (of type actual) as the set type formal wants, converted
 // into a temporary if their bit maps differ.
 void ConvertSet(uint8_t formal, uint8_t actual);
+// CONST Name = [...]: the set's data and, in type, its type.
+int32_t CompileSetConstant(uint8_t& type);
 // The initial value of a set at offset of the image being built.
 void CompileSetValue(uint8_t type, int64_t offset);
 // Whether the identifier IN stands here (IN is no reserved word).

@@ -336,6 +336,23 @@ void ConvertSet(uint8_t formal, uint8_t actual) {
   PushVarPtr(temp, scope, 0);
 }
 
+// SetConstant = "[" [ ConstElement { "," ConstElement } ] "]"
+int32_t CompileSetConstant(uint8_t& type) {
+  EatToken(TokLBracket);
+  BitMap map{};
+  uint8_t element = 0;
+  if (CurrentToken.Kind != TokRBracket) {
+    do FoldElement(map, element);
+    while (AcceptToken(TokComma));
+  }
+  EatToken(TokRBracket);
+  type = WholeSetOf(element ? HostType(element) : 0);
+  const TypeEntry& t = TypeTable[type];
+  BeginInitialData(t.High - t.Low + 1);
+  for (int32_t b = t.Low; b <= t.High; ++b) InitialScalar(b - t.Low, 1, map[b]);
+  return EndInitialData();
+}
+
 bool AtInOperator() { return CurrentToken.Kind == TokIdent && CurrentToken.Name == ShortName("IN", 2); }
 
 // SetValue = "[" [ ConstElement { "," ConstElement } ] "]"

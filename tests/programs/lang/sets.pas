@@ -22,6 +22,8 @@ VAR
 CONST
   Primary: Colors = [Red, Blue, Magenta];
   Edges: CharSet = [#0, #255];
+  Letters = ['a'..'z', 'A'..'Z'];
+  NoDigits = [];
 
 PROCEDURE Show(CONST s: CharSet);
 VAR c: CHAR;
@@ -36,6 +38,12 @@ BEGIN
   n := 0;
   FOR i := 0 TO 9 DO IF i IN s THEN INC(n);
   Count := n
+END;
+
+FUNCTION IsWord(c: CHAR): BOOLEAN;
+CONST Extra = ['_', '0'..'9'];
+BEGIN
+  IsWord := (c IN Letters) OR (c IN Extra)
 END;
 
 { s is the routine's own copy. }
@@ -126,6 +134,7 @@ BEGIN
   WriteLn(Count(rows[2]), 5 IN rows[2], 9 IN cell.Marks, 1 IN Board[1].Marks, Count(Board[2].Marks));
   WITH Board[1] DO BEGIN Marks := Marks * [2, 3]; WriteLn(Name, Count(Marks), 2 IN Marks) END;
 
+  WriteLn(IsWord('x'), IsWord('_'), IsWord('-'), ' ', SIZEOF(Letters), 'q' IN Letters + ['-'], ' ', Count(NoDigits));
   WriteLn(Depth(5));
   j := 0;
   WriteLn(4 IN [Side(j, 1), Side(j, 4), 2..Side(j, 3)], ' ', j);
