@@ -127,6 +127,11 @@ void PopToEDX() {
   EmitBytes({0x66, 0x5A});                  // pop edx
 }
 
+void DropDesignator() {
+  if (OptimizeCode) return OptDropDesignator();
+  EmitBytes({0x66, 0x5A});                  // pop edx
+}
+
 void PushFromEDX() {
   if (OptimizeCode) return OptPushFromEDX();
   EmitBytes({0x66, 0x52});                  // push edx

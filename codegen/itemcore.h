@@ -52,7 +52,9 @@ inline Item& Top(int depth = 0) { return At(depth); }
 inline void Drop(int n) { ItemCount -= n; }
 
 // EDX after PopToEDX: a constant not yet loaded, or a register in use.
-enum EdxState : uint8_t { EdxFree, EdxConst, EdxHeld };
+// EdxDead: EDX holds what SIZEOF dropped. Registers are still chosen as if
+// it were held, but an operation that needs EDX may simply take it.
+enum EdxState : uint8_t { EdxFree, EdxConst, EdxHeld, EdxDead };
 extern EdxState Edx;
 extern int32_t EdxValue;
 

@@ -47,12 +47,21 @@ uint16_t ItemRegs(const Item& it) {
 }
 
 uint16_t UsedRegs() {
-  uint16_t m = Edx == EdxHeld ? (1 << DX) : 0;
+  uint16_t m = Edx == EdxHeld || Edx == EdxDead ? (1 << DX) : 0;
   for (int i = 0; i < ItemCount; ++i) m |= ItemRegs(Items[i]);
   return m;
 }
 
 namespace {
+
+// When nothing else is left, EDX holding what SIZEOF dropped is free after
+// all (choosing it earlier would change the code of programs that never
+// ran short).
+bool TakeDeadEdx(uint16_t allowed) {
+  if (Edx != EdxDead || !(allowed >> DX & 1)) return false;
+  Edx = EdxFree;
+  return true;
+}
 
 int FreeCount(uint16_t used) { return std::popcount(static_cast<unsigned>(GeneralRegs & ~used)); }
 
@@ -114,6 +123,7 @@ uint8_t AllocReg(uint16_t allowed, int k, uint16_t alsoFree) {
     if (round == 0 && LoadIndexedBelow(allowed & ((1 << BX) | (1 << SI)), k)) continue;
     if (round < 2) FlushBelow(k);
   }
+  if (TakeDeadEdx(allowed)) return DX;
   CompileError("Internal fault: no register left");
 }
 
@@ -236,6 +246,17 @@ void ToReg(int i, uint16_t allowed, int k) {
 
 namespace {
 
+// Pushes the value that `load` puts into EAX while EAX holds another item:
+// mov [cell],eax; load; push eax; mov eax,[cell]. Moves and pushes leave
+// the flags alone.
+template <class Load>
+void BorrowEax(Load load) {
+  EmitMemOp(true, {0x89}, AX, DataCell(TempCell));
+  load();
+  EmitPush32(AX);
+  EmitMemOp(true, {0x8B}, AX, DataCell(TempCell));
+}
+
 // Pushes one item as the plain code's slot.
 void Materialise(const Item& it) {
   switch (it.Mode) {
@@ -251,7 +272,12 @@ void Materialise(const Item& it) {
       uint16_t own = ItemRegs(it) & GeneralRegs;
       uint16_t free = GeneralRegs & ~UsedRegs();
       uint16_t pick = own ? own : free;
-      if (!pick) CompileError("Internal fault: no register left");
+      if (!pick) {
+        // Every register is taken: EAX is lent through a data cell, which
+        // nothing holds between operations.
+        BorrowEax([&] { LoadMem(AX, it.Type, it.Op); });
+        return;
+      }
       uint8_t r = static_cast<uint8_t>(std::countr_zero(pick));
       LoadMem(r, it.Type, it.Op);
       EmitPush32(r);
@@ -289,7 +315,14 @@ void Materialise(const Item& it) {
     }
     case CondItem: {
       uint16_t free = ((1 << AX) | (1 << CX) | (1 << DX) | (1 << BX)) & ~UsedRegs();
-      if (!free) CompileError("Internal fault: no register left");
+      if (!free) {
+        BorrowEax([&] {
+          EmitBytes({0x0F, static_cast<uint8_t>(0x90 + it.Cc), 0xC0});  // setcc al
+          EmitBytes({0x66, 0x0F, 0xB6, 0xC0});                          // movzx eax,al
+          EmitBytes({0x66, 0xF7, 0xD8});                                // neg eax
+        });
+        return;
+      }
       uint8_t r = static_cast<uint8_t>(std::countr_zero(free));
       EmitBytes({0x0F, static_cast<uint8_t>(0x90 + it.Cc), static_cast<uint8_t>(0xC0 + r)});
       EmitBytes({0x66, 0x0F, 0xB6, static_cast<uint8_t>(0xC0 + 9 * r)});
@@ -326,6 +359,7 @@ void EnsureItems(int k, int addrDepth) {
       it.Op.Index = r == SI ? IndexSI : IndexBX;
     } else {
       uint16_t free = ValueRegs & ~used;
+      if (!free && TakeDeadEdx(ValueRegs)) free = 1 << DX;
       if (!free) CompileError("Internal fault: no register left");
       uint8_t r = free & (1 << AX) ? AX : free & (1 << DX) ? DX : CX;
       EmitPop32(r);
@@ -452,6 +486,7 @@ void FreeReg(uint8_t r, int k, int keep) {
     }
   }
   if (r == DX && Edx == EdxHeld) CompileError("Internal fault: EDX in use");
+  if (r == DX && Edx == EdxDead) Edx = EdxFree;
 }
 
 

@@ -23,6 +23,7 @@ void OptIndexArray(TypeId arrayType);
 void OptSelectField(TypeId recordType, int fieldIndex);
 void OptStore(TypeId type);
 void OptPopToEDX();
+void OptDropDesignator();
 void OptPushFromEDX();
 void OptUnaryOp(uint8_t op, TypeId type);
 void OptBinaryOp(uint8_t op, TypeId type);

@@ -49,6 +49,9 @@ void Store(TypeId type);
 void CopyBlock(TypeId type);
 void PopToEDX();
 void PushFromEDX();
+// Drops the address SIZEOF compiled only for its type: the plain code pops
+// it into EDX, which nothing reads afterwards.
+void DropDesignator();
 void UnaryOp(uint8_t op, TypeId type);
 void BinaryOp(uint8_t op, TypeId type);
 void Relation(uint8_t op, TypeId type);

@@ -193,6 +193,13 @@ void OptPopToEDX() {
   Drop(1);
 }
 
+void OptDropDesignator() {
+  // The same code as a pop into EDX, whose value then counts for nothing:
+  // later work in the statement may take EDX.
+  OptPopToEDX();
+  if (Edx == EdxHeld) Edx = EdxDead;
+}
+
 void OptPushFromEDX() {
   Item it;
   if (Edx == EdxConst) {

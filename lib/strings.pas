@@ -31,7 +31,7 @@ PROCEDURE Copy(CONST S: STRING; Index, Count: INTEGER; VAR R: STRING);
 VAR I, N: INTEGER;
 BEGIN
   N := Length(S);
-  IF Index < 0 THEN BEGIN Count := Count + Index; Index := 0 END;
+  IF Index < 0 THEN Index := 0;
   IF Index > N THEN Index := N;
   IF Count > N - Index THEN Count := N - Index;
   IF Count < 0 THEN Count := 0;

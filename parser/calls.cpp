@@ -395,7 +395,7 @@ void CompilePredefinedFunction(uint8_t num, uint8_t& type) {
       } else {
         uint8_t t;
         CompileDesignator(t);
-        PopToEDX();
+        DropDesignator();
         size = TypeSize(t);
       }
       PushConst(static_cast<int32_t>(size));

@@ -235,6 +235,19 @@ Expr Gen::Leaf(Ty t) {
     e.Eval = [name](Env& env) { return Load(env.Find(name(env))); };
     return e;
   }
+  if (t == Int && !vars_.empty() && Chance(12)) {
+    // SIZEOF of a variable, a parameter (VAR and CONST ones included) or
+    // the heap record: a constant whose designator is compiled all the same.
+    const Var& v = vars_[static_cast<size_t>(Pick(static_cast<int>(vars_.size())))];
+    bool heap = Chance(4);
+    static const int32_t sizes[] = {4, 2, 1, 1, 1, 4};  // Int, Small, Short, Chr, Bool, Real
+    int32_t size = heap ? 8 : sizes[v.T];
+    Expr e;
+    e.T = Int;
+    e.Text = "SIZEOF(" + (heap ? std::string("P^") : v.Name) + ")";
+    e.Eval = [size](Env&) { return size; };
+    return e;
+  }
   std::vector<const Var*> fit;
   for (const Var& v : vars_)
     if (v.T == t || (IsIntTy(t) && IsIntTy(v.T))) fit.push_back(&v);
@@ -958,13 +971,29 @@ bool Gen::Build() {
     noOutput_ = true;
     auto clean = Block(1 + Pick(3), 1);
     Expr res = IntE(2);
+    bool nested = f == 0;
+    // The nested function: a deep expression over its own SHORTINT local
+    // and parameter and its parent's parameters and locals, reached through
+    // the static link, which keeps a register busy.
+    Expr innerE;
+    if (nested) {
+      std::vector<Var> outer = vars_;
+      vars_ = {{"Z", Int, false}, {"SB", Short, false}, {"X", Int, false},
+               {"Y", Int, false}, {"T", Int, false},    {"U", Small, false}};
+      for (const Var& v : gv)
+        if (Chance(4)) vars_.push_back({v.Name, v.T, false});
+      innerE = IntE(5);
+      vars_ = outer;
+    }
     noOutput_ = false;
     decls += "FUNCTION " + name + "(X, Y: INTEGER): INTEGER;\nVAR T: INTEGER; U: SMALLINT; I, J: INTEGER;\n";
-    bool nested = f == 0;
-    if (nested) decls += "  FUNCTION INNER(Z: INTEGER): INTEGER;\n  BEGIN INNER := Z * 3 + T - U END;\n";
+    if (nested)
+      decls += "  FUNCTION INNER(Z: INTEGER): INTEGER;\n  VAR SB: SHORTINT;\n  BEGIN SB := Z; INNER := Z * 3 + T - U + (" +
+               innerE.Text + ") END;\n";
     decls += "BEGIN\nT := X - Y; U := X;\n" + Join(clean) + name + " := " + res.Text + (nested ? " + INNER(Y)" : "") + "\nEND;\n\n";
     auto re = res.Eval;
-    funcImpl_[name] = [clean, re, nested](Env& e, int32_t x, int32_t y) {
+    auto ie = innerE.Eval;
+    funcImpl_[name] = [clean, re, nested, ie](Env& e, int32_t x, int32_t y) {
       Frame fr;
       fr["X"] = Loc{Int};
       StoreTo(fr["X"], x);
@@ -982,8 +1011,16 @@ bool Gen::Build() {
       int32_t r = re(e);
       if (nested) {
         int32_t z = Load(fr["Y"]);
+        Frame inner;
+        inner["Z"] = Loc{Int};
+        StoreTo(inner["Z"], z);
+        inner["SB"] = Loc{Short};
+        StoreTo(inner["SB"], z);
+        e.Scopes.push_back(&inner);
+        uint32_t deep = static_cast<uint32_t>(ie(e));
+        e.Scopes.pop_back();
         uint32_t in = static_cast<uint32_t>(z) * 3u + static_cast<uint32_t>(Load(fr["T"])) -
-                      static_cast<uint32_t>(Load(fr["U"]));
+                      static_cast<uint32_t>(Load(fr["U"])) + deep;
         r = static_cast<int32_t>(static_cast<uint32_t>(r) + in);
       }
       e.Scopes.pop_back();
