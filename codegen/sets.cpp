@@ -2,6 +2,7 @@
 
 #include "codegen/emit.h"
 #include "codegen/ops.h"
+#include "source/compilation.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ void CompareElement(int32_t low, int32_t count) {
 }  // namespace
 
 void SetIn(int32_t low, int32_t count, int32_t adjust) {
+  if (OptimizeCode) return OptSetIn(low, count, adjust);
   FlushItems();
   EmitBytes({0x5E, 0x07, 0x66, 0x58});  // pop si; pop es; pop eax
   CompareElement(low, count);

@@ -8,6 +8,8 @@
 // value, set pointer -> Boolean: whether value - low < count (unsigned) and
 // bit value - low + adjust of the map is set.
 void SetIn(int32_t low, int32_t count, int32_t adjust);
+// The same under -O (codegen/optsets.cpp): the answer is a condition.
+void OptSetIn(int32_t low, int32_t count, int32_t adjust);
 // set pointer, value -> nothing: sets bit value - low of the map when
 // value - low < count (unsigned); any other value is left out.
 void SetInclude(int32_t low, int32_t count);
