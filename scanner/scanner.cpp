@@ -71,14 +71,11 @@ void Directive() {
 }
 
 void Identifier() {
-  WorkText text;
-  std::string& spelling = CurrentToken.Spelling;
-  spelling.clear();
+  WorkText text, written;
   do {
     text.Add(CurrentChar);
     // A character read by other means than Next has no raw form.
-    bool raw = RawChar == CurrentChar || RawChar - 'a' + 'A' == CurrentChar;
-    if (spelling.size() < 80) spelling += raw ? RawChar : CurrentChar;
+    written.Add(RawChar == CurrentChar || RawChar - 'a' + 'A' == CurrentChar ? RawChar : CurrentChar);
     Next();
   } while (IsDigit(CurrentChar) || IsLetter(CurrentChar));
   // A word cut to 80 characters is still far longer than any reserved word.
@@ -88,6 +85,7 @@ void Identifier() {
   } else {
     CurrentToken.Kind = TokIdent;
     CurrentToken.Name.Assign(text.Chars, text.Len);
+    CurrentToken.Spelling.assign(written.Chars, static_cast<size_t>(written.Len));
   }
 }
 
