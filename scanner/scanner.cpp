@@ -339,11 +339,16 @@ const Token& PeekToken(size_t n) {
     Replay.clear();
     ReplayPos = 0;
   }
-  while (Replay.size() - ReplayPos < n) {
+  if (Replay.size() - ReplayPos < n) {
+    // The source's line counter runs on while the tokens are scanned; the
+    // current token's line comes back until NextToken delivers them.
     Token current = CurrentToken;
     int32_t line = CurrentLine;
-    ScanToken();
-    Replay.push_back({CurrentToken, CurrentLine});
+    if (ReplayPos < Replay.size()) CurrentLine = Replay.back().LineAfter;
+    while (Replay.size() - ReplayPos < n) {
+      ScanToken();
+      Replay.push_back({CurrentToken, CurrentLine});
+    }
     CurrentToken = std::move(current);
     CurrentLine = line;
   }
