@@ -21,6 +21,8 @@ std::vector<JumpTarget> Targets;
 
 }  // namespace
 
+void ResetJumpTargets() { Targets.clear(); }
+
 int OpenJumpTarget() {
   Targets.emplace_back();
   return static_cast<int>(Targets.size()) - 1;

@@ -115,6 +115,8 @@ extern std::vector<int32_t> HeapFailJumps;
 // a loop (BREAK), its next round (CONTINUE), the end of a routine (EXIT).
 // Targets are opened and closed like the statements that own them.
 int OpenJumpTarget();
+// Before each pass: none open (an error may have left some).
+void ResetJumpTargets();
 // Drops dropSlots stack slots (a FOR loop's final value), then jumps.
 void JumpToTarget(int target, int dropSlots);
 // The target is here: pending jumps land, later ones jump back to it.

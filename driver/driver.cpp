@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "codegen/buffers.h"
+#include "codegen/ops.h"
 #include "output/executable.h"
 #include "paths/paths.h"
 #include "parser/parser.h"
@@ -71,6 +72,7 @@ void ResetPass() {
   ResetTypes();
   ResetBlocks();
   ResetBuffers();
+  ResetJumpTargets();
   ResetParser();
 }
 
@@ -119,7 +121,7 @@ int RunCompiler(int argc, char** argv) {
   std::string source = line.Names[0];
   std::string output = line.Output.empty() ? ChangeExt(source, ".exe") : line.Output;
   try {
-    CompilerDir = OwnDirectory(argv[0]);
+    CompilerDir = LibraryDirectory(OwnDirectory(argv[0]));
     ResetCallGraph();
     GlobalDataBase = 0;
     CurrentLine = 0;

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "codegen/buffers.h"
 #include "codegen/checks.h"
 #include "codegen/ops.h"
 #include "parser/parser.h"

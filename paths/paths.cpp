@@ -1,8 +1,13 @@
 #include "paths/paths.h"
 
-#include <unistd.h>
-
+#include <cstdio>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 std::string CompilerDir;
 
@@ -33,12 +38,28 @@ std::string ChangeExt(const std::string& path, const std::string& ext) {
 std::string OwnDirectory(const char* argv0) {
   std::string dir = ExtractFilePath(argv0 ? argv0 : "");
   if (!dir.empty()) return dir;
-  // The link's target can be as long as the system allows a path to be.
+  // The name can be as long as the system allows a path to be.
   std::vector<char> buf(256);
   for (;;) {
+#ifdef _WIN32
+    DWORD n = ::GetModuleFileNameA(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+    if (n == 0) return dir;
+#else
     ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
     if (n <= 0) return dir;
+#endif
     if (static_cast<size_t>(n) < buf.size()) return ExtractFilePath(std::string(buf.data(), static_cast<size_t>(n)));
     buf.resize(buf.size() * 2);
   }
+}
+
+std::string LibraryDirectory(const std::string& ownDir) {
+  if (ownDir.empty()) return ownDir;
+  for (const std::string& dir : {ownDir, ownDir + "../share/tarn/"}) {
+    if (std::FILE* f = std::fopen((dir + "_system.pas").c_str(), "rb")) {
+      std::fclose(f);
+      return dir;
+    }
+  }
+  return ownDir;
 }

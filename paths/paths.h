@@ -1,12 +1,13 @@
 // Host path names: the file-name and directory parts of a path, the name
-// with another extension, and the compiler's own directory. Paths have no
+// with another extension, the compiler's own directory and its library's. Paths have no
 // length limit here; the 80-character limit belongs to names written in
 // the language ({$I name}, ASSIGN), which their readers cut.
 #pragma once
 #include <string>
 
-// The directory of the running compiler, with its separator (or empty);
-// the last place where sources are looked for.
+// The directory of the compiler's library (the system unit and the
+// modules), with its separator (or empty); the last place where sources
+// are looked for.
 extern std::string CompilerDir;
 
 // A separator is "/", "\" or ":", so that DOS-style names written in a
@@ -21,3 +22,7 @@ std::string ChangeExt(const std::string& path, const std::string& ext);
 // found through PATH arrives as a bare name, so the system then reports
 // the file itself.
 std::string OwnDirectory(const char* argv0);
+// Where the library of a compiler in ownDir lies: beside it (a build tree,
+// an unpacked zip), else in ../share/tarn/ from it (installed under a
+// prefix such as /usr); ownDir itself when neither holds _system.pas.
+std::string LibraryDirectory(const std::string& ownDir);

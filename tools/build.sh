@@ -10,3 +10,9 @@ cmake --build build -j"$(nproc)"
 if [ -x build/tools/dosrun/dosrun ]; then
   ./build/tools/dosrun/dosrun examples/hello.exe
 fi
+# The tutorial calls both by name.
+here=$(pwd)
+echo
+echo "To call tarn and dosrun by name, add this line to your shell (or ~/.profile):"
+echo "  export PATH=\"$here/build:$here/build/tools/dosrun:\$PATH\""
+echo "or install them: cmake --install build --prefix ~/.local"

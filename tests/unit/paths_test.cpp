@@ -4,6 +4,11 @@
 
 #include "paths/paths.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 TEST(Paths, OutputNameLiesBesideTheSource) {
   const struct {
     const char* source;
@@ -16,6 +21,8 @@ TEST(Paths, OutputNameLiesBesideTheSource) {
       {"prog.", "prog.exe"},
       {"src\\prog.pas", "src\\prog.exe"},
       {"c:prog.pas", "c:prog.exe"},
+      {"C:\\src\\game.pas", "C:\\src\\game.exe"},
+      {"C:\\my.src\\game", "C:\\my.src\\game.exe"},
       // A "." of the directory part is no extension of the file.
       {"dir.d/prog", "dir.d/prog.exe"},
       {"../prog", "../prog.exe"},
@@ -54,4 +61,31 @@ TEST(Paths, OwnDirectory) {
   ASSERT_FALSE(own.empty());
   EXPECT_EQ(own.front(), '/');
   EXPECT_EQ(own.back(), '/');
+}
+
+TEST(Paths, FileNameAndPathOfWindowsNames) {
+  EXPECT_EQ(ExtractFileName("C:\\src\\game.pas"), "game.pas");
+  EXPECT_EQ(ExtractFilePath("C:\\src\\game.pas"), "C:\\src\\");
+  EXPECT_EQ(ExtractFilePath("C:game.pas"), "C:");
+  EXPECT_EQ(OwnDirectory("C:\\tarn\\tarn.exe"), "C:\\tarn\\");
+}
+
+// A prefix as the install lays it out: bin/ and share/tarn/.
+TEST(Paths, LibraryBesideTheCompilerOrUnderShare) {
+  namespace fs = std::filesystem;
+  // Named after the process: suites of other build trees may run beside it.
+  fs::path root = fs::temp_directory_path() / ("tarn-libdir-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "bin");
+  fs::create_directories(root / "share/tarn");
+  std::string bin = (root / "bin").string() + "/";
+  // Neither holds the system unit: the compiler's own directory, as before.
+  EXPECT_EQ(LibraryDirectory(bin), bin);
+  std::ofstream(root / "share/tarn/_system.pas") << "{}";
+  EXPECT_EQ(LibraryDirectory(bin), bin + "../share/tarn/");
+  // One beside the compiler wins (the build tree, the Windows zip).
+  std::ofstream(root / "bin/_system.pas") << "{}";
+  EXPECT_EQ(LibraryDirectory(bin), bin);
+  EXPECT_EQ(LibraryDirectory(""), "");
+  fs::remove_all(root);
 }

@@ -3,6 +3,8 @@
 #pragma once
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -109,6 +111,56 @@ std::string ErrorOf(F f) {
   }
   return "";
 }
+
+// Expected code as a listing: each instruction's text, for the reader and
+// for the failure message, beside its bytes, which are what a test compares.
+struct Ins {
+  const char* Text;
+  std::vector<uint8_t> Code;
+};
+using Listing = std::vector<Ins>;
+
+inline std::vector<uint8_t> CodeOf(const Listing& listing) {
+  std::vector<uint8_t> all;
+  for (const Ins& i : listing) all.insert(all.end(), i.Code.begin(), i.Code.end());
+  return all;
+}
+
+inline std::string HexBytes(const std::vector<uint8_t>& b, size_t from = 0, size_t to = SIZE_MAX) {
+  std::string s;
+  char buf[4];
+  for (size_t i = from; i < to && i < b.size(); ++i) {
+    std::snprintf(buf, sizeof buf, "%02X ", b[i]);
+    s += buf;
+  }
+  return s;
+}
+
+// The expected listing with the emitted bytes beside each instruction that
+// they do not match.
+inline std::string Mismatch(const Listing& listing, const std::vector<uint8_t>& actual) {
+  std::string s = "expected code, with what was emitted where it differs:\n";
+  size_t at = 0;
+  for (const Ins& i : listing) {
+    std::string got = HexBytes(actual, at, at + i.Code.size()), want = HexBytes(i.Code);
+    std::string text = i.Text;
+    text.resize(std::max<size_t>(text.size(), 28), ' ');
+    s += (got == want ? "    " : "  ! ") + text + want;
+    if (got != want) s += "  emitted: " + got;
+    s += "\n";
+    at += i.Code.size();
+  }
+  if (actual.size() > at) s += "  ! and then: " + HexBytes(actual, at) + "\n";
+  return s;
+}
+
+// The emitted bytes are those of the listing.
+#define EXPECT_CODE(actual, ...)                                        \
+  do {                                                                  \
+    std::vector<uint8_t> actual_ = (actual);                            \
+    Listing listing_ = __VA_ARGS__;                                     \
+    EXPECT_EQ(actual_, CodeOf(listing_)) << Mismatch(listing_, actual_); \
+  } while (0)
 
 inline std::vector<uint8_t> CodeBytes(int32_t from, int32_t to) {
   return std::vector<uint8_t>(CodeBuffer + from, CodeBuffer + to);
