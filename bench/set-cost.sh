@@ -2,7 +2,8 @@
 # What a set IN test costs: the code bytes and the instructions executed
 # (dosrun --count) by one IF ... THEN INC(n) whose condition is an IN test,
 # against a loop without the statement, plain and with -O; the same test
-# written with relations is there to compare.
+# written with relations is there to compare, and the union of a set with
+# a one-element constructor.
 #   bench/set-cost.sh [TARN [DOSRUN]]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,12 +37,13 @@ PAS
   cd "$here"
 }
 
-printf '%-40s %-6s %6s %11s\n' condition mode bytes instr/test
+printf '%-52s %-6s %6s %11s\n' statement mode bytes instr/round
 for flags in "" -O; do
   read -r c0 i0 <<< "$(measure "$flags" "")"
-  for cond in "c IN s" "c IN ['a'..'z', '_']" "(c >= 'a') AND (c <= 'z') OR (c = '_')"; do
-    read -r c1 i1 <<< "$(measure "$flags" "IF $cond THEN INC(n)")"
-    printf '%-40s %-6s %6d %11s\n' "$cond" "${flags:-plain}" $((c1 - c0)) \
+  for statement in "IF c IN s THEN INC(n)" "IF c IN ['a'..'z', '_'] THEN INC(n)" \
+      "IF (c >= 'a') AND (c <= 'z') OR (c = '_') THEN INC(n)" "s := s + [c]"; do
+    read -r c1 i1 <<< "$(measure "$flags" "$statement")"
+    printf '%-52s %-6s %6d %11s\n' "$statement" "${flags:-plain}" $((c1 - c0)) \
       "$(awk -v d=$((i1 - i0)) -v r=$rounds 'BEGIN { printf "%.1f", d / r }')"
   done
 done

@@ -13,3 +13,12 @@ void OptSetIn(int32_t low, int32_t count, int32_t adjust);
 // set pointer, value -> nothing: sets bit value - low of the map when
 // value - low < count (unsigned); any other value is left out.
 void SetInclude(int32_t low, int32_t count);
+
+// The operations of two sets whose bit maps have the same bytes, in place:
+// left pointer, right pointer -> nothing; the bytes of left + right (op
+// "+"), left - right ("-") or left * right ("*") go to the count bytes at
+// address in scope (a temporary of the current frame or the data segment).
+void SetCombine(uint8_t op, int32_t count, int32_t address, uint8_t scope);
+// left pointer, right pointer -> Boolean: left = right, <>, <= (a subset)
+// or >= of the count bytes there.
+void SetCompare(uint8_t op, int32_t count);

@@ -7,9 +7,10 @@
 // those byte numbers. A constructor or an operation gives a set of the
 // whole host type of its elements (the set of all CHAR, of all of an
 // enumeration, of all of 0..255 for integers), built in a temporary; a
-// constructor of constants only is data. Whole-set operations are routines
-// of the system unit that take each set's address and a word describing
-// its bytes: Low + 32 * High.
+// constructor of constants only is data. Whole-set operations are emitted
+// in place when both sets and the result store the same bytes, and are
+// otherwise routines of the system unit that take each set's address and a
+// word describing its bytes: Low + 32 * High.
 #include <array>
 #include <vector>
 
@@ -78,6 +79,9 @@ uint8_t WholeSetOf(uint8_t host) {
 
 uint8_t ElementType(uint8_t set) { return TypeTable[set].BaseType; }
 
+// Whether two set types store the same bytes of the bit map.
+bool SameBytes(uint8_t a, uint8_t b) { return TypeTable[a].Low == TypeTable[b].Low && TypeTable[a].High == TypeTable[b].High; }
+
 // Whether the constructor element that starts here (up to the "," or "]"
 // that ends it) names constants only.
 bool ElementIsConstant() {
@@ -132,6 +136,44 @@ int32_t PlaceMap(const BitMap& map, uint8_t set) {
 }
 
 void CallSystem(const char* name) { EmitCall(GetIdent(name)); }
+
+}  // namespace
+
+namespace {
+
+// The elements a set of that type can hold.
+void SetRange(uint8_t set, int32_t& lo, int32_t& hi) {
+  lo = 0;
+  hi = -1;
+  if (TypeTable[set].BaseType) ClippedRange(TypeTable[set].BaseType, lo, hi);
+}
+
+// Whether a set of type source is already a set of type dest, bit for bit.
+bool StoresAlike(uint8_t dest, uint8_t source) {
+  const TypeEntry &d = TypeTable[dest], &s = TypeTable[source];
+  int32_t dlo, dhi, slo, shi;
+  SetRange(dest, dlo, dhi);
+  SetRange(source, slo, shi);
+  return d.Low == s.Low && d.High == s.High && (slo > shi || (slo >= dlo && shi <= dhi));
+}
+
+// After _SETCONV or _SETSTORE: with -C, elements left out are error 201.
+void CheckConverted() {
+  if (!ChecksActive()) return;
+  // The result goes to a scratch temporary, which leaves EDX free.
+  uint8_t scope;
+  int32_t scratch = AllocateTemp(4, scope);
+  PushVarPtr(scratch, scope, 0);
+  PushFromEDX();
+  CheckRange(0, 0);
+  Store(IntegerType);
+}
+
+int32_t ElementsOf(uint8_t set) {
+  int32_t lo, hi;
+  SetRange(set, lo, hi);
+  return lo + 256 * hi;
+}
 
 }  // namespace
 
@@ -219,9 +261,7 @@ void CompileSetConstructor(uint8_t& type) {
   if (anyConstant) {
     PushVarPtr(temp, scope, 0);
     PushVarPtr(PlaceMap(map, type), GlobalScope, 0);
-    PushVarPtr(temp, scope, 0);
-    PushConst(Describe(type) | Describe(type) << 10 | Describe(type) << 20);
-    CallSystem("_SETOP");
+    SetCombine(TokPlus, static_cast<int32_t>(TypeSize(type)), temp, scope);
   }
   PushVarPtr(temp, scope, 0);
 }
@@ -232,12 +272,26 @@ uint8_t CompileSetOperation(uint8_t op, uint8_t left, uint8_t right) {
   if (op != TokPlus && op != TokMinus && op != TokMul) CompileError("Operator is not applicable");
   uint8_t element = ElementType(left) ? ElementType(left) : ElementType(right);
   uint8_t result = WholeSetOf(element ? HostType(element) : 0);
+  // Of two sets that store the same bytes, the result can keep the type of
+  // one whose elements it cannot leave: the left one's for "-" and "*",
+  // for "+" the one whose elements include the other's.
+  if (SameBytes(left, right) && ElementType(left) && ElementType(right)) {
+    int32_t llo, lhi, rlo, rhi;
+    SetRange(left, llo, lhi);
+    SetRange(right, rlo, rhi);
+    if (op != TokPlus || (rlo >= llo && rhi <= lhi)) result = left;
+    else if (llo >= rlo && lhi <= rhi) result = right;
+  }
   uint8_t scope;
   int32_t temp = AllocateTemp(32, scope);
-  PushVarPtr(temp, scope, 0);
-  int32_t code = op == TokPlus ? 0 : op == TokMinus ? 1 : 2;
-  PushConst(Describe(left) | Describe(right) << 10 | Describe(result) << 20 | code << 30);
-  CallSystem("_SETOP");
+  if (SameBytes(left, right) && SameBytes(left, result)) {
+    SetCombine(op, TypeSize(result), temp, scope);
+  } else {
+    PushVarPtr(temp, scope, 0);
+    int32_t code = op == TokPlus ? 0 : op == TokMinus ? 1 : 2;
+    PushConst(Describe(left) | Describe(right) << 10 | Describe(result) << 20 | code << 30);
+    CallSystem("_SETOP");
+  }
   PushVarPtr(temp, scope, 0);
   return result;
 }
@@ -270,48 +324,14 @@ void CompileSetRelation(uint8_t op, uint8_t left, uint8_t right) {
     case TokGreaterEq: code = 3; break;
     default: CompileError("Operator is not applicable");
   }
+  if (SameBytes(left, right)) {
+    SetCompare(op, static_cast<int32_t>(TypeSize(left)));
+    return;
+  }
   PushConst(Describe(left) | Describe(right) << 10 | code << 30);
   CallSystem("_SETREL");
   PushFromEDX();
 }
-
-namespace {
-
-// The elements a set of that type can hold.
-void SetRange(uint8_t set, int32_t& lo, int32_t& hi) {
-  lo = 0;
-  hi = -1;
-  if (TypeTable[set].BaseType) ClippedRange(TypeTable[set].BaseType, lo, hi);
-}
-
-// Whether a set of type source is already a set of type dest, bit for bit.
-bool StoresAlike(uint8_t dest, uint8_t source) {
-  const TypeEntry &d = TypeTable[dest], &s = TypeTable[source];
-  int32_t dlo, dhi, slo, shi;
-  SetRange(dest, dlo, dhi);
-  SetRange(source, slo, shi);
-  return d.Low == s.Low && d.High == s.High && (slo > shi || (slo >= dlo && shi <= dhi));
-}
-
-// After _SETCONV or _SETSTORE: with -C, elements left out are error 201.
-void CheckConverted() {
-  if (!ChecksActive()) return;
-  // The result goes to a scratch temporary, which leaves EDX free.
-  uint8_t scope;
-  int32_t scratch = AllocateTemp(4, scope);
-  PushVarPtr(scratch, scope, 0);
-  PushFromEDX();
-  CheckRange(0, 0);
-  Store(IntegerType);
-}
-
-int32_t ElementsOf(uint8_t set) {
-  int32_t lo, hi;
-  SetRange(set, lo, hi);
-  return lo + 256 * hi;
-}
-
-}  // namespace
 
 void StoreSet(uint8_t dest, uint8_t source) {
   if (StoresAlike(dest, source)) {
