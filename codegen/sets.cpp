@@ -120,3 +120,75 @@ void SetCompare(uint8_t op, int32_t count) {
   EmitBytes({0x1F, 0x0F, static_cast<uint8_t>(op == TokNotEq ? 0x95 : 0x94), 0xC0,
              0x66, 0x0F, 0xB6, 0xC0, 0x66, 0xF7, 0xD8, 0x66, 0x50});
 }
+
+namespace {
+
+// ES:DI the destination, DS:SI the source's first byte, AL 0.
+void EmitResize(int32_t fromLow, int32_t fromHigh, int32_t toLow, int32_t toHigh, uint8_t firstMask,
+                uint8_t lastMask) {
+  int32_t n = toHigh - toLow + 1;
+  int32_t lo = fromLow > toLow ? fromLow : toLow, hi = fromHigh < toHigh ? fromHigh : toHigh;
+  int32_t overlap = hi >= lo ? hi - lo + 1 : 0;
+  int32_t prefix = overlap ? lo - toLow : n;
+  auto count = [](int32_t c) {  // mov cx,c
+    EmitByte(0xB9);
+    EmitWord(static_cast<uint16_t>(c));
+  };
+  if (prefix > 0) {
+    count(prefix);
+    EmitBytes({0xF3, 0xAA});  // rep stosb
+  }
+  if (overlap) {
+    if (lo > fromLow) {
+      EmitBytes({0x83, 0xC6, static_cast<uint8_t>(lo - fromLow)});  // add si,skip
+    }
+    count(overlap);
+    EmitBytes({0xF3, 0xA4});  // rep movsb
+  }
+  if (n - prefix - overlap > 0) {
+    count(n - prefix - overlap);
+    EmitBytes({0xF3, 0xAA});
+  }
+  // and byte es:[di-n],firstMask; and byte es:[di-1],lastMask
+  if (firstMask != 0xFF) EmitBytes({0x26, 0x80, 0x65, static_cast<uint8_t>(-n), firstMask});
+  if (lastMask != 0xFF) EmitBytes({0x26, 0x80, 0x65, 0xFF, lastMask});
+}
+
+}  // namespace
+
+void SetResize(int depth, int32_t fromLow, int32_t fromHigh, int32_t toLow, int32_t toHigh,
+               int32_t address, uint8_t scope, uint8_t firstMask, uint8_t lastMask) {
+  FlushItems();
+  if (depth == 1) EmitBytes({0x5B, 0x0F, 0xA1});  // pop bx; pop fs: the slot above it
+  EmitBytes({0x5E, 0x58, 0x57, 0x1E});  // pop si; pop ax; push di; push ds
+  if (scope == GlobalScope) {
+    EmitBytes({0x1E, 0x07, 0xBF});  // push ds; pop es; mov di,address
+    EmitWord(static_cast<uint16_t>(address));
+  } else {
+    EmitBytes({0x16, 0x07, 0x8D, 0xBE});  // push ss; pop es; lea di,[bp+address]
+    EmitWord(static_cast<uint16_t>(address));
+  }
+  EmitBytes({0x8E, 0xD8, 0xFC, 0x32, 0xC0});  // mov ds,ax; cld; xor al,al
+  EmitResize(fromLow, fromHigh, toLow, toHigh, firstMask, lastMask);
+  EmitBytes({0x1F, 0x5F});  // pop ds; pop di
+  // The temporary's address, as PushVarPtr pushes it.
+  if (scope == GlobalScope) {
+    EmitBytes({0x1E, 0x68});
+    EmitWord(static_cast<uint16_t>(address));
+  } else {
+    EmitBytes({0x16, 0x8D, 0x86});
+    EmitWord(static_cast<uint16_t>(address));
+    EmitByte(0x50);
+  }
+  if (depth == 1) EmitBytes({0x0F, 0xA0, 0x53});  // push fs; push bx
+}
+
+void SetStoreResized(int32_t fromLow, int32_t fromHigh, int32_t toLow, int32_t toHigh,
+                     uint8_t firstMask, uint8_t lastMask) {
+  FlushItems();
+  // pop si; pop ax: the source; pop bx; pop cx: the destination; push di;
+  // push ds; mov es,cx; mov di,bx; mov ds,ax; cld; xor al,al
+  EmitBytes({0x5E, 0x58, 0x5B, 0x59, 0x57, 0x1E, 0x8E, 0xC1, 0x89, 0xDF, 0x8E, 0xD8, 0xFC, 0x32, 0xC0});
+  EmitResize(fromLow, fromHigh, toLow, toHigh, firstMask, lastMask);
+  EmitBytes({0x1F, 0x5F});  // pop ds; pop di
+}

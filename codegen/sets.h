@@ -22,3 +22,15 @@ void SetCombine(uint8_t op, int32_t count, int32_t address, uint8_t scope);
 // left pointer, right pointer -> Boolean: left = right, <>, <= (a subset)
 // or >= of the count bytes there.
 void SetCompare(uint8_t op, int32_t count);
+
+// The set at the stack slot depth (0: the top, 1: the one beneath) becomes
+// a copy in the temporary at address (scope) that stores the bytes
+// toLow..toHigh of the bit map, taken from the set's own bytes
+// fromLow..fromHigh (zeros where it has none); the first and last of them
+// are ANDed with firstMask and lastMask.
+void SetResize(int depth, int32_t fromLow, int32_t fromHigh, int32_t toLow, int32_t toHigh,
+               int32_t address, uint8_t scope, uint8_t firstMask, uint8_t lastMask);
+// destination pointer, source pointer -> nothing: the same into the
+// destination.
+void SetStoreResized(int32_t fromLow, int32_t fromHigh, int32_t toLow, int32_t toHigh,
+                     uint8_t firstMask, uint8_t lastMask);

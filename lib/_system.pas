@@ -1006,72 +1006,38 @@ END;
 { Sets.  A set stores the bytes LO..HI of the bit map of the values 0..255
   (bit V AND 7 of byte V SHR 3); the compiler passes each set's address
   and describes its bytes by LO + 32 * HI in ten bits of INFO.  Bytes
-  outside a set's own count as 0. }
+  outside a set's own count as 0.  The compiler does the operations
+  itself; these store a set into a type of fewer elements under -C. }
 {$C-}
-FUNCTION _SETBYTE(CONST S: STRING; INFO, K: INTEGER): INTEGER;
-BEGIN
-  _SETBYTE := 0;
-  IF (K >= INFO AND 31) AND (K <= (INFO SHR 5) AND 31) THEN _SETBYTE := ORD(S[K - INFO AND 31])
-END;
-
-{ D := A + B, A - B, A * B or A (OP 0 to 3 in the top bits of INFO, above
-  the descriptions of A, B and D).  D may be A. }
-PROCEDURE _SETOP(CONST A, B: STRING; VAR D: STRING; INFO: INTEGER);
-VAR K, X, Y, OP: INTEGER;
-BEGIN
-  OP := INFO SHR 30;
-  FOR K := (INFO SHR 20) AND 31 TO (INFO SHR 25) AND 31 DO BEGIN
-    X := _SETBYTE(A, INFO, K);
-    Y := _SETBYTE(B, INFO SHR 10, K);
-    IF OP = 0 THEN X := X OR Y
-    ELSE IF OP = 1 THEN X := X AND NOT Y
-    ELSE IF OP = 2 THEN X := X AND Y;
-    D[K - (INFO SHR 20) AND 31] := CHR(X)
-  END
-END;
-
-{ A = B, A <> B, A <= B, A >= B (OP 0 to 3). }
-FUNCTION _SETREL(CONST A, B: STRING; INFO: INTEGER): BOOLEAN;
-VAR K, X, Y, OP: INTEGER; SAME, SUB: BOOLEAN;
-BEGIN
-  OP := INFO SHR 30;
-  SAME := TRUE;
-  SUB := TRUE;
-  FOR K := 0 TO 31 DO BEGIN
-    X := _SETBYTE(A, INFO, K);
-    Y := _SETBYTE(B, INFO SHR 10, K);
-    IF X <> Y THEN SAME := FALSE;
-    IF OP = 3 THEN BEGIN X := Y; Y := _SETBYTE(A, INFO, K) END;
-    IF X AND NOT Y <> 0 THEN SUB := FALSE
-  END;
-  IF OP = 0 THEN _SETREL := SAME
-  ELSE IF OP = 1 THEN _SETREL := NOT SAME
-  ELSE _SETREL := SUB
-END;
-
 { The bits of byte K of the bit map that lie in LO..HI, RANGE being
   LO + 256 * HI. }
 FUNCTION _SETMASK(K, RANGE: INTEGER): INTEGER;
-VAR B, M: INTEGER;
+VAR L, H: INTEGER;
 BEGIN
-  M := 0;
-  FOR B := 0 TO 7 DO
-    IF (K * 8 + B >= RANGE AND 255) AND (K * 8 + B <= RANGE SHR 8) THEN M := M OR 1 SHL B;
-  _SETMASK := M
+  L := (RANGE AND 255) - K * 8;
+  H := (RANGE SHR 8) - K * 8;
+  IF L < 0 THEN L := 0;
+  IF H > 7 THEN H := 7;
+  IF L > H THEN _SETMASK := 0
+  ELSE _SETMASK := (2 SHL H - 1) AND NOT (1 SHL L - 1)
 END;
 
 { D := A for a set type D whose elements are LO..HI (RANGE), INFO
   describing A, then D: elements of A outside LO..HI are left out, and the
   result is 1 if there were any (the compiler checks it with -C), else 0. }
 FUNCTION _SETCONV(CONST A: STRING; VAR D: STRING; INFO, RANGE: INTEGER): INTEGER;
-VAR K, BAD: INTEGER;
+VAR K, X, ALO, AHI, DLO, BAD: INTEGER;
 BEGIN
+  ALO := INFO AND 31; AHI := (INFO SHR 5) AND 31;
+  DLO := (INFO SHR 10) AND 31;
   BAD := 0;
-  FOR K := INFO AND 31 TO (INFO SHR 5) AND 31 DO
-    IF _SETBYTE(A, INFO, K) AND NOT _SETMASK(K, RANGE) <> 0 THEN BAD := 1;
-  _SETOP(A, A, D, INFO AND 1023 + 31 SHL 10 + (INFO SHR 10) SHL 20 + 3 SHL 30);
-  FOR K := (INFO SHR 10) AND 31 TO (INFO SHR 15) AND 31 DO
-    D[K - (INFO SHR 10) AND 31] := CHR(ORD(D[K - (INFO SHR 10) AND 31]) AND _SETMASK(K, RANGE));
+  FOR K := ALO TO AHI DO
+    IF ORD(A[K - ALO]) AND NOT _SETMASK(K, RANGE) <> 0 THEN BAD := 1;
+  FOR K := DLO TO (INFO SHR 15) AND 31 DO BEGIN
+    X := 0;
+    IF K >= ALO THEN IF K <= AHI THEN X := ORD(A[K - ALO]);
+    D[K - DLO] := CHR(X AND _SETMASK(K, RANGE))
+  END;
   _SETCONV := BAD
 END;
 

@@ -7,10 +7,12 @@
 // those byte numbers. A constructor or an operation gives a set of the
 // whole host type of its elements (the set of all CHAR, of all of an
 // enumeration, of all of 0..255 for integers), built in a temporary; a
-// constructor of constants only is data. Whole-set operations are emitted
-// in place when both sets and the result store the same bytes, and are
-// otherwise routines of the system unit that take each set's address and a
-// word describing its bytes: Low + 32 * High.
+// constructor of constants only is data. Whole-set operations are loops
+// over the bytes, emitted in place, after operands of other bytes have been
+// copied to the result's; with -C, a set stored or passed into a type of
+// fewer elements goes through a routine of the system unit that also tells
+// whether it left any out, given each set's address and a word describing
+// its bytes: Low + 32 * High.
 #include <array>
 #include <vector>
 
@@ -157,6 +159,28 @@ bool StoresAlike(uint8_t dest, uint8_t source) {
   return d.Low == s.Low && d.High == s.High && (slo > shi || (slo >= dlo && shi <= dhi));
 }
 
+// The masks of the first and last byte that a set of the type stores:
+// the bits of its elements.
+void Masks(uint8_t set, uint8_t& first, uint8_t& last) {
+  int32_t lo, hi;
+  SetRange(set, lo, hi);
+  const TypeEntry& t = TypeTable[set];
+  if (lo > hi) {
+    first = last = 0;
+    return;
+  }
+  first = static_cast<uint8_t>(0xFF << (lo - t.Low * 8));
+  last = static_cast<uint8_t>(0xFF >> (7 - (hi - t.High * 8)));
+}
+
+// The set at the stack slot depth as a copy with the bytes of type to.
+void Widen(int depth, uint8_t from, uint8_t to) {
+  uint8_t scope;
+  int32_t temp = AllocateTemp(32, scope);
+  const TypeEntry &f = TypeTable[from], &t = TypeTable[to];
+  SetResize(depth, f.Low, f.High, t.Low, t.High, temp, scope, 0xFF, 0xFF);
+}
+
 // After _SETCONV or _SETSTORE: with -C, elements left out are error 201.
 void CheckConverted() {
   if (!ChecksActive()) return;
@@ -284,14 +308,10 @@ uint8_t CompileSetOperation(uint8_t op, uint8_t left, uint8_t right) {
   }
   uint8_t scope;
   int32_t temp = AllocateTemp(32, scope);
-  if (SameBytes(left, right) && SameBytes(left, result)) {
-    SetCombine(op, TypeSize(result), temp, scope);
-  } else {
-    PushVarPtr(temp, scope, 0);
-    int32_t code = op == TokPlus ? 0 : op == TokMinus ? 1 : 2;
-    PushConst(Describe(left) | Describe(right) << 10 | Describe(result) << 20 | code << 30);
-    CallSystem("_SETOP");
-  }
+  // Operands of other bytes are copied to the result's bytes first.
+  if (!SameBytes(left, result)) Widen(1, left, result);
+  if (!SameBytes(right, result)) Widen(0, right, result);
+  SetCombine(op, static_cast<int32_t>(TypeSize(result)), temp, scope);
   PushVarPtr(temp, scope, 0);
   return result;
 }
@@ -316,26 +336,28 @@ void CompileSetRelation(uint8_t op, uint8_t left, uint8_t right) {
   }
   if (!IsSetType(left) || !IsSetType(right)) CompileError("Incompatible types");
   CompatibleType(left, right);
-  int32_t code;
-  switch (op) {
-    case TokEq: code = 0; break;
-    case TokNotEq: code = 1; break;
-    case TokLessEq: code = 2; break;
-    case TokGreaterEq: code = 3; break;
-    default: CompileError("Operator is not applicable");
+  if (op != TokEq && op != TokNotEq && op != TokLessEq && op != TokGreaterEq)
+    CompileError("Operator is not applicable");
+  if (!SameBytes(left, right)) {
+    uint8_t element = ElementType(left) ? ElementType(left) : ElementType(right);
+    uint8_t whole = WholeSetOf(element ? HostType(element) : 0);
+    if (!SameBytes(left, whole)) Widen(1, left, whole);
+    if (!SameBytes(right, whole)) Widen(0, right, whole);
+    left = whole;
   }
-  if (SameBytes(left, right)) {
-    SetCompare(op, static_cast<int32_t>(TypeSize(left)));
-    return;
-  }
-  PushConst(Describe(left) | Describe(right) << 10 | code << 30);
-  CallSystem("_SETREL");
-  PushFromEDX();
+  SetCompare(op, static_cast<int32_t>(TypeSize(left)));
 }
 
 void StoreSet(uint8_t dest, uint8_t source) {
   if (StoresAlike(dest, source)) {
     CopyBlock(dest);
+    return;
+  }
+  if (!ChecksActive()) {
+    uint8_t first, last;
+    Masks(dest, first, last);
+    const TypeEntry &d = TypeTable[dest], &s = TypeTable[source];
+    SetStoreResized(s.Low, s.High, d.Low, d.High, first, last);
     return;
   }
   PushConst(Describe(dest) | Describe(source) << 10);
@@ -348,6 +370,13 @@ void ConvertSet(uint8_t formal, uint8_t actual) {
   if (StoresAlike(formal, actual)) return;
   uint8_t scope;
   int32_t temp = AllocateTemp(32, scope);
+  if (!ChecksActive()) {
+    uint8_t first, last;
+    Masks(formal, first, last);
+    const TypeEntry &f = TypeTable[formal], &a = TypeTable[actual];
+    SetResize(0, a.Low, a.High, f.Low, f.High, temp, scope, first, last);
+    return;
+  }
   PushVarPtr(temp, scope, 0);
   PushConst(Describe(actual) | Describe(formal) << 10);
   PushConst(ElementsOf(formal));
