@@ -46,13 +46,14 @@ void GatherNames(NameList& list) {
 // routine passes its errors on to the check unit's, which names the line.
 void ConnectCheckRoutines() {
   IdentEntry* reporter = GetIdent("_CHKERR");
-  IdentEntry* from = GetIdent("_RTERR");
-  IdentEntry* to = GetIdent("_RTERRC");
-  if (Pass == 1) {
-    SetCalled(CurrentBlock(), reporter->ProcAsBlock);
-    SetCalled(from->ProcAsBlock, to->ProcAsBlock);
-  } else if (BlockIsReachable[from->ProcAsBlock]) {
-    RedirectRoutine(from, to);
+  if (Pass == 1) SetCalled(CurrentBlock(), reporter->ProcAsBlock);
+  // The system unit's routines that the check unit replaces.
+  static const char* const Replaced[][2] = {{"_RTERR", "_RTERRC"}, {"_BADPTR", "_BADPTRC"}};
+  for (const auto& r : Replaced) {
+    IdentEntry* from = GetIdent(r[0]);
+    IdentEntry* to = GetIdent(r[1]);
+    if (Pass == 1) SetCalled(from->ProcAsBlock, to->ProcAsBlock);
+    else if (BlockIsReachable[from->ProcAsBlock]) RedirectRoutine(from, to);
   }
   SetCheckReporter(reporter);
 }

@@ -35,6 +35,7 @@ struct IdentEntry {
   uint8_t ProcAsBlock = 0;
   uint8_t PredefProcNum = 0;
   bool IsUnresolvedForward = false;
+  bool Hideable = false;  // a public name of the system unit, which the program may declare again
   uint16_t Hash = 0;
   IdentEntry* Next = nullptr;
   IdentEntry* NextInBucket = nullptr;  // the next older entry of the same index bucket
@@ -51,6 +52,9 @@ extern int64_t ParamDataSize;
 uint16_t IdentHash(const ShortName& name);
 IdentEntry* FindIdent(const ShortName& name);
 IdentEntry* GetIdent(const ShortName& name);
+// The system unit's own entry of a public name, which the program may have
+// declared again: the routines the compiler calls for READ and WRITE.
+IdentEntry* GetUnitIdent(const char* name);
 IdentEntry* GetIdent(const char* name);
 void DeclareIdent(const ShortName& name, uint8_t kind, int paramCount, uint8_t dataType,
                   uint8_t passMethod, int32_t ordinalValue, float realValue, uint8_t predefNum);
