@@ -1430,6 +1430,47 @@ BEGIN
   END
 END;
 
+{ String expressions.  Strings end at their first zero character; these
+  routines also serve character arrays of other sizes passed as STRING,
+  hence without the checks of -C. }
+{$C-}
+{ D := A + B, cut at 80 characters.  A may be D itself, which then keeps
+  its characters. }
+PROCEDURE _STRCAT(CONST A, B: STRING; VAR D: STRING);
+VAR I, J: INTEGER;
+BEGIN
+  I := 0;
+  IF @A = @D THEN BEGIN
+    WHILE (I < 80) AND (D[I] <> #0) DO INC(I)
+  END ELSE
+    WHILE (I < 80) AND (A[I] <> #0) DO BEGIN D[I] := A[I]; INC(I) END;
+  J := 0;
+  WHILE (I < 80) AND (B[J] <> #0) DO BEGIN D[I] := B[J]; INC(I); INC(J) END;
+  D[I] := #0
+END;
+
+{ D := S, at most MAX characters: D holds MAX characters and the zero. }
+PROCEDURE _STRSTORE(VAR D: STRING; CONST S: STRING; MAX: INTEGER);
+VAR I: INTEGER;
+BEGIN
+  I := 0;
+  WHILE (I < MAX) AND (S[I] <> #0) DO BEGIN D[I] := S[I]; INC(I) END;
+  D[I] := #0
+END;
+
+{ -1, 0 or 1 as A sorts before, with or after B: character codes up to the
+  first zero, so that a prefix comes before the longer string. }
+FUNCTION _STRCMP(CONST A, B: STRING): INTEGER;
+VAR I: INTEGER;
+BEGIN
+  I := 0;
+  WHILE (A[I] = B[I]) AND (A[I] <> #0) DO INC(I);
+  IF A[I] = B[I] THEN _STRCMP := 0
+  ELSE IF A[I] < B[I] THEN _STRCMP := -1
+  ELSE _STRCMP := 1
+END;
+{$C+}
+
 { The name of value V of an enumeration, from the table of its names that
   the compiler places: each ends in a zero byte, and an empty name ends the
   table, which is what a value beyond the last gets. }

@@ -1,12 +1,15 @@
 // Blocks: the program body and every routine body, with the declarations in
 // front of them, their frames and their clean-up.
 #include <bit>
+#include <cstring>
 #include <memory>
-#include <utility>
+#include <vector>
 
 #include "codegen/checks.h"
 #include "codegen/ops.h"
 #include "parser/parser.h"
+#include "parser/openarrays.h"
+#include "parser/strings.h"
 #include "parser/uses.h"
 #include "scanner/scanner.h"
 #include "scanner/tokens.h"
@@ -96,7 +99,12 @@ void CompileConstSection() {
       continue;
     }
     ConstValue c;
-    ParseConstExpression(c);
+    if (StartsStringConstant()) {
+      // A string constant: the address of its characters.
+      ParseStringConstant(c);
+    } else {
+      ParseConstExpression(c);
+    }
     DeclareIdent(name, ConstantIdent, 0, c.DataType, ValuePassing, c.Value,
                  std::bit_cast<float>(c.Value), 0);
     EatToken(TokSemicolon);
@@ -123,7 +131,8 @@ void CompileVarSection() {
   CheckForwardTypes();
 }
 
-// FormalParameters = "(" Group { ";" Group } ")";  Group = [ CONST | VAR ] NameList ":" TypeIdent
+// FormalParameters = "(" Group { ";" Group } ")";
+// Group = [ CONST | VAR ] NameList ":" ( TypeIdent | ARRAY OF TypeIdent )
 void CompileFormalParameters(IdentEntry* r) {
   NextToken();
   for (;;) {
@@ -133,58 +142,29 @@ void CompileFormalParameters(IdentEntry* r) {
     auto list = std::make_unique<NameList>();
     GatherNames(*list);
     EatToken(TokColon);
-    uint8_t t = TypeName();
-    if (method == ValuePassing && IsStructuredType(t) && !IsSetType(t))
+    uint8_t t = CurrentToken.Kind == TokArray ? CompileOpenArrayType() : TypeName();
+    if (method == ValuePassing && IsStructuredType(t) && t != StringType && !IsSetType(t))
       CompileError("Structured parameters cannot be passed by value");
-    for (int i = 0; i < list->Count; ++i) {
+    auto add = [r](const ShortName& name, uint8_t type, uint8_t how) {
       if (++r->NumParams > MaxParams) {
         --r->NumParams;
         CompileError("Too many formal parameters in " + r->Name.Str());
       }
       ParamEntry* p = new ParamEntry;
-      p->Name = list->Names[i];
-      p->DataType = t;
-      p->PassMethod = method;
+      p->Name = name;
+      p->DataType = type;
+      p->PassMethod = how;
       r->Params[r->NumParams] = p;
+    };
+    for (int i = 0; i < list->Count; ++i) {
+      add(list->Names[i], t, method);
+      // An open array's HIGH follows it as a parameter of its own.
+      if (IsOpenArray(t)) add(OpenHighName(list->Names[i]), IntegerType, ValuePassing);
     }
     if (CurrentToken.Kind != TokSemicolon) break;
     NextToken();
   }
   EatToken(TokRParen);
-}
-
-// Each set passed by value gets a local copy, made at the routine's entry:
-// the parameter's name then stands for the copy, and a hidden entry for the
-// parameter, which holds the caller's address.
-ShortName HiddenName(const ShortName& name) {
-  std::string s(1, '$');
-  s.append(name.Chars, name.Len);
-  return ShortName(s);
-}
-
-void DeclareSetCopies(IdentEntry* routine) {
-  for (int i = 1; i <= routine->NumParams; ++i) {
-    const ParamEntry* p = routine->Params[i];
-    if (p->PassMethod != ValuePassing || !IsSetType(p->DataType)) continue;
-    IdentEntry* param = FindIdent(p->Name);
-    DeclareIdent(HiddenName(p->Name), VariableIdent, 0, p->DataType, ValuePassing, 0, 0, 0);
-    IdentEntry* copy = NewestIdent();
-    std::swap(param->Value, copy->Value);
-    std::swap(param->PassMethod, copy->PassMethod);
-  }
-}
-
-void CopySetParameters(IdentEntry* routine) {
-  for (int i = 1; i <= routine->NumParams; ++i) {
-    const ParamEntry* p = routine->Params[i];
-    if (p->PassMethod != ValuePassing || !IsSetType(p->DataType)) continue;
-    const IdentEntry* copy = FindIdent(p->Name);
-    const IdentEntry* param = FindIdent(HiddenName(p->Name));
-    PushVarPtr(copy->Value, LocalScope, 0);
-    PushVarPtr(param->Value, LocalScope, 0);
-    DerefPtr(PointerType);
-    CopyBlock(p->DataType);
-  }
 }
 
 // RoutineDeclaration = ( PROCEDURE Ident [ FormalParameters ]
@@ -207,7 +187,7 @@ void CompileRoutineDeclaration() {
     if (isFunction) {
       EatToken(TokColon);
       uint8_t result = TypeName();
-      if (IsStructuredType(result)) CompileError("Structured result is not allowed");
+      if (IsStructuredType(result) && result != StringType) CompileError("Structured result is not allowed");
       r->DataType = result;
     }
   } else {
@@ -259,6 +239,13 @@ void CompileBlock(IdentEntry* routine) {
   ParamDataSize = 0;
   TempArea outerTemps;
   BeginBlockTemps(outerTemps);
+  bool stringResult = routine && routine->Kind == FunctionIdent && routine->DataType == StringType;
+  // STRING and set value parameters: copied at the routine's entry.
+  struct ValueCopy {
+    int32_t Local, Param;
+    uint8_t Type;
+  };
+  std::vector<ValueCopy> valueCopies;
 
   if (!routine) {
     DeclarePredefinedTypes();
@@ -266,15 +253,28 @@ void CompileBlock(IdentEntry* routine) {
     ProgramPrologue();
     if (RuntimeChecks) ChecksPrologue();
   } else {
+    // A STRING function takes the address of its result last, after the
+    // declared parameters.
+    int slots = routine->NumParams + (stringResult ? 1 : 0);
     for (int i = 1; i <= routine->NumParams; ++i) {
       const ParamEntry* p = routine->Params[i];
-      // A set passed by value arrives as its address, like a CONST one.
-      bool copied = p->PassMethod == ValuePassing && IsSetType(p->DataType);
-      DeclareIdent(p->Name, VariableIdent, routine->NumParams, p->DataType,
-                   copied ? static_cast<uint8_t>(ConstPassing) : p->PassMethod, 0, 0, 0);
+      if (p->PassMethod == ValuePassing && (p->DataType == StringType || IsSetType(p->DataType))) {
+        // A STRING or set value parameter arrives as the address of the
+        // caller's value, under a name no program can write, and is copied
+        // into a local variable of its own name.
+        char hidden[17] = "#";
+        std::memcpy(hidden + 1, p->Name.Chars, p->Name.Len);
+        DeclareIdent(ShortName(hidden, p->Name.Len + 1u), VariableIdent, slots, p->DataType, ConstPassing, 0, 0, 0);
+        int32_t address = NewestIdent()->Value;
+        DeclareIdent(p->Name, VariableIdent, 0, p->DataType, ValuePassing, 0, 0, 0);
+        valueCopies.push_back({NewestIdent()->Value, address, p->DataType});
+      } else {
+        DeclareIdent(p->Name, VariableIdent, slots, p->DataType, p->PassMethod, 0, 0, 0);
+      }
     }
-    DeclareSetCopies(routine);
-    if (routine->Kind == FunctionIdent)
+    if (stringResult)
+      DeclareIdent(ShortName("RESULT", 6), VariableIdent, slots, StringType, VarPassing, 0, 0, 0);
+    else if (routine->Kind == FunctionIdent)
       DeclareIdent(ShortName("RESULT", 6), VariableIdent, 0, routine->DataType, ValuePassing, 0, 0, 0);
   }
 
@@ -301,13 +301,24 @@ void CompileBlock(IdentEntry* routine) {
   ResolveJump();
   if (routine) {
     MarkPosition(CurrentToken.Line, CurrentToken.Depth);
-    int32_t frame = static_cast<int32_t>(LocalDataSize) + RoutineTempBytes(CurrentBlock());
+    // The frame holds the string temporaries below the variables, and the
+    // set and WITH temporaries below those.
+    int32_t frame = static_cast<int32_t>(LocalDataSize) + StringTempFrameBytes() + RoutineTempBytes(CurrentBlock());
     CheckStack(frame);
     RoutinePrologue(frame);
-    CopySetParameters(routine);
+    for (const ValueCopy& c : valueCopies) {
+      if (c.Type == StringType) {
+        CopyStringParameter(c.Local, c.Param);
+      } else {
+        PushVarPtr(c.Local, LocalScope, 0);
+        PushVarPtr(c.Param, LocalScope, 0);
+        DerefPtr(PointerType);
+        CopyBlock(c.Type);
+      }
+    }
   }
   CompileBody();
-  if (routine && routine->Kind == FunctionIdent) {
+  if (routine && routine->Kind == FunctionIdent && !stringResult) {
     PushVarPtr(GetIdent("RESULT")->Value, LocalScope, 0);
     DerefPtr(routine->DataType);
     PopToEDX();
@@ -317,7 +328,7 @@ void CompileBlock(IdentEntry* routine) {
     ProgramEpilogue();
   } else {
     RoutineEpilogue();
-    ReturnFromRoutine(4 * routine->NumParams);
+    ReturnFromRoutine(4 * (routine->NumParams + (stringResult ? 1 : 0)));
   }
 
   while (IdentEntry* e = NewestIdent()) {

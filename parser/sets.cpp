@@ -88,8 +88,13 @@ bool SameBytes(uint8_t a, uint8_t b) { return TypeTable[a].Low == TypeTable[b].L
 // that ends it) names constants only.
 bool ElementIsConstant() {
   int depth = 0;
+  uint8_t previous = TokNone;
   for (size_t i = 0;; ++i) {
     const Token& t = i == 0 ? CurrentToken : PeekToken(i);
+    // A sign right after an operator (x DIV -2) is for the run-time parser.
+    if ((t.Kind == TokMinus || t.Kind == TokPlus) && (IsMulOperator(previous) || IsAddOperator(previous)))
+      return false;
+    previous = t.Kind;
     switch (t.Kind) {
       case TokLParen: case TokLBracket: ++depth; break;
       case TokRParen: case TokRBracket:

@@ -58,7 +58,7 @@ void GrowIndex() {
 }
 
 // The innermost open level whose block is b, or 0 when b is not open.
-int OpenLevel(uint8_t b) {
+int OpenLevel(BlockId b) {
   for (int level = BlockStackTop; level >= 1; --level)
     if (BlockStack[level] == b) return level;
   return 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "scanner/tokens.h"
+#include "symbols/handles.h"
 
 enum IdentKind : uint8_t {
   ConstantIdent = 1, TypeIdent, VariableIdent, ProcedureIdent, FunctionIdent
@@ -25,14 +26,14 @@ struct IdentEntry {
   ShortName Name;
   int32_t Value = 0;
   float RealValue = 0;
-  uint8_t Block = 0;
+  BlockId Block = 0;
   uint8_t NestingLevel = 0;
   uint8_t DataType = 0;
   uint8_t Scope = 0;
   uint8_t PassMethod = ValuePassing;
   uint8_t NumParams = 0;
   ParamEntry* Params[MaxParams + 1] = {};  // slots 1..NumParams
-  uint8_t ProcAsBlock = 0;
+  BlockId ProcAsBlock = 0;
   uint8_t PredefProcNum = 0;
   bool IsUnresolvedForward = false;
   bool Hideable = false;  // a public name of the system unit, which the program may declare again

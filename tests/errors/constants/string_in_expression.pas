@@ -1,5 +1,5 @@
 program consts;
-const greeting = 'AB'
+const greeting = 1 + 'AB'
   ;
 begin
 end.
