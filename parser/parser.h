@@ -82,7 +82,6 @@ void PushWithField(const struct ShortName& name, uint8_t& type);
 // the locals for a routine.
 struct TempArea {
   int32_t Top = 0, Peak = 0;
-  int64_t GlobalBase = -1;  // the program body's area, once placed
 };
 // Reserves size bytes until the statement being compiled ends; the
 // address and scope to reach them.

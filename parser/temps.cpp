@@ -5,9 +5,11 @@
 // text, so they take the same temporaries).
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "source/compilation.h"
 #include "parser/parser.h"
+#include "parser/strings.h"
 #include "source/diagnostics.h"
 #include "symbols/idents.h"
 #include "symbols/scope.h"
@@ -16,6 +18,10 @@ namespace {
 
 TempArea Area;                       // of the block being compiled
 std::map<uint8_t, int32_t> Measured;  // pass 1: routine block -> bytes of its temporaries
+// The program body's temporaries by their place and size in the area: each
+// a global variable of its own, made on first use, since the string
+// temporaries are made among them.
+std::map<std::pair<int32_t, int32_t>, int32_t> BodyTemps;
 
 }  // namespace
 
@@ -24,17 +30,20 @@ int32_t AllocateTemp(int32_t size, uint8_t& scope) {
   Area.Top += size;
   Area.Peak = std::max(Area.Peak, Area.Top);
   if (BlockStackTop == 1) {
-    // Nothing else is declared while the program body is compiled, so the
-    // area grows at the end of the global data.
     scope = GlobalScope;
-    if (Area.GlobalBase < 0) Area.GlobalBase = GlobalDataSize;
-    GlobalDataSize = std::max<int64_t>(GlobalDataSize, Area.GlobalBase + Area.Peak);
-    if (GlobalDataBase + GlobalDataSize > 65536) CompileError("Maximum global data size exceeded");
-    return static_cast<int32_t>(GlobalDataBase + Area.GlobalBase + at);
+    auto [it, made] = BodyTemps.try_emplace({at, size}, 0);
+    if (made) {
+      it->second = static_cast<int32_t>(GlobalDataBase + GlobalDataSize);
+      GlobalDataSize += size;
+      if (GlobalDataBase + GlobalDataSize > 65536) CompileError("Maximum global data size exceeded");
+    }
+    return it->second;
   }
+  // Below the locals and the string temporaries.
   scope = LocalScope;
-  if (LocalDataSize + Area.Peak > 65536) CompileError("Maximum local data size exceeded");
-  return static_cast<int32_t>(-(LocalDataSize + at + size));
+  int64_t above = LocalDataSize + StringTempFrameBytes();
+  if (above + Area.Peak > 65536) CompileError("Maximum local data size exceeded");
+  return static_cast<int32_t>(-(above + at + size));
 }
 
 TempScope::TempScope() : mark_(Area.Top) {}
@@ -48,6 +57,7 @@ int32_t RoutineTempBytes(uint8_t block) {
 
 void BeginBlockTemps(TempArea& saved) {
   if (Pass == 1 && BlockStackTop == 1) Measured.clear();
+  if (BlockStackTop == 1) BodyTemps.clear();
   saved = Area;
   Area = TempArea();
 }
