@@ -1261,3 +1261,76 @@ BEGIN
   ELSE _STRCMP := 1
 END;
 {$C+}
+
+{ The name of value V of an enumeration, from the table of its names that
+  the compiler places: each ends in a zero byte, and an empty name ends the
+  table, which is what a value beyond the last gets. }
+{$C-}
+FUNCTION _ENUMNAME(V: INTEGER; CONST T: STRING): POINTER;
+VAR I: INTEGER;
+BEGIN
+  I := 0;
+  IF V < 0 THEN V := 65536;
+  WHILE (V > 0) AND (T[I] <> #0) DO BEGIN
+    WHILE T[I] <> #0 DO INC(I);
+    INC(I);
+    DEC(V)
+  END;
+  _ENUMNAME := @T[I]
+END;
+{$C+}
+
+{ Sets.  A set stores the bytes LO..HI of the bit map of the values 0..255
+  (bit V AND 7 of byte V SHR 3); the compiler passes each set's address
+  and describes its bytes by LO + 32 * HI in ten bits of INFO.  Bytes
+  outside a set's own count as 0.  The compiler does the operations
+  itself; these store a set into a type of fewer elements under -C. }
+{$C-}
+{ The bits of byte K of the bit map that lie in LO..HI, RANGE being
+  LO + 256 * HI. }
+FUNCTION _SETMASK(K, RANGE: INTEGER): INTEGER;
+VAR L, H: INTEGER;
+BEGIN
+  L := (RANGE AND 255) - K * 8;
+  H := (RANGE SHR 8) - K * 8;
+  IF L < 0 THEN L := 0;
+  IF H > 7 THEN H := 7;
+  IF L > H THEN _SETMASK := 0
+  ELSE _SETMASK := (2 SHL H - 1) AND NOT (1 SHL L - 1)
+END;
+
+{ D := A for a set type D whose elements are LO..HI (RANGE), INFO
+  describing A, then D: elements of A outside LO..HI are left out, and the
+  result is 1 if there were any (the compiler checks it with -C), else 0. }
+FUNCTION _SETCONV(CONST A: STRING; VAR D: STRING; INFO, RANGE: INTEGER): INTEGER;
+VAR K, X, ALO, AHI, DLO, BAD: INTEGER;
+BEGIN
+  ALO := INFO AND 31; AHI := (INFO SHR 5) AND 31;
+  DLO := (INFO SHR 10) AND 31;
+  BAD := 0;
+  FOR K := ALO TO AHI DO
+    IF ORD(A[K - ALO]) AND NOT _SETMASK(K, RANGE) <> 0 THEN BAD := 1;
+  FOR K := DLO TO (INFO SHR 15) AND 31 DO BEGIN
+    X := 0;
+    IF K >= ALO THEN IF K <= AHI THEN X := ORD(A[K - ALO]);
+    D[K - DLO] := CHR(X AND _SETMASK(K, RANGE))
+  END;
+  _SETCONV := BAD
+END;
+
+{ The same for an assignment, whose destination comes first. }
+FUNCTION _SETSTORE(VAR D: STRING; CONST A: STRING; INFO, RANGE: INTEGER): INTEGER;
+BEGIN _SETSTORE := _SETCONV(A, D, (INFO SHR 10) + (INFO AND 1023) SHL 10, RANGE) END;
+
+{ Adds FIRST..LAST to D, leaving out what lies beyond D's bytes. }
+PROCEDURE _SETRANGE(VAR D: STRING; FIRST, LAST, INFO: INTEGER);
+VAR K, LO: INTEGER;
+BEGIN
+  LO := (INFO AND 31) * 8;
+  IF FIRST < LO THEN FIRST := LO;
+  K := ((INFO SHR 5) AND 31) * 8 + 7;
+  IF LAST > K THEN LAST := K;
+  FOR K := FIRST TO LAST DO
+    D[K SHR 3 - LO SHR 3] := CHR(ORD(D[K SHR 3 - LO SHR 3]) OR 1 SHL (K AND 7))
+END;
+{$C+}
