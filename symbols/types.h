@@ -8,7 +8,7 @@
 
 enum TypeKind : uint8_t {
   UntypedKind = 1, IntegerKind, SmallIntKind, ShortIntKind, CharKind, BooleanKind,
-  RealKind, PointerKind, TextKind, ArrayKind, RecordKind, SubrangeKind,
+  RealKind, PointerKind, TextKind, ArrayKind, RecordKind, SubrangeKind, EnumKind, SetKind,
   ForwardKind = 101
 };
 
@@ -44,9 +44,11 @@ class FieldSlots {
 struct TypeEntry {
   BlockId Block = 0;
   uint8_t Kind = 0;
-  TypeId BaseType = 0;   // pointer, array, subrange
+  TypeId BaseType = 0;   // pointer, array, subrange, set (the element type)
   TypeId IndexType = 0;  // array
-  int32_t Low = 0, High = 0;  // subrange
+  // subrange: the bounds; enumeration: 0 and the last ordinal; set: the
+  // first and last byte of the element bit map that the set stores
+  int32_t Low = 0, High = 0;
   int32_t NumFields = 0;      // record
   FieldSlots Fields;          // record
   ShortName TypeIdentName;    // forward placeholder
@@ -77,6 +79,9 @@ void ReleaseBlockTypes(BlockId block);
 // Kind tests shared by the parser.
 bool IsIntegerType(TypeId type);     // integer kinds and their subranges
 bool IsOrdinalType(TypeId type);
-bool IsStructuredType(TypeId type);
-// CHAR, BYTE and WORD: loaded with zero extension.
+bool IsStructuredType(TypeId type);  // arrays, records and sets: handled by address
+bool IsSetType(TypeId type);
+// CHAR, BYTE, WORD and enumerations: loaded with zero extension.
 bool LoadsWithoutSign(TypeId type);
+// The type a subrange is taken from (the type itself for others).
+TypeId HostType(TypeId type);
