@@ -35,7 +35,22 @@ void PutBytes(const uint8_t* s, int n);
 void PatchByte(int32_t pos, uint8_t b);
 void PatchWord(int32_t pos, uint16_t w);
 // Stores bytes and a zero after them in the data buffer; their offset.
+// With -Ol a routine's literals are stored only where DataStored() says so,
+// and are at 0 elsewhere (pass 2 leaves out the code that would use them).
 int32_t PlaceData(const char* chars, int32_t length);
+bool DataStored();
+// A constant that every use of its value shares (the reals of the -O
+// code): each use is noted with its value, and PlaceSharedData stores it
+// at the first use where DataStored().
+void NoteSharedData(uint32_t key, int32_t length);
+int32_t PlaceSharedData(const char* chars, int32_t length);
+// At the program's end: zeros up to a paragraph.
+void PadData();
+// Before pass 1: nothing noted yet. After it, once the reachable blocks are
+// known: the data bytes that pass 2 will store (with -Ol: the program
+// block's and those of the routines it keeps; without, pass 1's).
+void ResetDataLog();
+int32_t KeptDataSize();
 void AddRelocation(uint16_t offset, uint16_t segment);
 
 // Initialised variables: the image of one variable is built while its value

@@ -248,6 +248,6 @@ void ProgramEpilogue() {
   if (RuntimeChecks) ChecksEpilogue();
   AddRelocation(1, 0);
   while (CodeSize % 16 != 0) EmitByte(0x90);  // nop
-  while (DataSize % 16 != 0) DataBuffer[DataSize++] = 0;
+  PadData();
   PatchWord(1, static_cast<uint16_t>(CodeSize / 16));
 }

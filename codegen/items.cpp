@@ -30,6 +30,21 @@ namespace {
 // The REAL constants -O has placed in the data segment, by their bits.
 std::unordered_map<uint32_t, int32_t> RealConsts;
 
+// The data cell of a REAL constant: placed at its first use, with -Ol at
+// its first use where data is stored (0 elsewhere).
+int32_t RealConstCell(int32_t value) {
+  uint32_t key = static_cast<uint32_t>(value);
+  NoteSharedData(key, 4);
+  if (!DataStored()) return 0;
+  auto [pos, fresh] = RealConsts.try_emplace(key, 0);
+  if (fresh) {
+    char bytes[4];
+    std::memcpy(bytes, &value, 4);
+    pos->second = PlaceSharedData(bytes, 4);
+  }
+  return pos->second;
+}
+
 }  // namespace
 
 // ---- registers --------------------------------------------------------
@@ -167,13 +182,7 @@ void FpuLoad(int i, int k) {
       } else if (it.Value == 0x3F800000) {
         EmitBytes({0xD9, 0xE8});  // fld1
       } else {
-        auto [pos, fresh] = RealConsts.try_emplace(static_cast<uint32_t>(it.Value), 0);
-        if (fresh) {
-          char bytes[4];
-          std::memcpy(bytes, &it.Value, 4);
-          pos->second = PlaceData(bytes, 4);
-        }
-        EmitMemOp(false, {0xD9}, 0, DataCell(pos->second));
+        EmitMemOp(false, {0xD9}, 0, DataCell(RealConstCell(it.Value)));
       }
       break;
     default:
@@ -190,13 +199,7 @@ Operand RealOperand(int i, int k) {
   Item& it = At(i);
   if (it.Mode == MemItem) return it.Op;
   if (it.Mode == ConstItem) {
-    auto [pos, fresh] = RealConsts.try_emplace(static_cast<uint32_t>(it.Value), 0);
-    if (fresh) {
-      char bytes[4];
-      std::memcpy(bytes, &it.Value, 4);
-      pos->second = PlaceData(bytes, 4);
-    }
-    return DataCell(pos->second);
+    return DataCell(RealConstCell(it.Value));
   }
   ToReg(i, ValueRegs, k);
   EmitMemOp(true, {0x89}, At(i).Reg, DataCell(TempCell2));

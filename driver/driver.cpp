@@ -31,6 +31,7 @@ void PrintUsage(const std::string& self) {
   std::printf("Options (before or after the file name):\n");
   std::printf("\t-o FILE     write the executable to FILE (default: file.exe beside file.pas)\n");
   std::printf("\t-O          optimise the generated code\n");
+  std::printf("\t-Ol         as -O, and drop the literals of routines left out\n");
   std::printf("\t-C          add run-time checks to the generated code\n");
   std::printf("\t--positions errors give the line and column of their token: file(line,column)\n");
   std::printf("\t-I DIR      look for the modules of USES in DIR too (after the source's directory)\n");
@@ -57,6 +58,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     if (optionsEnded || a.size() < 2 || a[0] != '-') c.Names.push_back(a);
     else if (a == "--") optionsEnded = true;
     else if (a == "-O") OptimizeCode = true;
+    else if (a == "-Ol") OptimizeCode = TrimLiterals = true;
     else if (a == "-C") RuntimeChecks = true;
     else if (a == "--positions") ExactPositions = true;
     else if (a == "-v") c.Verbose = true;
@@ -109,7 +111,7 @@ void ReleaseAfterError() {
 }
 
 int RunCompiler(int argc, char** argv) {
-  OptimizeCode = RuntimeChecks = ExactPositions = false;
+  OptimizeCode = RuntimeChecks = ExactPositions = TrimLiterals = false;
   std::string self = ExtractFileName(argc > 0 && argv[0] ? argv[0] : "tarn");
   CommandLine line = ParseCommandLine(argc, argv);
   if (!line.Error.empty()) {
@@ -138,6 +140,7 @@ int RunCompiler(int argc, char** argv) {
     }
     ModuleDirs.push_back(CompilerDir);
     ResetCallGraph();
+    ResetDataLog();
     GlobalDataBase = 0;
     CurrentLine = 0;
     MarkTokenStart(0, 0, 0);
@@ -152,7 +155,8 @@ int RunCompiler(int argc, char** argv) {
     CloseSource();
 
     MarkReachable(1);
-    GlobalDataBase = DataSize;
+    // Global variables follow the literals that pass 2 places.
+    GlobalDataBase = KeptDataSize();
 
     ResetPass();
     Pass = 2;
@@ -163,6 +167,9 @@ int RunCompiler(int argc, char** argv) {
 
     if (line.Verbose)
       for (const std::string& f : FilesRead()) std::printf("Read %s\n", f.c_str());
+    // Pass 2 must place what pass 1 foresaw, or the literals would run into
+    // the global variables.
+    if (DataSize != GlobalDataBase) CompileError("Internal fault: Literal data moved");
     WriteExecutable(output);
   } catch (const CompileAbort&) {
     ReleaseAfterError();

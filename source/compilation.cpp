@@ -4,3 +4,4 @@ int32_t Pass = 1;
 bool OptimizeCode = false;
 bool RuntimeChecks = false;
 bool ExactPositions = false;
+bool TrimLiterals = false;

@@ -8,5 +8,7 @@ extern int32_t Pass;
 // -O: the optimising code generator; -C: run-time checks in the generated code.
 extern bool OptimizeCode;
 extern bool RuntimeChecks;
+// -Ol: the literals of the routines that pass 2 leaves out take no data space.
+extern bool TrimLiterals;
 // --positions: an error names the line and column where its token begins.
 extern bool ExactPositions;

@@ -3,19 +3,20 @@
 # plain and with -O, run with the output the generator computes, and leave
 # out every routine the program body cannot reach, so that its executable
 # is byte for byte that of the same program written with the reachable
-# routines only.
+# routines only. With -Ol the routines hold string and real literals too,
+# and those of the routines left out must take no data space either.
 #   tests/large/large_program.sh TARN DOSRUN [USES-LIST]
 set -u
 tarn=$1; dosrun=$2; uses=${3:-}
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 2
 
-# gen ROUTINES TYPES ONLY-REACHABLE: the program on stdout, its expected
+# gen ROUTINES TYPES ONLY-REACHABLE LITERALS: the program on stdout, its expected
 # output in expected.txt. Routine K is reachable when K is a multiple of 100
 # (the body calls it) or 3 less than a multiple of 200 (such a routine calls
 # it); every other routine calls the one before it, and nothing calls it.
 gen() {
-  awk -v n="$1" -v types="$2" -v only="$3" -v uses="$uses" '
+  awk -v n="$1" -v types="$2" -v only="$3" -v literals="$4" -v uses="$uses" '
     function reach(k) { return k % 100 == 0 || (k + 3) % 200 == 0 }
     function f(k, x,   v0, v1) {
       v0 = x + k
@@ -41,6 +42,11 @@ gen() {
         if (k % 200 == 0) printf "  v[0] := v[0] + f%d(x mod 100);\n", k - 3
         else if (!reach(k) && k > 1) printf "  v[0] := v[0] + f%d(x);\n", k - 1
         print "  v[1] := v[0] mod 7;"
+        # Never true: the literals only take their place in the data.
+        if (literals) {
+          printf "  if x < 0 then writeln(\047f%d: below zero\047);\n", k
+          printf "  if x * 0.5 > %d.75 + 1e9 then v[1] := 0;\n", k
+        }
         printf "  if v[1] > 3 then v[1] := v[1] - %d else v[1] := v[1] + 1;\n", k % 5
         printf "  f%d := v[0] * 2 + v[1]\n", k
         print "end;"
@@ -59,11 +65,12 @@ gen() {
     }'
 }
 
-gen 3000 1000 1 > reach.pas
-gen 3000 1000 0 > all.pas
 fail=0
-for flags in "" "-O"; do
+for flags in "" "-O" "-Ol"; do
   mode=${flags:-plain}
+  literals=0; [ "$flags" = "-Ol" ] && literals=1
+  gen 3000 1000 1 $literals > reach.pas
+  gen 3000 1000 0 $literals > all.pas
   # shellcheck disable=SC2086
   if ! "$tarn" $flags all.pas > compile.txt; then
     echo "$mode: compile failed:"; cat compile.txt; exit 1

@@ -16,6 +16,7 @@ const char* const Usage =
     "Options (before or after the file name):\n"
     "\t-o FILE     write the executable to FILE (default: file.exe beside file.pas)\n"
     "\t-O          optimise the generated code\n"
+    "\t-Ol         as -O, and drop the literals of routines left out\n"
     "\t-C          add run-time checks to the generated code\n"
     "\t--positions errors give the line and column of their token: file(line,column)\n"
     "\t-I DIR      look for the modules of USES in DIR too (after the source's directory)\n"
