@@ -1105,7 +1105,7 @@ int WritePrograms(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (argc >= 3 && std::string(argv[1]) == "--write") return WritePrograms(argc, argv);
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s TARN DOSRUN [--count N] [--seed S] [--keep DIR]\n"
+    std::fprintf(stderr, "usage: %s TARN DOSRUN [--count N] [--seed S] [--checks] [--keep DIR]\n"
                  "       %s --write DIR [--count N] [--seed S]\n", argv[0], argv[0]);
     return 2;
   }
@@ -1113,8 +1113,17 @@ int main(int argc, char** argv) {
   long count = 100;
   uint32_t seed = 1;
   std::string keep;
-  for (int i = 3; i + 1 < argc; i += 2) {
+  // --checks: both modes with -C as well; the programs are correct, so no
+  // check may fire and the output stays the host's.
+  bool checks = false;
+  for (int i = 3; i < argc; i += 2) {
     std::string a = argv[i];
+    if (a == "--checks") {
+      checks = true;
+      --i;
+      continue;
+    }
+    if (i + 1 >= argc) break;
     if (a == "--count") count = std::strtol(argv[i + 1], nullptr, 10);
     else if (a == "--seed") seed = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
     else if (a == "--keep") keep = argv[i + 1];
@@ -1128,7 +1137,7 @@ int main(int argc, char** argv) {
     g.Build();
     std::ofstream(dir / "diff.pas") << g.Source;
     std::string outs[2];
-    const char* modes[2] = {"", "-O "};
+    const char* modes[2] = {checks ? "-C " : "", checks ? "-O -C " : "-O "};
     for (int m = 0; m < 2; ++m) {
       std::string log;
       std::string cd = "cd '" + dir.string() + "' && ";
