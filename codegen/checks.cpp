@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "codegen/buffers.h"
+#include "codegen/debuginfo.h"
 #include "codegen/emit.h"
 #include "codegen/ops.h"
 #include "paths/paths.h"
@@ -177,8 +178,9 @@ bool ChecksActive() { return RuntimeChecks && SwitchOn; }
 void SetChecksSwitch(bool on) { SwitchOn = on; }
 
 void MarkPosition(int32_t line, int depth) {
-  if (!RuntimeChecks || !Recording()) return;
+  if (!RuntimeChecks || !Recording()) return DebugStatement(line, depth);
   FlushItems();  // -O: code still pending belongs to the statement before
+  DebugStatement(line, depth);
   std::string name = ExtractFileName(SourceStack[depth].FileName);
   int file = 0;
   while (file < static_cast<int>(Files.size()) && Files[static_cast<size_t>(file)] != name) ++file;

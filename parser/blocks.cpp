@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "codegen/checks.h"
+#include "codegen/debuginfo.h"
 #include "codegen/ops.h"
 #include "parser/parser.h"
 #include "parser/uses.h"
@@ -208,6 +209,7 @@ void CompileBlock(IdentEntry* routine) {
   if (BlockStackTop >= MaxNesting) CompileError("Routines nested too deeply");
   ++BlockStackTop;
   BlockStack[BlockStackTop] = routine ? routine->ProcAsBlock : 1;
+  DebugBlockStart(routine, CurrentToken.Line, CurrentToken.Depth);
   // Each block has its own counters; the enclosing block's wait here.
   int64_t outerLocal = LocalDataSize, outerParam = ParamDataSize;
   LocalDataSize = 0;
@@ -252,6 +254,7 @@ void CompileBlock(IdentEntry* routine) {
     MarkPosition(CurrentToken.Line, CurrentToken.Depth);
     CheckStack(static_cast<int32_t>(LocalDataSize));
     RoutinePrologue(static_cast<int32_t>(LocalDataSize));
+    DebugBlockFrame();
   }
   CompileBody();
   if (routine && routine->Kind == FunctionIdent) {
@@ -261,11 +264,14 @@ void CompileBlock(IdentEntry* routine) {
   }
   if (!routine) {
     if (RuntimeChecks) ConnectCheckRoutines();
+    DebugBlockEpilogue();
     ProgramEpilogue();
   } else {
+    DebugBlockEpilogue();
     RoutineEpilogue();
     ReturnFromRoutine(4 * routine->NumParams);
   }
+  DebugBlockEnd(routine);
 
   while (IdentEntry* e = NewestIdent()) {
     if (e->Block != CurrentBlock()) break;
