@@ -70,6 +70,7 @@ void ReturnAddressFailure(uint16_t error) {
 
 void EmitFailEntry() {
   FailEntry = CodeSize;
+  DebugCheckFailure();
   EmitBytes({0x2E, 0x8E, 0x1E, 0x01, 0x00,   // mov ds,cs:[1]: the data paragraph
              0x1E, 0x07,                     // push ds; pop es
              0xBC, 0xFE, 0xFF,               // mov sp,0FFFEh: the program ends, its stack is free

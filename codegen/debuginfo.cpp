@@ -45,6 +45,7 @@ json Globals = json::array();
 json Types = json::array();
 std::map<uint8_t, int> TypeIds;  // type table entry -> index in Types
 std::map<uint8_t, std::string> TypeNames;
+int32_t CheckFailure = -1;
 
 bool Recording() { return DebugInfoWanted && Pass == 2 && EmissionActive(); }
 
@@ -133,6 +134,11 @@ void ResetDebugInfo() {
   Types = json::array();
   TypeIds.clear();
   TypeNames.clear();
+  CheckFailure = -1;
+}
+
+void DebugCheckFailure() {
+  if (DebugInfoWanted && Pass == 2) CheckFailure = CodeSize;
 }
 
 void DebugStatement(int32_t line, int depth) {
@@ -212,6 +218,16 @@ void DebugBlockEnd(const IdentEntry* routine) {
       locals.push_back(v);
     }
   }
+  if (!routine) {
+    // The program block: its main file, at the line of its BEGIN.
+    int main = FileOf(1);
+    b.Routine["file"] = main;
+    for (const Statement& st : Statements)
+      if (st.Address >= b.Heading && st.File == main) {
+        b.Routine["line"] = st.Line;
+        break;
+      }
+  }
   if (routine) {
     b.Routine["params"] = params;
     b.Routine["locals"] = locals;
@@ -253,6 +269,7 @@ bool WriteDebugInfo(const std::string& path, const std::string& executable) {
               {"routines", Routines},
               {"globals", Globals},
               {"types", Types}};
+  if (CheckFailure >= 0) doc["checkFailure"] = CheckFailure;
   std::ofstream out(path, std::ios::binary);
   out << doc.dump(1) << "\n";
   return static_cast<bool>(out);

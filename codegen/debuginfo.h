@@ -21,6 +21,9 @@ void DebugStatement(int32_t line, int depth);
 void DebugBlockStart(const IdentEntry* routine, int32_t line, int depth);
 void DebugBlockFrame();
 void DebugBlockEpilogue();
+// -C: the code that a failed check jumps to, with the error number in AX
+// and the failing code address in BX.
+void DebugCheckFailure();
 // At the end of a block, while its names are still declared.
 void DebugBlockEnd(const IdentEntry* routine);
 // The JSON text of everything recorded; false when the file cannot be written.

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# dosrun --profile and --coverage on count.pas, whose counts are known:
+# ADD runs 10 times, 30 instructions a call (4 of them its prologue, on the
+# line of its BEGIN); the program's 632 instructions all fall in the code
+# segment, so they match --count, and the lines' add up to them. Two runs give the same files, and lcov
+# reads the tracefile. Then --break and --print on session.pas.
+#   profile_test.sh TARN DOSRUN TESTDIR
+set -u
+tarn=$(realpath "$1"); dosrun=$(realpath "$2"); dir=$(realpath "$3")
+work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
+cp "$dir"/count.pas "$dir"/session.pas "$dir"/session.inc "$work"/
+cd "$work" || exit 2
+fail=0
+"$tarn" -g count.pas > /dev/null || { echo "compile failed"; exit 1; }
+"$dosrun" --count --profile p1.txt --coverage c1.info count.exe 2> count.txt
+[ $? = 55 ] || { echo "exit code differs"; fail=1; }
+"$dosrun" --profile p2.txt --coverage c2.info count.exe
+cmp -s p1.txt p2.txt && cmp -s c1.info c2.info || { echo "two runs differ"; fail=1; }
+cat > want.txt <<'TXT'
+instructions	632
+routine	1	332	632	PROGRAM	count.pas:10
+routine	10	300	300	ADD	count.pas:5
+line	0	40	40	count.pas:5
+line	10	260	260	count.pas:6
+line	1	15	15	count.pas:10
+line	1	290	590	count.pas:11
+line	1	18	18	count.pas:12
+line	1	9	9	count.pas:13
+TXT
+grep -v '^#' p1.txt | grep -v '_system.pas' > got.txt
+diff -u want.txt got.txt || { echo "profile differs"; fail=1; }
+grep -qx 'instructions: 632' count.txt || { echo "--count disagrees with the profile"; cat count.txt; fail=1; }
+awk -F'\t' '$1 == "line" { s += $3 } END { exit s != 632 }' p1.txt || { echo "line counts do not add up"; fail=1; }
+cat > want.info <<TXT
+TN:
+SF:$work/count.pas
+FN:5,ADD
+FN:10,PROGRAM
+FNDA:10,ADD
+FNDA:1,PROGRAM
+FNF:2
+FNH:2
+DA:6,10
+DA:10,1
+DA:11,1
+DA:12,1
+DA:13,1
+LF:5
+LH:5
+end_of_record
+TXT
+diff -u want.info c1.info || { echo "coverage differs"; fail=1; }
+if ! lcov --summary c1.info > lcov.txt 2>&1 || ! grep -q 'lines.*100.0% (5 of 5 lines)' lcov.txt || ! grep -q 'functions.*100.0% (2 of 2 functions)' lcov.txt; then
+  echo "lcov does not read the tracefile:"; cat lcov.txt; fail=1
+fi
+
+"$tarn" -g -C session.pas > /dev/null || { echo "compile failed"; exit 1; }
+"$dosrun" --break session.pas:31 --print n --print 'a[n]' --break session.inc:15 --print 'p^' \
+  session.exe fail > out.txt 2> err.txt
+[ $? = 201 ] || { echo "exit code differs"; fail=1; }
+cat > want.err <<'TXT'
+dosrun: break at session.pas(32) in FACT
+  n = 5
+  a[n] = 25
+dosrun: break at session.pas(32) in FACT
+  n = 4
+  a[n] = 16
+dosrun: break at session.pas(32) in FACT
+  n = 3
+  a[n] = 9
+dosrun: break at session.pas(32) in FACT
+  n = 2
+  a[n] = 4
+dosrun: break at session.inc(15) in SUMLIST
+  p^ = (VALUE: 10; NEXT: 
+TXT
+head -14 err.txt > got.err
+sed -i '$ s/NEXT: .*/NEXT: /' got.err
+diff -u want.err got.err || { echo "--break output differs"; fail=1; }
+grep -q '^dosrun: stopped: Runtime error 201 at session.pas(54): Range check error$' err.txt ||
+  { echo "no stop at the failed check"; fail=1; }
+"$dosrun" --print n session.exe 2> /dev/null; [ $? = 127 ] || { echo "--print without --break accepted"; fail=1; }
+"$dosrun" --break other.pas:3 session.exe 2> bad.txt; [ $? = 127 ] && grep -q 'other.pas is not a source file' bad.txt ||
+  { echo "a break in another file accepted"; fail=1; }
+exit $fail
