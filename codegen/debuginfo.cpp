@@ -3,6 +3,7 @@
 // they are met, since a block's types leave the type table at its end.
 #include "codegen/debuginfo.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -198,22 +199,31 @@ void DebugBlockEnd(const IdentEntry* routine) {
   std::vector<const IdentEntry*> vars;
   for (IdentEntry* e = IdentTable; e && e->Block == CurrentBlock(); e = e->Next)
     if (e->Kind == VariableIdent) vars.push_back(e);
+  // A STRING value parameter arrives under a hidden name (#NAME) and is
+  // copied into a local of its own name: shown as the parameter.
+  std::vector<std::string> copied;
+  for (const IdentEntry* e : vars)
+    if (e->Name.Len > 0 && e->Name.Chars[0] == '#') copied.push_back(e->Name.Str().substr(1));
   for (auto it = vars.rbegin(); it != vars.rend(); ++it) {  // in the order of the text
     const IdentEntry* e = *it;
+    std::string name = e->Name.Str();
+    if (name.empty() || name[0] == '#') continue;
     if (!routine) {
-      Globals.push_back({{"name", e->Name.Str()}, {"type", DebugTypeId(e->DataType)}, {"address", e->Value}});
+      Globals.push_back({{"name", name}, {"type", DebugTypeId(e->DataType)}, {"address", e->Value}});
       continue;
     }
-    json v = {{"name", e->Name.Str()}, {"type", DebugTypeId(e->DataType)}, {"offset", e->Value}};
-    if (e->Value > 0) {
-      // Passed by address: VAR, and CONST of an array or a record.
-      bool byAddress = e->PassMethod == VarPassing ||
-                       (e->PassMethod == ConstPassing && IsStructuredType(e->DataType));
-      v["passing"] = PassingName(e->PassMethod);
+    // Passed by address: VAR, and CONST of an array, a record or a string.
+    bool byAddress = e->Value > 0 && (e->PassMethod == VarPassing ||
+                                      (e->PassMethod == ConstPassing && IsStructuredType(e->DataType)));
+    json v = {{"name", name}, {"type", DebugTypeId(e->DataType)}, {"offset", e->Value}};
+    if (byAddress) v["byAddress"] = true;
+    bool copy = std::find(copied.begin(), copied.end(), name) != copied.end();
+    if (routine->Kind == FunctionIdent && name == "RESULT") {
+      b.Routine["result"] = v;
+    } else if (e->Value > 0 || copy) {
+      v["passing"] = copy ? "value" : PassingName(e->PassMethod);
       v["byAddress"] = byAddress;
       params.push_back(v);
-    } else if (routine->Kind == FunctionIdent && e->Name == ShortName("RESULT", 6)) {
-      b.Routine["result"] = v;
     } else {
       locals.push_back(v);
     }

@@ -73,5 +73,6 @@ BEGIN
   WRITELN('total ', Total, ' sum ', SumList(Head));
   Done := TRUE;
   IF ParamCount > 0 THEN Fail(4);
+  WRITELN(Shout(Greeting), ' ', Greeting);
   HALT(3)
 END.
