@@ -11,6 +11,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 from dap_client import Client
 
@@ -29,7 +30,7 @@ def check(what, got, want):
 
 
 work = tempfile.mkdtemp()
-for name in ("session.pas", "session.inc"):
+for name in ("session.pas", "session.inc", "spin.pas"):
     shutil.copy(os.path.join(testdir, name), work)
 shutil.copy(os.path.join(examples, "snake.pas"), work)
 
@@ -246,6 +247,65 @@ c.request("continue")
 check("snake exit code", c.wait_event("exited")["body"]["exitCode"], 0)
 c.request("disconnect")
 c.close()
+
+# ---------------------------------------------------------------- pause, terminate, a TCP port
+compile("spin.pas")
+c = Client(dosrun)
+start(c, program="spin.exe")
+c.request("configurationDone")
+for attempt in range(50):
+    # The first pause may come before the loop has begun.
+    time.sleep(0.05)
+    c.request("pause")
+    s = stopped(c)
+    if top(c)[0] in (("PROGRAM", 5), ("PROGRAM", 6)) and int(evaluate(c, "n")) > 0:
+        break
+    c.request("continue")
+check("pause", s["reason"], "pause")
+check("paused in the loop", top(c)[0] in (("PROGRAM", 5), ("PROGRAM", 6)), True)
+check("the loop ran", int(evaluate(c, "n")) > 0, True)
+# A pause may fall inside a statement, with N in a register: set it at
+# the start of one.
+c.request("setBreakpoints", {"source": {"path": os.path.join(work, "spin.pas")}, "breakpoints": [{"line": 6}]})
+c.request("continue")
+check("the loop's breakpoint", (stopped(c)["reason"], top(c)), ("breakpoint", [("PROGRAM", 6)]))
+c.request("setBreakpoints", {"source": {"path": os.path.join(work, "spin.pas")}, "breakpoints": []})
+r = c.request("setVariable", {"variablesReference": c.request("scopes", {"frameId": 1})["body"]["scopes"][0]["variablesReference"],
+                              "name": "N", "value": "-5"})
+check("setVariable of a global", r["body"]["value"], "-5")
+c.request("continue")
+check("ended by a variable set", c.wait_event("exited")["body"]["exitCode"], 0)
+c.request("disconnect")
+c.close()
+
+c = Client(dosrun)
+start(c, program="spin.exe")
+c.request("configurationDone")
+c.request("terminate")
+c.wait_event("terminated")
+code, err = c.close()
+check("terminate ends a running program", code, 0)
+
+import socket
+probe = socket.socket()
+probe.bind(("127.0.0.1", 0))
+port = probe.getsockname()[1]
+probe.close()
+server = subprocess.Popen([dosrun, "--debug-port", str(port)], stderr=subprocess.PIPE)
+line = server.stderr.readline().decode()
+check("listening", line.strip(), "dosrun: waiting for a debugger on 127.0.0.1:%d" % port)
+conn = socket.create_connection(("127.0.0.1", port), timeout=30)
+body = b'{"seq":1,"type":"request","command":"initialize","arguments":{}}'
+conn.sendall(b"Content-Length: %d\r\n\r\n" % len(body) + body)
+reply = b""
+while b"supportsConfigurationDoneRequest" not in reply:
+    chunk = conn.recv(4096)
+    if not chunk:
+        break
+    reply += chunk
+check("initialize over TCP", b'"success":true' in reply, True)
+conn.close()
+check("port session ends", server.wait(timeout=30), 0)
 
 shutil.rmtree(work)
 for f in failures:
