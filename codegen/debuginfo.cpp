@@ -192,9 +192,10 @@ void DebugBlockEnd(const IdentEntry* routine) {
   OpenBlock b = std::move(Open.back());
   Open.pop_back();
   b.Routine["end"] = CodeSize;
-  // Type names: every visible TYPE declaration.
+  // Type names: every visible TYPE declaration; of two names for one type
+  // (LONGINT = INTEGER) the first declared, which the walk meets last.
   for (IdentEntry* e = IdentTable; e; e = e->Next)
-    if (e->Kind == TypeIdent && !TypeNames.count(e->DataType)) TypeNames[e->DataType] = e->Name.Str();
+    if (e->Kind == TypeIdent && !TypeIds.count(e->DataType)) TypeNames[e->DataType] = e->Name.Str();
   json params = json::array(), locals = json::array();
   std::vector<const IdentEntry*> vars;
   for (IdentEntry* e = IdentTable; e && e->Block == CurrentBlock(); e = e->Next)
