@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace dosrun {
@@ -41,6 +42,10 @@ class HostIn {
   bool interactive() const { return tty_; }
   // Time spent waiting for a terminal, which the run's time limit leaves out.
   std::chrono::steady_clock::duration waited() const { return waited_; }
+  // Input that is not a terminal is waited for until `at` at most; then it
+  // reads as ended, and timedOut() says so.
+  void deadline(std::chrono::steady_clock::time_point at) { deadline_ = at; }
+  bool timedOut() const { return timedOut_; }
 
  private:
   bool fill();
@@ -50,6 +55,8 @@ class HostIn {
   std::string buf_;
   std::size_t pos_ = 0;
   std::chrono::steady_clock::duration waited_{};
+  std::optional<std::chrono::steady_clock::time_point> deadline_;
+  bool timedOut_ = false;
 };
 
 }  // namespace dosrun

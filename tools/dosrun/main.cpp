@@ -2,7 +2,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <limits>
 #include <string>
 #include <unistd.h>
 
@@ -12,6 +12,7 @@
 #include "profile.hpp"
 
 #include "machine.hpp"
+#include "outfile.hpp"
 
 namespace {
 
@@ -113,6 +114,11 @@ int main(int argc, char** argv) {
         errno = 0;
         unsigned long long n = std::strtoull(v, &end, 10);
         if (!*v || *end || v[0] == '-' || errno) return usage((a + " takes a count").c_str());
+        // The limits the runner can keep: seconds as the clock's nanoseconds,
+        // megabytes as a signed count of bytes.
+        constexpr std::uint64_t kMost = std::numeric_limits<std::int64_t>::max();
+        std::uint64_t most = a == "--max-seconds" ? kMost / 1'000'000'000 : a == "--max-disk" ? kMost >> 20 : ~0ull;
+        if (n > most) return usage((a + " takes at most " + std::to_string(most)).c_str());
         (a == "--max-instructions" ? opt.maxInstructions : a == "--max-seconds" ? opt.maxSeconds : opt.maxDiskMb) = n;
       }
     } else {
@@ -127,6 +133,12 @@ int main(int argc, char** argv) {
   opt.program = argv[i++];
   for (; i < argc; ++i) opt.args.push_back(argv[i]);
 
+  if (!statusFile.empty()) {
+    if (std::string why = dosrun::OutputFile::refuse(statusFile, opt.program); !why.empty()) {
+      std::fprintf(stderr, "dosrun: cannot write the status file %s: %s\n", statusFile.c_str(), why.c_str());
+      return 127;
+    }
+  }
   // The debug file beside the program, for the options that need it.
   dosrun::DebugFile dbg;
   std::optional<dosrun::Debugger> debugger;
@@ -156,6 +168,13 @@ int main(int argc, char** argv) {
       }
     };
   }
+  for (const std::string* out : {&profileFile, &coverageFile}) {
+    if (out->empty()) continue;
+    if (std::string why = dosrun::OutputFile::refuse(*out, opt.program); !why.empty()) {
+      std::fprintf(stderr, "dosrun: cannot write %s: %s\n", out->c_str(), why.c_str());
+      return 127;
+    }
+  }
   if (!profileFile.empty() || !coverageFile.empty()) {
     profiler.emplace(dbg);
     opt.monitors.push_back(&*profiler);
@@ -163,21 +182,22 @@ int main(int argc, char** argv) {
 
   dosrun::Result r = dosrun::runProgram(opt);
   if (profiler) {
-    std::string why;
-    if (!profileFile.empty() && !profiler->writeProfile(profileFile, why)) {
-      std::fprintf(stderr, "dosrun: %s\n", why.c_str());
-      return 127;
-    }
-    if (!coverageFile.empty() && !profiler->writeCoverage(coverageFile, why)) {
-      std::fprintf(stderr, "dosrun: %s\n", why.c_str());
-      return 127;
+    for (auto [path, text] : {std::pair{&profileFile, &dosrun::Profiler::profile},
+                              std::pair{&coverageFile, &dosrun::Profiler::coverage}}) {
+      if (path->empty()) continue;
+      dosrun::OutputFile f;
+      if (f.open(*path)) f.write(((*profiler).*text)());
+      if (!f.commit()) {
+        std::fprintf(stderr, "dosrun: cannot write %s: %s\n", path->c_str(), f.why().c_str());
+        return 127;
+      }
     }
   }
   if (!statusFile.empty()) {
-    std::ofstream f(statusFile);
-    f << dosrun::statusWord(r) << "\n";
-    if (!f) {
-      std::fprintf(stderr, "dosrun: cannot write %s\n", statusFile.c_str());
+    dosrun::OutputFile f;
+    if (f.open(statusFile)) f.write(dosrun::statusWord(r) + "\n");
+    if (!f.commit()) {
+      std::fprintf(stderr, "dosrun: cannot write the status file %s: %s\n", statusFile.c_str(), f.why().c_str());
       return 127;
     }
   }

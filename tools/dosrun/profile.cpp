@@ -1,7 +1,7 @@
 #include "profile.hpp"
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 #include <map>
 
 namespace dosrun {
@@ -93,8 +93,8 @@ void Profiler::finished(Target&, int) {
   while (!stack_.empty()) pop(count_);
 }
 
-bool Profiler::writeProfile(const std::string& path, std::string& why) const {
-  std::ofstream out(path);
+std::string Profiler::profile() const {
+  std::ostringstream out;
   out << "# dosrun profile: instructions executed in the program's code segment\n";
   out << "instructions\t" << count_ << "\n";
   out << "# routine\tcalls\tself\ttotal\tname\tfile:line\n";
@@ -117,12 +117,11 @@ bool Profiler::writeProfile(const std::string& path, std::string& why) const {
     out << "line\t" << lineHits_[std::size_t(k)] << "\t" << lineSelf_[std::size_t(k)] << "\t"
         << lineTotal_[std::size_t(k)] << "\t" << dbg_.files[std::size_t(file)].name << ":" << line << "\n";
   }
-  if (!out) why = "cannot write " + path;
-  return bool(out);
+  return out.str();
 }
 
-bool Profiler::writeCoverage(const std::string& path, std::string& why) const {
-  std::ofstream out(path);
+std::string Profiler::coverage() const {
+  std::ostringstream out;
   out << "TN:\n";
   for (std::size_t f = 0; f < dbg_.files.size(); ++f) {
     if (dbg_.files[f].library) continue;
@@ -154,8 +153,7 @@ bool Profiler::writeCoverage(const std::string& path, std::string& why) const {
     }
     out << "LF:" << merged.size() << "\nLH:" << lh << "\nend_of_record\n";
   }
-  if (!out) why = "cannot write " + path;
-  return bool(out);
+  return out.str();
 }
 
 }  // namespace dosrun

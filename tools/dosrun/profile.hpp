@@ -18,8 +18,9 @@ class Profiler : public Monitor {
   void instruction(Target& target, std::uint16_t ip) override;
   void finished(Target& target, int status) override;
 
-  bool writeProfile(const std::string& path, std::string& why) const;
-  bool writeCoverage(const std::string& path, std::string& why) const;
+  // The texts of --profile and --coverage.
+  std::string profile() const;
+  std::string coverage() const;
 
  private:
   struct Activation {
