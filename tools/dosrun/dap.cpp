@@ -129,7 +129,6 @@ class Session {
   std::mutex queueLock_;
   std::condition_variable queued_;
   std::deque<Incoming> queue_;
-  bool inputEnded_ = false;
 
   DebugFile dbg_;
   std::optional<Debugger> debugger_;
