@@ -189,6 +189,29 @@ c.request("disconnect")
 code, err = c.close()
 check("adapter exit status", code, 0)
 
+# ---------------------------------------------------------------- conditional breakpoints
+c = Client(dosrun)
+start(c)
+c.request("setBreakpoints", {"source": {"path": pas}, "breakpoints": [{"line": 31, "condition": "n = 2"}]})
+c.request("setBreakpoints", {"source": {"path": inc}, "breakpoints": [{"line": 16, "condition": "p^.value >= 20"},
+                                                                       {"line": 19, "condition": "nosuch > 1"}]})
+c.request("configurationDone")
+stopped(c)
+check("a condition on a parameter", top(c), [("FACT", 32)] * 4 + [("PROGRAM", 72)])
+check("where it holds", evaluate(c, "n"), "2")
+c.request("continue")
+stopped(c)
+check("a condition through a pointer", (top(c)[0], evaluate(c, "p^.value"), evaluate(c, "s")), (("SUMLIST", 16), "20", "10"))
+c.request("continue")
+stopped(c)
+check("the next place it holds", (top(c)[0], evaluate(c, "p^.value")), (("SUMLIST", 16), "30"))
+c.request("continue")
+s = stopped(c)
+check("a condition that cannot be evaluated stops", (top(c)[0], s.get("text")),
+      (("SUMLIST", 19), "cannot evaluate the condition nosuch > 1: unknown variable NOSUCH"))
+c.request("disconnect")
+c.close()
+
 # ---------------------------------------------------------------- a failed check
 compile("session.pas", ["-C"])
 c = Client(dosrun)

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -135,7 +136,8 @@ class Session {
   Options opt_;
   bool launched_ = false, configured_ = false, running_ = false, quit_ = false, ended_ = false;
   int seq_ = 1;
-  std::map<std::string, std::set<std::uint16_t>> breakpoints_;  // by file path, the addresses
+  // By file path: the addresses with their conditions.
+  std::map<std::string, std::map<std::uint16_t, std::vector<std::string>>> breakpoints_;
   // Variable references of the current stop: scopes and expandable values.
   struct Ref {
     int kind;  // 0 locals, 1 parameters, 2 globals, 3 a value
@@ -245,34 +247,50 @@ void Session::setBreakpoints(const json& req) {
   const json& src = args["source"];
   std::string path = src.value("path", src.value("name", ""));
   std::vector<int> lines;
+  std::vector<std::string> conditions;
   if (args.contains("breakpoints") && args["breakpoints"].is_array()) {
-    for (const json& b : args["breakpoints"])
-      if (b.is_object() && b.contains("line") && b["line"].is_number_integer()) lines.push_back(b["line"].get<int>());
-      else return fail(req, "each breakpoint needs a line");
+    for (const json& b : args["breakpoints"]) {
+      if (!b.is_object() || !b.contains("line") || !b["line"].is_number_integer())
+        return fail(req, "each breakpoint needs a line");
+      if (b.contains("condition") && !b["condition"].is_string()) return fail(req, "a condition must be a string");
+      lines.push_back(b["line"].get<int>());
+      conditions.push_back(b.value("condition", ""));
+    }
   } else if (args.contains("lines") && args["lines"].is_array()) {
     for (const json& l : args["lines"])
-      if (l.is_number_integer()) lines.push_back(l.get<int>());
+      if (l.is_number_integer()) lines.push_back(l.get<int>()), conditions.push_back("");
   }
   int file = dbg_.findFile(path);
   if (file < 0) {
     if (lines.empty()) return respond(req, {{"breakpoints", json::array()}});
     return fail(req, path + " is not a source file of the program");
   }
-  std::set<std::uint16_t>& set = breakpoints_[dbg_.files[std::size_t(file)].path];
+  auto& set = breakpoints_[dbg_.files[std::size_t(file)].path];
   set.clear();
   json out = json::array();
   int id = 1;
-  for (int line : lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
     int actual = 0;
-    std::vector<std::uint32_t> at = dbg_.lineAddresses(file, line, actual);
-    for (std::uint32_t a : at) set.insert(std::uint16_t(a));
+    std::vector<std::uint32_t> at = dbg_.lineAddresses(file, lines[i], actual);
+    for (std::uint32_t a : at) {
+      std::vector<std::string>& c = set[std::uint16_t(a)];
+      // Several breakpoints on one address: a stop when any holds.
+      if (std::find(c.begin(), c.end(), "") == c.end()) c.push_back(conditions[i]);
+      if (conditions[i].empty()) c = {""};
+    }
     json b = {{"id", id++}, {"verified", !at.empty()}};
     if (!at.empty()) b["line"] = actual;
     else b["message"] = "no code in this file";
     out.push_back(b);
   }
-  std::set<std::uint16_t> all;
-  for (const auto& [f, s] : breakpoints_) all.insert(s.begin(), s.end());
+  std::map<std::uint16_t, std::vector<std::string>> all;
+  for (const auto& [f, s] : breakpoints_)
+    for (const auto& [a, c] : s) {
+      std::vector<std::string>& into = all[a];
+      into.insert(into.end(), c.begin(), c.end());
+    }
+  for (auto& [a, c] : all)
+    if (std::find(c.begin(), c.end(), "") != c.end()) c.clear();  // one without a condition: always
   debugger_->setBreakpoints(all);
   respond(req, {{"breakpoints", out}});
 }
@@ -404,6 +422,7 @@ bool Session::handle(const Incoming& in, bool stopped) {
   if (cmd == "initialize") {
     respond(req, {{"supportsConfigurationDoneRequest", true},
                   {"supportsSetVariable", true},
+                  {"supportsConditionalBreakpoints", true},
                   {"supportsEvaluateForHovers", true},
                   {"supportsTerminateRequest", true}});
   } else if (cmd == "launch") {

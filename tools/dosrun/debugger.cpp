@@ -111,7 +111,23 @@ void Debugger::instruction(Target& target, std::uint16_t ip) {
     if (ip == outIp_ && std::uint16_t(target_->registers().ebp) == outBp_) return stop({"step", "", std::nullopt}, ip);
   }
   if (dbg_.statementStarting(ip) < 0) return;
-  if (breakpoints_.count(ip)) return stop({"breakpoint", "", std::nullopt}, ip);
+  if (auto b = breakpoints_.find(ip); b != breakpoints_.end()) {
+    std::string message;
+    bool hit = b->second.empty();
+    if (!hit) {
+      Frame f = inspector_->frames(ip)[0];
+      for (const std::string& c : b->second) {
+        std::string why;
+        std::optional<bool> holds = c.empty() ? std::optional<bool>(true) : inspector_->condition(c, f, why);
+        if (!holds) message = "cannot evaluate the condition " + c + ": " + why;
+        if (!holds || *holds) {
+          hit = true;
+          break;
+        }
+      }
+    }
+    if (hit) return stop({"breakpoint", message, std::nullopt}, ip);
+  }
   if (go_ == Go::StepIn && userStatement(ip)) return stop({"step", "", std::nullopt}, ip);
   if (go_ == Go::Next && userStatement(ip)) {
     std::uint32_t key = frameKey(dbg_, ip, std::uint16_t(target_->registers().ebp));

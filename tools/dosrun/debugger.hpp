@@ -35,7 +35,15 @@ class Debugger : public Monitor {
   // Called when interrupt() was asked for while the program runs.
   std::function<void(Debugger&)> onInterrupt;
 
-  void setBreakpoints(std::set<std::uint16_t> addresses) { breakpoints_ = std::move(addresses); }
+  void setBreakpoints(std::set<std::uint16_t> addresses) {
+    breakpoints_.clear();
+    for (std::uint16_t a : addresses) breakpoints_[a];
+  }
+  // Breakpoints with conditions: a stop only where the condition holds
+  // (an empty one always holds; one that cannot be evaluated stops).
+  void setBreakpoints(std::map<std::uint16_t, std::vector<std::string>> conditions) {
+    breakpoints_ = std::move(conditions);
+  }
   void go(Go how);
   void pause() { pauseWanted_ = true; }
   // From any thread: have onInterrupt called before the next instruction.
@@ -59,7 +67,7 @@ class Debugger : public Monitor {
   Target* target_ = nullptr;
   std::uint16_t cs_ = 0;
   std::unique_ptr<Inspector> inspector_;
-  std::set<std::uint16_t> breakpoints_;
+  std::map<std::uint16_t, std::vector<std::string>> breakpoints_;  // address: conditions, any of which
   std::vector<Frame> frames_;
   Go go_ = Go::Run;
   std::uint16_t fromIp_ = 0, fromSp_ = 0, outBp_ = 0, outIp_ = 0;

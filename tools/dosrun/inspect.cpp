@@ -350,6 +350,84 @@ std::optional<Place> Inspector::evaluate(const std::string& path, const Frame& f
   return p;
 }
 
+std::optional<bool> Inspector::condition(const std::string& text, const Frame& f, std::string& why) const {
+  // Split at the relation outside quotes and brackets.
+  static const char* const ops[] = {"<>", "<=", ">=", "=", "<", ">"};
+  std::size_t at = std::string::npos, len = 0;
+  int depth = 0;
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size() && at == std::string::npos; ++i) {
+    char c = text[i];
+    if (c == '\'') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '[') ++depth;
+    if (c == ']') --depth;
+    if (depth != 0) continue;
+    for (const char* op : ops)
+      if (text.compare(i, std::strlen(op), op) == 0) {
+        at = i;
+        len = std::strlen(op);
+        break;
+      }
+  }
+  // An operand's value: reals as doubles, everything else as its ordinal.
+  auto operand = [&](std::string s, double& v, bool& real) -> bool {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.erase(0, 1);
+    std::string u = upper(s);
+    real = false;
+    if (u == "TRUE" || u == "FALSE" || u == "NIL") {
+      v = u == "TRUE" ? 1 : 0;
+      return true;
+    }
+    if (s.size() == 3 && s[0] == '\'' && s[2] == '\'') {
+      v = static_cast<unsigned char>(s[1]);
+      return true;
+    }
+    if (!s.empty() && (std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '-' || s[0] == '.')) {
+      char* end = nullptr;
+      v = std::strtod(s.c_str(), &end);
+      if (*end) {
+        why = "not a number: " + s;
+        return false;
+      }
+      real = s.find_first_of(".eE") != std::string::npos;
+      return true;
+    }
+    std::optional<Place> p = evaluate(s, f, why);
+    if (!p) return false;
+    const std::string& k = dbg_.types[std::size_t(p->type)].kind;
+    if (k == "real") {
+      std::uint32_t bits = dword(p->linear);
+      float fl;
+      std::memcpy(&fl, &bits, 4);
+      v = fl;
+      real = true;
+    } else if (k == "array" || k == "record" || k == "string" || k == "text") {
+      why = s + " is not a scalar";
+      return false;
+    } else {
+      std::int64_t o = ordinal(*p);
+      v = k == "boolean" ? (o ? 1 : 0) : double(o);
+    }
+    return true;
+  };
+  double a = 0, b = 0;
+  bool ra = false, rb = false;
+  if (at == std::string::npos) {
+    if (!operand(text, a, ra)) return std::nullopt;
+    return a != 0;
+  }
+  if (!operand(text.substr(0, at), a, ra) || !operand(text.substr(at + len), b, rb)) return std::nullopt;
+  std::string op = text.substr(at, len);
+  if (op == "=") return a == b;
+  if (op == "<>") return a != b;
+  if (op == "<") return a < b;
+  if (op == ">") return a > b;
+  if (op == "<=") return a <= b;
+  return a >= b;
+}
+
 bool Inspector::expandable(const Place& p) const {
   const std::string& k = dbg_.types[std::size_t(p.type)].kind;
   return k == "array" || k == "record";

@@ -41,6 +41,10 @@ class Inspector {
   // A variable path: name { [i, j] | .field | ^ }; indexes are numbers,
   // characters, TRUE/FALSE or paths themselves. Empty why on success.
   std::optional<Place> evaluate(const std::string& path, const Frame& f, std::string& why) const;
+  // A condition: a path, TRUE when its value is not zero, or two operands
+  // (paths, numbers, characters, TRUE, FALSE, NIL) compared with = <> < >
+  // <= >=; none, with why, when it cannot be evaluated.
+  std::optional<bool> condition(const std::string& text, const Frame& f, std::string& why) const;
   // The text of a value, as WRITE writes a number or a Boolean, CHARs and
   // STRINGs as quoted literals, pointers as SSSS:OOOO or NIL, arrays and
   // records in parentheses.
