@@ -3,12 +3,13 @@
 # ADD runs 10 times, 30 instructions a call (4 of them its prologue, on the
 # line of its BEGIN); the program's 632 instructions all fall in the code
 # segment, so they match --count, and the lines' add up to them. Two runs give the same files, and lcov
-# reads the tracefile. Then --break and --print on session.pas.
+# reads the tracefile. Then --break and --print on session.pas, and the
+# stops at a failed check and at a run-time error of the library.
 #   profile_test.sh TARN DOSRUN TESTDIR
 set -u
 tarn=$(realpath "$1"); dosrun=$(realpath "$2"); dir=$(realpath "$3")
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
-cp "$dir"/count.pas "$dir"/session.pas "$dir"/session.inc "$work"/
+cp "$dir"/count.pas "$dir"/session.pas "$dir"/session.inc "$dir"/unassigned.pas "$work"/
 cd "$work" || exit 2
 fail=0
 "$tarn" -g count.pas > /dev/null || { echo "compile failed"; exit 1; }
@@ -82,4 +83,12 @@ grep -q '^dosrun: stopped: Runtime error 201 at session.pas(54): Range check err
 "$dosrun" --print n session.exe 2> /dev/null; [ $? = 127 ] || { echo "--print without --break accepted"; fail=1; }
 "$dosrun" --break other.pas:3 session.exe 2> bad.txt; [ $? = 127 ] && grep -q 'other.pas is not a source file' bad.txt ||
   { echo "a break in another file accepted"; fail=1; }
+# A run-time error of the library stops where the program called it.
+"$tarn" -g -C unassigned.pas > /dev/null || { echo "compile failed"; exit 1; }
+"$dosrun" --break unassigned.pas:8 unassigned.exe > /dev/null 2> lib.txt
+[ $? = 102 ] || { echo "exit code of the library's error differs"; fail=1; }
+printf '%s\n' 'dosrun: break at unassigned.pas(8) in PROGRAM' \
+  'dosrun: stopped: Runtime error 102 at unassigned.pas(5): File not assigned' \
+  'Runtime error 102 at unassigned.pas(5): File not assigned' > want.lib
+tr -d '\r' < lib.txt > lib2.txt; diff -u want.lib lib2.txt || { echo "the library's error differs"; fail=1; }
 exit $fail
