@@ -39,6 +39,7 @@ struct OpenBlock {
 };
 
 std::vector<std::string> Files;  // the paths as opened
+std::vector<bool> FileIsLibrary;  // the system unit, the check unit, a module
 std::vector<Statement> Statements;
 std::vector<OpenBlock> Open;     // the blocks being compiled, outermost first
 json Routines = json::array();
@@ -55,6 +56,8 @@ int FileOf(int depth) {
   for (size_t i = 0; i < Files.size(); ++i)
     if (Files[i] == path) return static_cast<int>(i);
   Files.push_back(path);
+  std::string name = ExtractFileName(SourceStack[depth].FileName);
+  FileIsLibrary.push_back(SourceStack[depth].Library || name == "_system.pas" || name == "_checks.pas");
   return static_cast<int>(Files.size() - 1);
 }
 
@@ -128,6 +131,7 @@ const char* PassingName(uint8_t method) {
 
 void ResetDebugInfo() {
   Files.clear();
+  FileIsLibrary.clear();
   Statements.clear();
   Open.clear();
   Routines = json::array();
@@ -260,13 +264,14 @@ void DebugBlockEnd(const IdentEntry* routine) {
 
 bool WriteDebugInfo(const std::string& path, const std::string& executable) {
   json files = json::array();
-  for (const std::string& f : Files) {
+  for (size_t i = 0; i < Files.size(); ++i) {
+    const std::string& f = Files[i];
     std::error_code ec;
     std::filesystem::path full = std::filesystem::absolute(f, ec);
     std::string name = ExtractFileName(f);
     files.push_back({{"name", name},
                      {"path", ec ? f : full.lexically_normal().string()},
-                     {"library", f.rfind(CompilerDir, 0) == 0 && !CompilerDir.empty()}});
+                     {"library", FileIsLibrary[i]}});
   }
   json statements = json::array();
   for (const Statement& s : Statements) statements.push_back({s.Address, s.File, s.Line});
