@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -135,6 +136,8 @@ class Session {
   std::optional<Debugger> debugger_;
   Options opt_;
   bool launched_ = false, configured_ = false, running_ = false, quit_ = false, ended_ = false;
+  // The debugger of the running program, for the reader thread's nudge.
+  std::atomic<Debugger*> nudge_{nullptr};
   int seq_ = 1;
   // By file path: the addresses with their conditions.
   std::map<std::string, std::map<std::uint16_t, std::vector<std::string>>> breakpoints_;
@@ -519,7 +522,7 @@ int Session::run() {
         for (Incoming& i : got) queue_.push_back(std::move(i));
       }
       queued_.notify_all();
-      if (debugger_ && running_) debugger_->interrupt();
+      if (Debugger* d = nudge_.load()) d->interrupt();
       if (n <= 0) return;
     }
   });
@@ -554,7 +557,9 @@ int Session::run() {
     }
   };
   running_ = true;
+  nudge_ = &*debugger_;
   Result r = runProgram(opt_);
+  nudge_ = nullptr;
   running_ = false;
   if (devnull >= 0) ::close(devnull);
   if (!ended_) event("exited", {{"exitCode", exitStatus(r)}});
