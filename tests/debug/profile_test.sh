@@ -80,6 +80,11 @@ sed -i '$ s/NEXT: .*/NEXT: /' got.err
 diff -u want.err got.err || { echo "--break output differs"; fail=1; }
 grep -q '^dosrun: stopped: Runtime error 201 at session.pas(54): Range check error$' err.txt ||
   { echo "no stop at the failed check"; fail=1; }
+"$dosrun" --break 'session.pas:31 if n = 3' --print n --break 'session.inc:16 IF p^.value > 25' --print s \
+  session.exe > /dev/null 2> cond.txt
+printf '%s\n' 'dosrun: break at session.pas(32) in FACT' '  n = 3' 'dosrun: break at session.inc(16) in SUMLIST' \
+  '  s = 30' > want.cond
+diff -u want.cond cond.txt || { echo "conditional --break differs"; fail=1; }
 "$dosrun" --print n session.exe 2> /dev/null; [ $? = 127 ] || { echo "--print without --break accepted"; fail=1; }
 "$dosrun" --break other.pas:3 session.exe 2> bad.txt; [ $? = 127 ] && grep -q 'other.pas is not a source file' bad.txt ||
   { echo "a break in another file accepted"; fail=1; }

@@ -139,12 +139,20 @@ void Debugger::instruction(Target& target, std::uint16_t ip) {
 BreakPrinter::BreakPrinter(const DebugFile& dbg, Debugger& d, std::vector<std::string> paths)
     : dbg_(dbg), d_(d), paths_(std::move(paths)) {}
 
-bool BreakPrinter::add(const std::string& where, const std::vector<std::string>& paths, std::string& why) {
+bool BreakPrinter::add(const std::string& spec, const std::vector<std::string>& paths, std::string& why) {
+  // FILE:LINE, or FILE:LINE if CONDITION.
+  std::string where = spec, condition;
+  std::string lower = spec;
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (std::size_t at = lower.find(" if "); at != std::string::npos) {
+    where = spec.substr(0, at);
+    condition = spec.substr(at + 4);
+  }
   std::size_t colon = where.rfind(':');
   int line = 0;
   if (colon == std::string::npos || colon + 1 >= where.size() ||
       where.find_first_not_of("0123456789", colon + 1) != std::string::npos) {
-    why = "--break takes FILE:LINE";
+    why = "--break takes FILE:LINE or 'FILE:LINE if CONDITION'";
     return false;
   }
   line = std::atoi(where.c_str() + colon + 1);
@@ -160,7 +168,10 @@ bool BreakPrinter::add(const std::string& where, const std::vector<std::string>&
     return false;
   }
   for (std::uint32_t a : at) {
-    addresses_.insert(std::uint16_t(a));
+    auto [it, added] = addresses_.try_emplace(std::uint16_t(a));
+    // Without a condition the break is taken every time.
+    if (condition.empty()) it->second = {""};
+    else if (added || it->second != std::vector<std::string>{""}) it->second.push_back(condition);
     std::vector<std::string>& own = own_[std::uint16_t(a)];
     own.insert(own.end(), paths.begin(), paths.end());
   }
@@ -168,7 +179,10 @@ bool BreakPrinter::add(const std::string& where, const std::vector<std::string>&
 }
 
 void BreakPrinter::arm() {
-  d_.setBreakpoints(addresses_);
+  std::map<std::uint16_t, std::vector<std::string>> all = addresses_;
+  for (auto& [a, c] : all)
+    if (c == std::vector<std::string>{""}) c.clear();
+  d_.setBreakpoints(all);
   d_.onStop = [this](Debugger& d, const StopEvent& e) {
     const std::vector<Frame>& fs = d.stopFrames();
     std::string place = fs.empty() ? "?" : dbg_.where(fs[0].statement);
@@ -178,6 +192,7 @@ void BreakPrinter::arm() {
     } else {
       std::string routine = !fs.empty() && fs[0].routine >= 0 ? dbg_.routines[std::size_t(fs[0].routine)].name : "?";
       out += "dosrun: break at " + place + " in " + routine + "\n";
+      if (!e.message.empty()) out += "  (" + e.message + ")\n";
     }
     std::vector<std::string> paths = paths_;
     if (!fs.empty() && e.reason != "exception")

@@ -81,8 +81,8 @@ class Debugger : public Monitor {
 class BreakPrinter {
  public:
   BreakPrinter(const DebugFile& dbg, Debugger& d, std::vector<std::string> paths);
-  // Adds a FILE:LINE breakpoint with the paths to print there besides
-  // those for every break; false with why.
+  // Adds a FILE:LINE breakpoint, or 'FILE:LINE if CONDITION', with the
+  // paths to print there besides those for every break; false with why.
   bool add(const std::string& where, const std::vector<std::string>& paths, std::string& why);
   void arm();
 
@@ -90,7 +90,7 @@ class BreakPrinter {
   const DebugFile& dbg_;
   Debugger& d_;
   std::vector<std::string> paths_;
-  std::set<std::uint16_t> addresses_;
+  std::map<std::uint16_t, std::vector<std::string>> addresses_;  // the conditions, {""} for none
   std::map<std::uint16_t, std::vector<std::string>> own_;  // by address
 };
 
