@@ -74,6 +74,8 @@ const char* KindName(uint8_t kind) {
     case ArrayKind: return "array";
     case RecordKind: return "record";
     case SubrangeKind: return "subrange";
+    case EnumKind: return "enum";
+    case SetKind: return "set";
     default: return "untyped";
   }
 }
@@ -95,6 +97,24 @@ int DebugTypeId(uint8_t t) {
   switch (e.Kind) {
     case SubrangeKind:
       d["base"] = DebugTypeId(e.BaseType);
+      d["low"] = e.Low;
+      d["high"] = e.High;
+      if (e.Width) d["unsigned"] = true;  // BYTE and WORD: 1 or 2 bytes without a sign
+      break;
+    case EnumKind: {
+      // The constants are declared while the type is: their names by ordinal.
+      std::vector<std::string> names(static_cast<size_t>(e.High - e.Low + 1));
+      for (IdentEntry* c = IdentTable; c; c = c->Next)
+        if (c->Kind == ConstantIdent && c->DataType == t && c->Value >= e.Low && c->Value <= e.High)
+          names[static_cast<size_t>(c->Value - e.Low)] = c->Name.Str();
+      d["low"] = e.Low;
+      d["high"] = e.High;
+      d["names"] = names;
+      break;
+    }
+    case SetKind:
+      // The bytes Low..High of the elements' bit map, element v in bit v MOD 8 of byte v DIV 8.
+      if (e.BaseType != 0) d["element"] = DebugTypeId(e.BaseType);
       d["low"] = e.Low;
       d["high"] = e.High;
       break;

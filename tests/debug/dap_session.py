@@ -30,7 +30,7 @@ def check(what, got, want):
 
 
 work = tempfile.mkdtemp()
-for name in ("session.pas", "session.inc", "spin.pas"):
+for name in ("session.pas", "session.inc", "spin.pas", "kinds.pas"):
     shutil.copy(os.path.join(testdir, name), work)
 shutil.copy(os.path.join(examples, "snake.pas"), work)
 
@@ -209,6 +209,30 @@ c.request("continue")
 s = stopped(c)
 check("a condition that cannot be evaluated stops", (top(c)[0], s.get("text")),
       (("SUMLIST", 19), "cannot evaluate the condition nosuch > 1: unknown variable NOSUCH"))
+c.request("disconnect")
+c.close()
+
+# ---------------------------------------------------------------- enumerations and sets
+compile("kinds.pas")
+c = Client(dosrun)
+start(c, program="kinds.exe")
+c.request("setBreakpoints", {"source": {"path": os.path.join(work, "kinds.pas")}, "breakpoints": [{"line": 25}]})
+c.request("configurationDone")
+stopped(c)
+glob = variables(c, c.request("scopes", {"frameId": 1})["body"]["scopes"][0]["variablesReference"])
+check("an enumeration's value and type", (glob["C"]["value"], glob["C"]["type"]), ("BLUE", "COLOUR"))
+check("an array indexed by an enumeration", [n for n in variables(c, glob["COUNT"]["variablesReference"])],
+      ["[RED]", "[GREEN]", "[BLUE]", "[YELLOW]"])
+ref = c.request("scopes", {"frameId": 1})["body"]["scopes"][0]["variablesReference"]
+check("set an enumeration", c.request("setVariable", {"variablesReference": ref, "name": "C", "value": "green"})["body"]["value"], "GREEN")
+check("a bad constant", c.request("setVariable", {"variablesReference": ref, "name": "S", "value": "Red"}, ok=False)["success"], False)
+check("set a BYTE", c.request("setVariable", {"variablesReference": ref, "name": "B", "value": "7"})["body"]["value"], "7")
+check("a BYTE out of range", c.request("setVariable", {"variablesReference": ref, "name": "B", "value": "256"}, ok=False)["success"], False)
+check("index by the new value", evaluate(c, "count[c]"), "2")
+c.request("setBreakpoints", {"source": {"path": os.path.join(work, "kinds.pas")}, "breakpoints": []})
+c.request("continue")
+c.wait_event("exited")
+check("the program sees what was set", c.output.replace("\r", ""), "1 7 60000\n")
 c.request("disconnect")
 c.close()
 

@@ -9,7 +9,7 @@
 set -u
 tarn=$(realpath "$1"); dosrun=$(realpath "$2"); dir=$(realpath "$3")
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
-cp "$dir"/count.pas "$dir"/session.pas "$dir"/session.inc "$dir"/unassigned.pas "$work"/
+cp "$dir"/count.pas "$dir"/session.pas "$dir"/session.inc "$dir"/unassigned.pas "$dir"/kinds.pas "$work"/
 cd "$work" || exit 2
 fail=0
 "$tarn" -g count.pas > /dev/null || { echo "compile failed"; exit 1; }
@@ -88,6 +88,26 @@ diff -u want.cond cond.txt || { echo "conditional --break differs"; fail=1; }
 "$dosrun" --print n session.exe 2> /dev/null; [ $? = 127 ] || { echo "--print without --break accepted"; fail=1; }
 "$dosrun" --break other.pas:3 session.exe 2> bad.txt; [ $? = 127 ] && grep -q 'other.pas is not a source file' bad.txt ||
   { echo "a break in another file accepted"; fail=1; }
+# Enumerations, sets, BYTE and WORD; conditions on enumerations.
+"$tarn" -g kinds.pas > /dev/null || { echo "compile failed"; exit 1; }
+"$dosrun" --break 'kinds.pas:25 if c = blue' --print c --print s --print h --print l --print b --print w \
+  --print count --print 'count[green]' --print 'count[c]' --print small \
+  --break 'kinds.pas:25 if c = red' --print b kinds.exe > /dev/null 2> kinds.txt
+cat > want.kinds <<'TXT'
+dosrun: break at kinds.pas(25) in PROGRAM
+  c = BLUE
+  s = YELLOW
+  h = [RED, BLUE, YELLOW]
+  l = ['a'..'e', 'x', 'z']
+  b = 200
+  w = 60000
+  count = (1, 2, 3, 4)
+  count[green] = 2
+  count[c] = 3
+  small = [2, 3, 5, 7, 11, 13, 17, 19]
+TXT
+diff -u want.kinds kinds.txt || { echo "enumerations and sets differ"; fail=1; }
+
 # A run-time error of the library stops where the program called it.
 "$tarn" -g -C unassigned.pas > /dev/null || { echo "compile failed"; exit 1; }
 "$dosrun" --break unassigned.pas:8 unassigned.exe > /dev/null 2> lib.txt

@@ -52,6 +52,9 @@ std::string DebugFile::load(const std::string& path) {
       d.target = t.value("target", -1);
       d.low = t.value("low", std::int64_t(0));
       d.high = t.value("high", std::int64_t(0));
+      d.isUnsigned = t.value("unsigned", false);
+      if (t.contains("names"))
+        for (const json& n : t.at("names")) d.names.push_back(n.get<std::string>());
       if (t.contains("fields"))
         for (const json& f : t.at("fields"))
           d.fields.push_back({f.at("name").get<std::string>(), f.at("type").get<int>(), f.at("offset").get<int>()});

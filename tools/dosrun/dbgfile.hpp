@@ -14,6 +14,8 @@ struct DbgType {
   int size = 0;
   int base = -1, index = -1, element = -1, target = -1;  // type indexes, -1 none
   std::int64_t low = 0, high = 0;
+  bool isUnsigned = false;         // a subrange of 1 or 2 bytes (BYTE, WORD)
+  std::vector<std::string> names;  // an enumeration's constants by ordinal
   struct Field {
     std::string name;
     int type = -1;

@@ -172,8 +172,7 @@ bool BreakPrinter::add(const std::string& spec, const std::vector<std::string>& 
     // Without a condition the break is taken every time.
     if (condition.empty()) it->second = {""};
     else if (added || it->second != std::vector<std::string>{""}) it->second.push_back(condition);
-    std::vector<std::string>& own = own_[std::uint16_t(a)];
-    own.insert(own.end(), paths.begin(), paths.end());
+    own_[std::uint16_t(a)].emplace_back(condition, paths);
   }
   return true;
 }
@@ -196,7 +195,12 @@ void BreakPrinter::arm() {
     }
     std::vector<std::string> paths = paths_;
     if (!fs.empty() && e.reason != "exception")
-      if (auto own = own_.find(fs[0].ip); own != own_.end()) paths.insert(paths.end(), own->second.begin(), own->second.end());
+      if (auto own = own_.find(fs[0].ip); own != own_.end())
+        for (const auto& [condition, more] : own->second) {
+          std::string why;
+          std::optional<bool> holds = condition.empty() ? std::optional<bool>(true) : d.inspector().condition(condition, fs[0], why);
+          if (!holds || *holds) paths.insert(paths.end(), more.begin(), more.end());
+        }
     for (const std::string& p : paths) {
       std::string why;
       std::optional<Place> v = fs.empty() ? std::nullopt : d.inspector().evaluate(p, fs[0], why);

@@ -91,7 +91,8 @@ class BreakPrinter {
   Debugger& d_;
   std::vector<std::string> paths_;
   std::map<std::uint16_t, std::vector<std::string>> addresses_;  // the conditions, {""} for none
-  std::map<std::uint16_t, std::vector<std::string>> own_;  // by address
+  // By address: each break's condition and its own paths.
+  std::map<std::uint16_t, std::vector<std::pair<std::string, std::vector<std::string>>>> own_;
 };
 
 }  // namespace dosrun

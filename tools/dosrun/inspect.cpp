@@ -228,7 +228,29 @@ std::int64_t Inspector::ordinal(const Place& p) const {
   if (t.kind == "char") return byte(p.linear);
   if (t.kind == "boolean") return byte(p.linear) ? 1 : 0;
   if (t.kind == "pointer" || t.kind == "text") return dword(p.linear);
+  if (t.kind == "enum" || (t.kind == "subrange" && t.size < 4)) return t.size == 1 ? byte(p.linear) : word(p.linear);
   return std::int32_t(dword(p.linear));
+}
+
+std::optional<std::int64_t> Inspector::enumConstant(const std::string& name) const {
+  std::string n = upper(name);
+  for (const DbgType& t : dbg_.types)
+    if (t.kind == "enum")
+      for (std::size_t i = 0; i < t.names.size(); ++i)
+        if (t.names[i] == n) return t.low + std::int64_t(i);
+  return std::nullopt;
+}
+
+std::string Inspector::ordinalText(int type, std::int64_t v) const {
+  const DbgType* t = type >= 0 ? &dbg_.types[std::size_t(type)] : nullptr;
+  if (t && t->kind == "subrange" && t->base >= 0) t = &dbg_.types[std::size_t(t->base)];
+  if (!t) return std::to_string(v);
+  if (t->kind == "char") return charLiteral(std::string(1, char(v & 0xFF)));
+  if (t->kind == "boolean") return v ? "TRUE" : "FALSE";
+  if (t->kind == "enum" && v >= t->low && v - t->low < std::int64_t(t->names.size()) &&
+      !t->names[std::size_t(v - t->low)].empty())
+    return t->names[std::size_t(v - t->low)];
+  return std::to_string(v);
 }
 
 std::optional<Place> Inspector::evaluate(const std::string& path, const Frame& f, std::string& why) const {
@@ -262,6 +284,8 @@ std::optional<Place> Inspector::evaluate(const std::string& path, const Frame& f
     std::string word = upper(lx.name());
     if (word == "TRUE") return -1;  // BOOLEAN's TRUE is stored as -1
     if (word == "FALSE") return 0;
+    if (!lookup(word, f))
+      if (std::optional<std::int64_t> e = enumConstant(word)) return e;
     lx.i = save;
     return std::nullopt;
   };
@@ -395,7 +419,14 @@ std::optional<bool> Inspector::condition(const std::string& text, const Frame& f
       return true;
     }
     std::optional<Place> p = evaluate(s, f, why);
-    if (!p) return false;
+    if (!p) {
+      if (std::optional<std::int64_t> e = enumConstant(s)) {
+        why.clear();
+        v = double(*e);
+        return true;
+      }
+      return false;
+    }
     const std::string& k = dbg_.types[std::size_t(p->type)].kind;
     if (k == "real") {
       std::uint32_t bits = dword(p->linear);
@@ -403,7 +434,7 @@ std::optional<bool> Inspector::condition(const std::string& text, const Frame& f
       std::memcpy(&fl, &bits, 4);
       v = fl;
       real = true;
-    } else if (k == "array" || k == "record" || k == "string" || k == "text") {
+    } else if (k == "array" || k == "record" || k == "string" || k == "text" || k == "set") {
       why = s + " is not a scalar";
       return false;
     } else {
@@ -442,7 +473,7 @@ std::vector<std::pair<std::string, Place>> Inspector::children(const Place& p) c
     bool chars = idx && (idx->kind == "char" || (idx->kind == "subrange" && idx->base >= 0 &&
                                                   dbg_.types[std::size_t(idx->base)].kind == "char"));
     for (std::int64_t i = t.low; i <= t.high && out.size() < 10000; ++i) {
-      std::string name = chars ? charLiteral(std::string(1, char(i))) : std::to_string(i);
+      std::string name = chars ? charLiteral(std::string(1, char(i))) : ordinalText(t.index, i);
       out.emplace_back("[" + name + "]", Place{p.linear + std::uint32_t((i - t.low) * es), t.element});
     }
   } else if (t.kind == "record") {
@@ -456,12 +487,26 @@ std::string Inspector::format(const Place& p, int depth) const {
   const DbgType& t = dbg_.types[std::size_t(p.type)];
   const std::string& k = t.kind;
   if (k == "integer" || k == "smallint" || k == "shortint") return std::to_string(ordinal(p));
-  if (k == "subrange") {
-    std::int64_t v = ordinal(p);
-    const std::string& b = t.base >= 0 ? dbg_.types[std::size_t(t.base)].kind : "integer";
-    if (b == "char") return charLiteral(std::string(1, char(v & 0xFF)));
-    if (b == "boolean") return v ? "TRUE" : "FALSE";
-    return std::to_string(v);
+  if (k == "subrange" || k == "enum") return ordinalText(p.type, ordinal(p));
+  if (k == "set") {
+    // The elements, runs of three or more as a range: [A, C..E].
+    std::vector<std::int64_t> in;
+    for (std::int64_t b = t.low; b <= t.high; ++b) {
+      std::uint8_t bits = byte(p.linear + std::uint32_t(b - t.low));
+      for (int i = 0; i < 8; ++i)
+        if (bits & (1 << i)) in.push_back(b * 8 + i);
+    }
+    std::string out = "[";
+    for (std::size_t i = 0; i < in.size();) {
+      std::size_t j = i;
+      while (j + 1 < in.size() && in[j + 1] == in[j] + 1) ++j;
+      if (i) out += ", ";
+      out += ordinalText(t.element, in[i]);
+      if (j >= i + 2) out += ".." + ordinalText(t.element, in[j]);
+      else if (j == i + 1) out += ", " + ordinalText(t.element, in[j]);
+      i = j + 1;
+    }
+    return out + "]";
   }
   if (k == "char") return charLiteral(std::string(1, char(byte(p.linear))));
   if (k == "boolean") return byte(p.linear) ? "TRUE" : "FALSE";
@@ -543,7 +588,16 @@ bool Inspector::assign(const Place& p, const std::string& textIn, std::string& w
   std::int64_t v = 0;
   std::uint8_t bytes[4] = {};
   int size = 0;
-  if (kind == "integer" || kind == "smallint" || kind == "shortint") {
+  if (kind == "enum") {
+    std::optional<std::int64_t> e = enumConstant(text);
+    const DbgType& et = t.kind == "enum" ? t : dbg_.types[std::size_t(t.base)];
+    if (!e || std::find(et.names.begin(), et.names.end(), upper(text)) == et.names.end()) {
+      why = "one of the type's constants expected";
+      return false;
+    }
+    v = *e;
+    size = et.size;
+  } else if (kind == "integer" || kind == "smallint" || kind == "shortint") {
     if (!integer(v)) {
       why = "an integer expected";
       return false;
@@ -610,7 +664,7 @@ bool Inspector::assign(const Place& p, const std::string& textIn, std::string& w
       why = "value out of range";
       return false;
     }
-    size = 4;
+    size = t.size;
   }
   for (int i = 0; i < 4; ++i) bytes[i] = std::uint8_t(std::uint64_t(v) >> (8 * i));
   t_.store(p.linear, bytes, std::uint32_t(size));

@@ -64,6 +64,11 @@ class Inspector {
   std::uint8_t byte(std::uint32_t linear) const;
   std::uint16_t dataSegment() const;
   std::optional<Place> lookup(const std::string& name, const Frame& f) const;
+  // An enumeration constant's ordinal, by name.
+  std::optional<std::int64_t> enumConstant(const std::string& name) const;
+  // The text of an ordinal of type t: a number, a character, TRUE/FALSE or
+  // a constant's name.
+  std::string ordinalText(int t, std::int64_t v) const;
   Place varPlace(const DbgVar& v, std::uint16_t bp) const;
 
   const DebugFile& dbg_;
