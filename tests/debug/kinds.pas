@@ -13,6 +13,7 @@ VAR
   W: WORD;
   Count: ARRAY [Colour] OF INTEGER;
   Small: SET OF 1..20;
+  Name: STRING[10];
 BEGIN
   C := Blue;
   S := Yellow;
@@ -21,6 +22,6 @@ BEGIN
   B := 200;
   W := 60000;
   Count[Red] := 1; Count[Green] := 2; Count[Blue] := 3; Count[Yellow] := 4;
-  Small := [2, 3, 5, 7, 11, 13, 17, 19];
+  Small := [2, 3, 5, 7, 11, 13, 17, 19]; Name := 'short';
   WRITELN(ORD(C), ' ', B, ' ', W)
 END.

@@ -90,11 +90,11 @@ diff -u want.cond cond.txt || { echo "conditional --break differs"; fail=1; }
   { echo "a break in another file accepted"; fail=1; }
 # Enumerations, sets, BYTE and WORD; conditions on enumerations.
 "$tarn" -g kinds.pas > /dev/null || { echo "compile failed"; exit 1; }
-"$dosrun" --break 'kinds.pas:25 if c = blue' --print c --print s --print h --print l --print b --print w \
-  --print count --print 'count[green]' --print 'count[c]' --print small \
-  --break 'kinds.pas:25 if c = red' --print b kinds.exe > /dev/null 2> kinds.txt
+"$dosrun" --break 'kinds.pas:26 if c = blue' --print c --print s --print h --print l --print b --print w \
+  --print count --print 'count[green]' --print 'count[c]' --print small --print name --print 'name[1]' \
+  --break 'kinds.pas:26 if c = red' --print b kinds.exe > /dev/null 2> kinds.txt
 cat > want.kinds <<'TXT'
-dosrun: break at kinds.pas(25) in PROGRAM
+dosrun: break at kinds.pas(26) in PROGRAM
   c = BLUE
   s = YELLOW
   h = [RED, BLUE, YELLOW]
@@ -105,6 +105,8 @@ dosrun: break at kinds.pas(25) in PROGRAM
   count[green] = 2
   count[c] = 3
   small = [2, 3, 5, 7, 11, 13, 17, 19]
+  name = 'short'
+  name[1] = 'h'
 TXT
 diff -u want.kinds kinds.txt || { echo "enumerations and sets differ"; fail=1; }
 

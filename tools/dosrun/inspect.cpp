@@ -521,7 +521,9 @@ std::string Inspector::format(const Place& p, int depth) const {
     return far == 0 ? "NIL" : hex4(far >> 16) + ":" + hex4(far);
   }
   if (k == "text") return "TEXT " + hex4(dword(p.linear) >> 16) + ":" + hex4(dword(p.linear));
-  if (k == "string") {
+  // A STRING[n] and any ARRAY [0..n] OF CHAR hold text ended by a zero.
+  bool text = k == "array" && t.low == 0 && t.element >= 0 && dbg_.types[std::size_t(t.element)].kind == "char";
+  if (k == "string" || text) {
     std::string s;
     for (int i = 0; i < t.size; ++i) {
       std::uint8_t c = byte(p.linear + std::uint32_t(i));
