@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "codegen/buffers.h"
+#include "codegen/debuginfo.h"
 #include "codegen/ops.h"
 #include "output/executable.h"
 #include "paths/paths.h"
@@ -33,6 +34,7 @@ void PrintUsage(const std::string& self) {
   std::printf("\t-O          optimise the generated code\n");
   std::printf("\t-Ol         as -O, and drop the literals of routines left out\n");
   std::printf("\t-C          add run-time checks to the generated code\n");
+  std::printf("\t-g          write debug information to file.dbg beside the executable\n");
   std::printf("\t--positions errors give the line and column of their token: file(line,column)\n");
   std::printf("\t-I DIR      look for the modules of USES in DIR too (after the source's directory)\n");
   std::printf("\t-v          list the files read\n");
@@ -60,6 +62,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     else if (a == "-O") OptimizeCode = true;
     else if (a == "-Ol") OptimizeCode = TrimLiterals = true;
     else if (a == "-C") RuntimeChecks = true;
+    else if (a == "-g") DebugInfoWanted = true;
     else if (a == "--positions") ExactPositions = true;
     else if (a == "-v") c.Verbose = true;
     else if (a.rfind("-I", 0) == 0 && a.size() > 2) c.ModuleDirs.push_back(a.substr(2));
@@ -83,6 +86,7 @@ void ResetPass() {
   ResetBuffers();
   ResetJumpTargets();
   ResetParser();
+  ResetDebugInfo();
 }
 
 void CompileProgram() {
@@ -111,7 +115,7 @@ void ReleaseAfterError() {
 }
 
 int RunCompiler(int argc, char** argv) {
-  OptimizeCode = RuntimeChecks = ExactPositions = TrimLiterals = false;
+  OptimizeCode = RuntimeChecks = ExactPositions = DebugInfoWanted = TrimLiterals = false;
   std::string self = ExtractFileName(argc > 0 && argv[0] ? argv[0] : "tarn");
   CommandLine line = ParseCommandLine(argc, argv);
   if (!line.Error.empty()) {
@@ -167,10 +171,14 @@ int RunCompiler(int argc, char** argv) {
 
     if (line.Verbose)
       for (const std::string& f : FilesRead()) std::printf("Read %s\n", f.c_str());
-    // Pass 2 must place what pass 1 foresaw, or the literals would run into
-    // the global variables.
-    if (DataSize != GlobalDataBase) CompileError("Internal fault: Literal data moved");
+    // With -Ol pass 2 must place what pass 1 foresaw, or the literals would
+    // run into the global variables.
+    if (TrimLiterals && DataSize != GlobalDataBase) CompileError("Internal fault: Literal data moved");
     WriteExecutable(output);
+    if (DebugInfoWanted && !WriteDebugInfo(ChangeExt(output, ".dbg"), output)) {
+      std::printf("%s: cannot write %s\n", self.c_str(), ChangeExt(output, ".dbg").c_str());
+      return 1;
+    }
   } catch (const CompileAbort&) {
     ReleaseAfterError();
     return 1;
