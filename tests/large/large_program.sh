@@ -53,6 +53,8 @@ gen() {
       }
       print "begin"
       print "  total := 0;"
+      # The program block shares a real constant with the routines.
+      if (literals) print "  if total * 0.5 < -1.0 then writeln(\047below zero\047);"
       total = 0
       for (k = 100; k <= n; k += 100) {
         printf "  total := (total + f%d(%d)) mod 10007;\n", k, k
