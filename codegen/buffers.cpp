@@ -64,7 +64,7 @@ struct PlacedBytes {
 };
 struct SharedUse {
   BlockId Block;
-  uint32_t Key;
+  uint64_t Key;
   int32_t Bytes;
 };
 std::vector<PlacedBytes> PlacedLog;
@@ -100,7 +100,7 @@ int32_t PlaceData(const char* chars, int32_t length) {
   return 0;
 }
 
-void NoteSharedData(uint32_t key, int32_t length) {
+void NoteSharedData(uint64_t key, int32_t length) {
   if (TrimLiterals && Pass == 1) SharedLog.push_back({PlacingBlock(), key, length + 1});
 }
 
@@ -123,7 +123,7 @@ int32_t KeptDataSize() {
     if (BlockIsReachable[p.Block]) size += p.Bytes;
   // A shared constant that a kept routine uses is stored once, unless the
   // program block has stored it already.
-  std::unordered_map<uint32_t, bool> stored;
+  std::unordered_map<uint64_t, bool> stored;
   for (const SharedUse& u : SharedLog)
     if (u.Block == 1) stored[u.Key] = true;
   for (const SharedUse& u : SharedLog)

@@ -39,10 +39,12 @@ void PatchWord(int32_t pos, uint16_t w);
 // and are at 0 elsewhere (pass 2 leaves out the code that would use them).
 int32_t PlaceData(const char* chars, int32_t length);
 bool DataStored();
-// A constant that every use of its value shares (the reals of the -O
-// code): each use is noted with its value, and PlaceSharedData stores it
-// at the first use where DataStored().
-void NoteSharedData(uint32_t key, int32_t length);
+// Data that every use shares (the reals of the -O code, by their bits; an
+// enumeration's names, by RealKeys and a number of their own): each use is
+// noted with its key, and PlaceSharedData stores it at the first use where
+// DataStored().
+constexpr uint64_t RealKeys = uint64_t{1} << 32;
+void NoteSharedData(uint64_t key, int32_t length);
 int32_t PlaceSharedData(const char* chars, int32_t length);
 // At the program's end: zeros up to a paragraph.
 void PadData();

@@ -23,8 +23,12 @@ struct EnumNames {
   std::vector<std::string> Names;
   int32_t Table = -1;
   int32_t TablePass = 0;
+  uint32_t Number = 0;
 };
-EnumNames Enums[512 + 1];
+EnumNames Enums[MaxTypes + 1];
+// Numbers the tables for the data notes of -Ol: every enumeration type
+// its own, whatever index it has.
+uint32_t TableCount = 0;
 
 }  // namespace
 
@@ -46,6 +50,7 @@ TypeId CompileEnumType() {
   EnumNames& names = Enums[type];
   names.Names.clear();
   names.Table = -1;
+  names.Number = ++TableCount;
   int32_t n = 0;
   do {
     NextToken();
@@ -66,19 +71,25 @@ TypeId CompileEnumType() {
 void CopyEnumNames(TypeId to, TypeId from) {
   Enums[to].Names = Enums[from].Names;
   Enums[to].Table = -1;
+  Enums[to].Number = ++TableCount;
 }
 
 // The table is the names one after another, each ended by a zero byte, and
 // one more zero: the empty name of a value beyond the last.
 void PushEnumName(TypeId type) {
   EnumNames& names = Enums[type];
-  if (names.Table < 0 || names.TablePass != Pass) {
+  int32_t length = 0;
+  for (const std::string& s : names.Names) length += static_cast<int32_t>(s.size()) + 1;
+  // With -Ol a routine left out stores nothing: the table waits for a
+  // routine that is kept.
+  NoteSharedData(RealKeys + names.Number, length);
+  if (DataStored() && (names.Table < 0 || names.TablePass != Pass)) {
     std::string table;
     for (const std::string& s : names.Names) table += s + '\0';
-    names.Table = PlaceData(table.data(), static_cast<int32_t>(table.size()));
+    names.Table = PlaceSharedData(table.data(), length);
     names.TablePass = Pass;
   }
-  PushVarPtr(names.Table, GlobalScope, 0);
+  PushVarPtr(DataStored() ? names.Table : 0, GlobalScope, 0);
   EmitCall(GetIdent("_ENUMNAME"));
   PushFromEDX();
 }

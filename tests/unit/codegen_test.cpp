@@ -20,7 +20,7 @@ using Bytes = std::vector<uint8_t>;
 class CodegenTest : public ::testing::Test {
  protected:
   void SetUp() override { EnterProgramBlock(2); }
-  void TearDown() override { FreeIdentTable(); }
+  void TearDown() override { ReleaseSymbolTables(); }
 
   // The bytes that f emits.
   template <class F>

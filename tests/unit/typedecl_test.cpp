@@ -12,7 +12,7 @@ class TypeDeclTest : public ::testing::Test {
   void SetUp() override { EnterProgramBlock(1); }
   void TearDown() override {
     CloseSource();
-    FreeIdentTable();
+    ReleaseSymbolTables();
   }
   // Compiles "Name = Type; ..." as one TYPE section.
   void Section(const std::string& text) {
