@@ -178,6 +178,7 @@ void PushStaticLink(int levelDiff, bool ownFrame) {
 }
 
 void CallRoutine(int32_t address, int levelDiff) {
+  NoteSideEffect();
   if (OptimizeCode) return OptCallRoutine(address, levelDiff);
   PushStaticLink(levelDiff, levelDiff == 0);
   EmitByte(0x50);                           // push ax: keeps the stack 4-byte aligned

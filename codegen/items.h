@@ -47,6 +47,16 @@ void OptCaseBranchTest();
 void OptCallRoutine(int32_t address, int levelDiff);
 void OptRoutinePrologue(int32_t localBytes);
 void OptRoutineEpilogue();
+// -O2 (optcond.cpp). A call, check or division: what a skipped operand
+// must not hold.
+void NoteSideEffect();
+// Before each pass.
+void ResetConditionJumps();
+// AND, OR of booleans when BooleanRightOperand took the left operand's
+// jumps: the result; false when BinaryOp's own code is wanted.
+bool OptBooleanCombine(uint8_t op, TypeId type);
+// PatchJump of a statement's forward jump: the jumps joined to it go there.
+void PatchJoinedJumps(int32_t pos, int32_t target);
 // The size slot of a READ or WRITE call, pushed in place so that it can be
 // patched; its position.
 int32_t OptPushSizeSlot();

@@ -21,7 +21,10 @@ std::vector<JumpTarget> Targets;
 
 }  // namespace
 
-void ResetJumpTargets() { Targets.clear(); }
+void ResetJumpTargets() {
+  Targets.clear();
+  ResetConditionJumps();
+}
 
 int OpenJumpTarget() {
   Targets.emplace_back();

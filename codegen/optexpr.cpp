@@ -163,7 +163,7 @@ void OptStore(TypeId type) {
       if (wide) EmitDword(static_cast<uint32_t>(val.Value));
       else EmitWord(static_cast<uint16_t>(val.Value));
     }
-  } else if (val.Mode == CondItem && size == 1) {
+  } else if (val.Mode == CondItem && size == 1 && !HasJumps(val)) {
     EmitMemOp(false, {0x0F, static_cast<uint8_t>(0x90 + val.Cc)}, 0, dest);  // setcc byte
     EmitMemOp(false, {0xF6}, 3, dest);                                        // neg byte: -1 for true
   } else {
@@ -215,6 +215,8 @@ void OptPushFromEDX() {
 }
 
 void OptUnaryOp(uint8_t op, TypeId type) {
+  KeepJumps keep;  // NOT of a condition exchanges its jumps; anything else lowers them first
+  if (op != TokNot || IsReal(type) || ItemCount == 0 || Top().Mode != CondItem) KeepingJumps = false;
   ItemCode guard;
   EnsureItems(1);
   Item& it = Top();
@@ -231,6 +233,7 @@ void OptUnaryOp(uint8_t op, TypeId type) {
   }
   if (it.Mode == CondItem && op == TokNot) {
     it.Cc ^= 1;
+    std::swap(it.TrueList, it.FalseList);
     return;
   }
   if (it.Mode == ConstItem) {
@@ -301,6 +304,7 @@ void RealBinary(uint8_t op) {
 }  // namespace
 
 void OptBinaryOp(uint8_t op, TypeId type) {
+  if (OptBooleanCombine(op, type)) return;
   ItemCode guard;
   EnsureItems(2);
   SettleCondition();
@@ -367,6 +371,7 @@ void OptBinaryOp(uint8_t op, TypeId type) {
     return;
   }
   if (op == TokDiv || op == TokMod) {
+    if (At(r).Mode != ConstItem || At(r).Value == 0 || At(r).Value == -1) NoteSideEffect();  // it may fault
     // The dividend in EAX, EDX free for the sign, the divisor elsewhere.
     FreeReg(DX, 2);
     FreeReg(AX, 2, l);

@@ -85,6 +85,16 @@ void ConditionTest() {
   Drop(1);
 }
 
+// -O2: the jumps of the condition on top go to `into`; its flags stay.
+void TakeJumps(Item& into) {
+  into.Mode = CondItem;
+  if (ItemCount == 1 && HasJumps(Top())) {
+    into.TrueList = Top().TrueList;
+    into.FalseList = Top().FalseList;
+    Top().TrueList = Top().FalseList = -1;
+  }
+}
+
 }  // namespace
 
 void OptLoopStart() {
@@ -117,15 +127,22 @@ void OptWhileEnd() {
 }
 
 void OptJumpIfFalse() {
+  Item cond;
+  TakeJumps(cond);
   ConditionTest();
   OptForwardJump();
+  if (HasJumps(cond)) JoinConditionJumps(JumpStack[JumpStackTop], cond);
 }
 
 void OptJumpBackIfFalse() {
+  Item cond;
+  TakeJumps(cond);
   ConditionTest();
   ItemCode guard;
   FlushItems();
-  JumpBackOverSkip(PopPosition());
+  int32_t s = PopPosition();
+  JumpBackOverSkip(s);
+  if (HasJumps(cond)) UntilConditionJumps(s, cond);
 }
 
 namespace {

@@ -31,6 +31,7 @@ void PrintUsage(const std::string& self) {
   std::printf("Options (before or after the file name):\n");
   std::printf("\t-o FILE     write the executable to FILE (default: file.exe beside file.pas)\n");
   std::printf("\t-O          optimise the generated code\n");
+  std::printf("\t-O2         -O and more: conditions as jumps\n");
   std::printf("\t-C          add run-time checks to the generated code\n");
   std::printf("\t--positions errors give the line and column of their token: file(line,column)\n");
   std::printf("\t-h, --help  print this text\n");
@@ -54,6 +55,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     if (optionsEnded || a.size() < 2 || a[0] != '-') c.Names.push_back(a);
     else if (a == "--") optionsEnded = true;
     else if (a == "-O") OptimizeCode = true;
+    else if (a == "-O2") OptimizeCode = OptimizeMore = true;
     else if (a == "-C") RuntimeChecks = true;
     else if (a == "--positions") ExactPositions = true;
     else if (a == "-h" || a == "--help") c.Help = true;
@@ -102,7 +104,7 @@ void ReleaseAfterError() {
 }
 
 int RunCompiler(int argc, char** argv) {
-  OptimizeCode = RuntimeChecks = ExactPositions = false;
+  OptimizeCode = OptimizeMore = RuntimeChecks = ExactPositions = false;
   std::string self = ExtractFileName(argc > 0 && argv[0] ? argv[0] : "tarn");
   CommandLine line = ParseCommandLine(argc, argv);
   if (!line.Error.empty()) {

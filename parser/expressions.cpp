@@ -78,6 +78,7 @@ void CompileTerm(uint8_t& type) {
       const IdentEntry* e = FindIdent(CurrentToken.Name);
       constantDivisor = e && e->Kind == ConstantIdent && e->Value != 0;
     }
+    if (op == TokAnd && TypeTable[type].Kind == BooleanKind) BooleanRightOperand(op);
     uint8_t right;
     CompileFactor(right);
     type = PromoteOperands(op, type, right);
@@ -100,6 +101,7 @@ void CompileSimpleExpression(uint8_t& type) {
     uint8_t op = CurrentToken.Kind;
     if (!IsAddOperator(op)) return;
     NextToken();
+    if (op == TokOr && TypeTable[type].Kind == BooleanKind) BooleanRightOperand(op);
     uint8_t right;
     CompileTerm(right);
     type = PromoteOperands(op, type, right);

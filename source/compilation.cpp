@@ -2,5 +2,6 @@
 
 int32_t Pass = 1;
 bool OptimizeCode = false;
+bool OptimizeMore = false;
 bool RuntimeChecks = false;
 bool ExactPositions = false;

@@ -2,8 +2,8 @@
 // scalar type, arrays, a record, a heap record through a pointer, routines
 // with value, CONST and VAR parameters and a nested routine reaching its
 // parent's locals, every statement), works out on the host what each
-// program writes, compiles it plain and with -O, runs both under dosrun
-// and compares the three.
+// program writes, compiles it plain, with -O and with -O2, runs each under
+// dosrun and compares them with the host's values.
 //   tarn_progdiff TARN DOSRUN [--count N] [--seed S] [--keep DIR]
 // Exit status 0 when every program agreed; the first disagreement is shown
 // with its source.
@@ -942,9 +942,9 @@ int main(int argc, char** argv) {
     Gen g(s * 2654435761u);
     g.Build();
     std::ofstream(dir / "diff.pas") << g.Source;
-    std::string outs[2];
-    const char* modes[2] = {"", "-O "};
-    for (int m = 0; m < 2; ++m) {
+    std::string outs[3];
+    const char* modes[3] = {"", "-O ", "-O2 "};
+    for (int m = 0; m < 3; ++m) {
       std::string log;
       std::string cd = "cd '" + dir.string() + "' && ";
       if (Run(cd + "'" + tarn + "' " + modes[m] + "diff.pas 2>&1", &log) != 0) {
@@ -956,11 +956,13 @@ int main(int argc, char** argv) {
       outs[m] = Strip(outs[m]);
     }
     if (failures) break;
-    if (outs[0] != g.Expected || outs[1] != g.Expected) {
-      std::printf("seed %u: %s differs from the host's values\n", s,
-                  outs[0] != g.Expected ? (outs[1] != g.Expected ? "both modes" : "plain") : "-O");
-      std::printf("--- host\n%s--- plain\n%s--- -O\n%s--- program\n%s", g.Expected.c_str(), outs[0].c_str(),
-                  outs[1].c_str(), g.Source.c_str());
+    if (outs[0] != g.Expected || outs[1] != g.Expected || outs[2] != g.Expected) {
+      std::string which;
+      for (int m = 0; m < 3; ++m)
+        if (outs[m] != g.Expected) which += std::string(which.empty() ? "" : ", ") + (m ? modes[m] : "plain ");
+      std::printf("seed %u: %sdiffers from the host's values\n", s, which.c_str());
+      std::printf("--- host\n%s--- plain\n%s--- -O\n%s--- -O2\n%s--- program\n%s", g.Expected.c_str(),
+                  outs[0].c_str(), outs[1].c_str(), outs[2].c_str(), g.Source.c_str());
       ++failures;
     }
   }

@@ -1,0 +1,201 @@
+// The shapes that -O2 adds to -O's: AND, OR and NOT of relations in a
+// condition as a chain of compares and conditional jumps, with no -1/0
+// made, unless the right operand holds something that must run (a call, a
+// check, a division), when the code is -O's. Each sequence is compiled in
+// both passes, as the compiler does, since the first pass finds out what a
+// right operand holds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "codegen/checks.h"
+#include "codegen/items.h"
+#include "codegen/ops.h"
+#include "scanner/tokens.h"
+#include "symbols/predefined.h"
+#include "test_support.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class Opt2CodegenTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    OptimizeCode = OptimizeMore = RuntimeChecks = false;
+    FreeIdentTable();
+  }
+
+  // The code of f's second pass, with -O2 (more) or -O.
+  template <class F>
+  Bytes Compiled(bool more, F f) {
+    OptimizeCode = true;
+    OptimizeMore = more;
+    Bytes code;
+    for (int pass = 1; pass <= 2; ++pass) {
+      if (pass == 2) FreeIdentTable();
+      EnterProgramBlock(pass);
+      ResetItems();
+      int32_t start = CodeSize;
+      f();
+      FlushItems();
+      code = CodeBytes(start, CodeSize);
+    }
+    return code;
+  }
+};
+
+bool Contains(const Bytes& code, const Bytes& part) {
+  return std::search(code.begin(), code.end(), part.begin(), part.end()) != code.end();
+}
+
+// A SETcc of any condition.
+bool MakesMinusOneOrZero(const Bytes& code) {
+  for (size_t i = 0; i + 1 < code.size(); ++i)
+    if (code[i] == 0x0F && (code[i + 1] & 0xF0) == 0x90) return true;
+  return false;
+}
+
+int ConditionalNearJumps(const Bytes& code) {
+  int n = 0;
+  for (size_t i = 0; i + 1 < code.size(); ++i)
+    if (code[i] == 0x0F && (code[i + 1] & 0xF0) == 0x80) ++n;
+  return n;
+}
+
+std::string Hex(const Bytes& code) {
+  std::string s;
+  char buf[4];
+  for (uint8_t b : code) {
+    std::snprintf(buf, sizeof buf, "%02X ", b);
+    s += buf;
+  }
+  return s;
+}
+
+constexpr int32_t K = 0x0120, M = 0x0124;
+
+void Compare(int32_t address, uint8_t op, int32_t value) {
+  PushVarPtr(address, GlobalScope, 0);
+  DerefPtr(IntegerType);
+  PushConst(value);
+  Relation(op, IntegerType);
+}
+
+void And(void (*right)()) {
+  BooleanRightOperand(TokAnd);
+  right();
+  BinaryOp(TokAnd, BooleanType);
+}
+
+void Or(void (*right)()) {
+  BooleanRightOperand(TokOr);
+  right();
+  BinaryOp(TokOr, BooleanType);
+}
+
+void IfThen(void (*condition)()) {
+  condition();
+  JumpIfFalse();
+  PushVarPtr(M, GlobalScope, 0);
+  IncDec(PredefInc, 4);
+  ResolveJump();
+}
+
+TEST_F(Opt2CodegenTest, AndOfRelationsIsACompareChain) {
+  // IF (k > 3) AND (k < 8) THEN INC(m)
+  auto condition = [] {
+    Compare(K, TokGreater, 3);
+    And([] { Compare(K, TokLess, 8); });
+  };
+  Bytes code = Compiled(true, [&] { IfThen(condition); });
+  EXPECT_FALSE(MakesMinusOneOrZero(code)) << Hex(code);
+  EXPECT_FALSE(Contains(code, {0x66, 0x23})) << Hex(code);  // no AND of two values
+  EXPECT_TRUE(Contains(code, {0x0F, 0x8E})) << Hex(code);   // jle: k > 3 fails
+  EXPECT_TRUE(Contains(code, {0x0F, 0x8D})) << Hex(code);   // jge: k < 8 fails
+  EXPECT_EQ(ConditionalNearJumps(code), 2) << Hex(code);
+  // Both jumps go past INC(m), to the end.
+  int32_t end = static_cast<int32_t>(code.size());
+  for (size_t i = 0; i + 3 < code.size(); ++i) {
+    if (code[i] == 0x0F && (code[i + 1] & 0xF0) == 0x80) {
+      EXPECT_EQ(static_cast<int32_t>(i) + 4 + static_cast<int16_t>(code[i + 2] | code[i + 3] << 8), end);
+    }
+  }
+  Bytes o = Compiled(false, [&] { IfThen(condition); });
+  EXPECT_TRUE(MakesMinusOneOrZero(o));
+  EXPECT_LT(code.size(), o.size());
+}
+
+TEST_F(Opt2CodegenTest, NotOfOrAndUntilAreJumps) {
+  // IF NOT ((k = 1) OR (k = 2)) THEN INC(m)
+  Bytes code = Compiled(true, [] {
+    IfThen([] {
+      Compare(K, TokEq, 1);
+      Or([] { Compare(K, TokEq, 2); });
+      UnaryOp(TokNot, BooleanType);
+    });
+  });
+  EXPECT_FALSE(MakesMinusOneOrZero(code)) << Hex(code);
+  EXPECT_EQ(ConditionalNearJumps(code), 2) << Hex(code);
+  // REPEAT INC(m) UNTIL (m > 9) OR (k < 0)
+  Bytes until = Compiled(true, [] {
+    LoopStart();
+    PushVarPtr(M, GlobalScope, 0);
+    IncDec(PredefInc, 4);
+    Compare(M, TokGreater, 9);
+    Or([] { Compare(K, TokLess, 0); });
+    JumpBackIfFalse();
+  });
+  EXPECT_FALSE(MakesMinusOneOrZero(until)) << Hex(until);
+}
+
+TEST_F(Opt2CodegenTest, RightOperandThatMustRunKeepsOsCode) {
+  // IF (k > 3) AND (F(k) > 0): the call runs whatever k is.
+  auto call = [] {
+    IfThen([] {
+      Compare(K, TokGreater, 3);
+      And([] {
+        PushVarPtr(K, GlobalScope, 0);
+        DerefPtr(IntegerType);
+        CallRoutine(0x40, 0);
+        PushFromEDX();
+        PushConst(0);
+        Relation(TokGreater, IntegerType);
+      });
+    });
+  };
+  Bytes code = Compiled(true, call);
+  EXPECT_EQ(code, Compiled(false, call)) << Hex(code);
+  EXPECT_TRUE(MakesMinusOneOrZero(code));
+  // (k > 3) AND (m DIV k > 0): the division may fault.
+  auto division = [] {
+    IfThen([] {
+      Compare(K, TokGreater, 3);
+      And([] {
+        PushVarPtr(M, GlobalScope, 0);
+        DerefPtr(IntegerType);
+        PushVarPtr(K, GlobalScope, 0);
+        DerefPtr(IntegerType);
+        BinaryOp(TokDiv, IntegerType);
+        PushConst(0);
+        Relation(TokGreater, IntegerType);
+      });
+    });
+  };
+  code = Compiled(true, division);
+  EXPECT_EQ(code, Compiled(false, division)) << Hex(code);
+}
+
+TEST_F(Opt2CodegenTest, ConditionStoredIsMinusOneOrZero) {
+  // b := (k > 3) AND (k < 8): the item beneath keeps -O's code.
+  auto store = [] {
+    PushVarPtr(M, GlobalScope, 0);
+    Compare(K, TokGreater, 3);
+    And([] { Compare(K, TokLess, 8); });
+    Store(BooleanType);
+  };
+  Bytes code = Compiled(true, store);
+  EXPECT_EQ(code, Compiled(false, store)) << Hex(code);
+}
+
+}  // namespace
