@@ -34,6 +34,8 @@ void PrintUsage(const std::string& self) {
   std::printf("\t-O2         -O and more: conditions as jumps\n");
   std::printf("\t-C          add run-time checks to the generated code\n");
   std::printf("\t--positions errors give the line and column of their token: file(line,column)\n");
+  std::printf("\t-I DIR      look for the modules of USES in DIR too (after the source's directory)\n");
+  std::printf("\t-v          list the files read\n");
   std::printf("\t-h, --help  print this text\n");
   std::printf("\t--version   print the version\n");
   std::printf("\t--          what follows is a file name, even if it begins with -\n");
@@ -43,7 +45,8 @@ void PrintUsage(const std::string& self) {
 struct CommandLine {
   std::vector<std::string> Names;
   std::string Output;  // empty: beside the source
-  bool Help = false, Version = false;
+  std::vector<std::string> ModuleDirs;  // -I, in order
+  bool Help = false, Version = false, Verbose = false;
   std::string Error;   // the first mistake, if any
 };
 
@@ -58,6 +61,10 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     else if (a == "-O2") OptimizeCode = OptimizeMore = true;
     else if (a == "-C") RuntimeChecks = true;
     else if (a == "--positions") ExactPositions = true;
+    else if (a == "-v") c.Verbose = true;
+    else if (a.rfind("-I", 0) == 0 && a.size() > 2) c.ModuleDirs.push_back(a.substr(2));
+    else if (a == "-I" && i + 1 == argc) c.Error = "Option -I needs a directory";
+    else if (a == "-I") c.ModuleDirs.push_back(argv[++i]);
     else if (a == "-h" || a == "--help") c.Help = true;
     else if (a == "--version") c.Version = true;
     else if (a != "-o") c.Error = "Unknown option: " + a;
@@ -124,6 +131,14 @@ int RunCompiler(int argc, char** argv) {
   std::string output = line.Output.empty() ? ChangeExt(source, ".exe") : line.Output;
   try {
     CompilerDir = LibraryDirectory(OwnDirectory(argv[0]));
+    // USES looks beside the program first, then in the -I directories, and
+    // last among the library's modules.
+    ModuleDirs = {ExtractFilePath(source)};
+    for (std::string d : line.ModuleDirs) {
+      if (!d.empty() && d.back() != '/' && d.back() != '\\') d += '/';
+      ModuleDirs.push_back(d);
+    }
+    ModuleDirs.push_back(CompilerDir);
     ResetCallGraph();
     GlobalDataBase = 0;
     CurrentLine = 0;
@@ -148,6 +163,8 @@ int RunCompiler(int argc, char** argv) {
     CompileProgram();
     CloseSource();
 
+    if (line.Verbose)
+      for (const std::string& f : FilesRead()) std::printf("Read %s\n", f.c_str());
     WriteExecutable(output);
   } catch (const CompileAbort&) {
     ReleaseAfterError();

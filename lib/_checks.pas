@@ -43,6 +43,11 @@ BEGIN
   _CSEG := C
 END;
 
+{ The same from the data segment, through the unit's one literal: the
+  text of a message may lie in the stack segment. }
+FUNCTION _CODESEG(VAR T, X: INTEGER): INTEGER;
+BEGIN _CODESEG := _CSEG('', T, X) END;
+
 { The line of the statement at code offset A (0 if none comes before it),
   from the entries at far address P of code segment C; F receives the far
   address of its file's record. }
@@ -91,7 +96,7 @@ END;
 PROCEDURE _RTOUT(N, A, MSG: INTEGER);
 VAR B: _ERRBUF; I, C, T, X, L, F: INTEGER;
 BEGIN
-  C := _CSEG('', T, X);
+  C := _CODESEG(T, X);
   IF (MSG >= 0) AND (MSG < 8) THEN MSG := _TEXT(X, MSG);
   L := _LINEOF(C, T, A AND $FFFF, F);
   I := 0;
@@ -126,7 +131,7 @@ END;
 PROCEDURE _RTERRC(N: INTEGER; CONST MSG: STRING);
 VAR BP, A, F, K, C, T, X: INTEGER;
 BEGIN
-  C := _CSEG(MSG, T, X);
+  C := _CODESEG(T, X);
   BP := INTEGER(@N) - 16;
   K := 0;
   REPEAT

@@ -3,12 +3,12 @@
   It is compiled with every program and shares the program block with it,
   so every name of its own starts with "_"; only what a program reaches is
   emitted.  Generated programs leave global variables uninitialised, so the
-  unit declares none: a file's state lives in a record on the heap, made by
-  ASSIGN, and the console's input state in a heap record whose pointer is
-  kept in the bytes of a string literal (see _INREC).
+  unit declares none: a file's state lives in a record in DOS memory, made
+  by ASSIGN, and the console's input state in another, whose segment is
+  kept in the bytes of a string literal with the heap's (see _CELL).
 
-  A TEXT value is 0 for the console or the far pointer that NEW gave for the
-  file's record, so its offset word is always 0.  READ and WRITE keep the
+  A TEXT value is 0 for the console or the far pointer to the file's
+  record, which has a DOS block of its own, so its offset word is always 0.  READ and WRITE keep the
   file value in EDI between items, and INTR loads DI from the register
   record: _DOS therefore puts the low word of the file value there, which
   leaves EDI as it was whenever it holds a TEXT value.
@@ -159,27 +159,466 @@ BEGIN
   _WR(F, @B, 9)
 END;
 
-{ The input record of file value F.  The console's is made on first use;
-  CELL is the one literal passed below, whose first four bytes hold its
-  text until they hold the record's pointer, which has offset 0 and so
-  never looks like that text. }
-FUNCTION _INREC(F: INTEGER; CONST CELL: STRING): _PFILE;
-VAR PC: _PPFILE; P: _PFILE;
+{ The heap.  NEW, GETMEM and their releases hand out pieces of arenas,
+  DOS blocks of up to 64 KB taken as they are needed, so that small
+  records make no DOS call.  A piece is a chunk: a word of its size in
+  bytes (a multiple of 4) with bit 0 set while it is in use and bit 1
+  while the chunk before it is, then a check word (its offset XOR its
+  segment XOR _CHUNKTAG) while in use, and the program's bytes; the
+  pointer given out is the address after those 4 bytes.  A free chunk
+  keeps its size in its last word too, and in the words after it the
+  offsets of the next and the previous free chunk of its bin, so that it
+  is merged with free neighbours at once.  Bins hold the free chunks of
+  each size below 256 bytes, and bin 0 the larger ones.
+
+  A released chunk of fewer than _QUICK * 4 bytes waits on a quick list
+  of its size instead, still marked in use for its neighbours and its
+  check word inverted, so that a record that is freed and made again
+  costs a few words' writes.  An arena's quick lists are merged into its
+  bins when it has no room for a request otherwise, and for MAXAVAIL.
+
+  An arena starts with 90 words: the next arena's segment, its own tag
+  (segment XOR _ARENATAG), the offset of its end mark (a chunk of size 0
+  in use), its free bytes (quick chunks counted), in words 4 to 7 a bit
+  for each bin that holds a chunk, from word 8 on the heads of its 64
+  bins, in word 72 the number of its quick chunks, and in words 74 to 89
+  the heads of its quick lists.
+
+  Requests of more than _BIGLIMIT bytes, and the unit's own records, whose
+  offset must be 0 (see the heading), get a DOS block of their own whose
+  first paragraph holds _BIGTAG and the block's segment XOR _BIGTAG; the
+  pointer is the paragraph after it, segment:0000.
+
+  The first arena's segment is the low word of the unit's one cell of
+  state (see _CELL).  The heap runs without the checks of -C, which would
+  take its 16-bit words for signed numbers. }
+
+CONST
+  _ARENATAG = $4A3D;
+  _CHUNKTAG = $3C5A;
+  _BIGTAG = $6B1D;
+  _BIGLIMIT = 16384;
+  _ARENAHDR = 180;
+  _QUICK = 18;
+
+TYPE
+  _HWORDS = ARRAY [0..32766] OF SMALLINT;  { the words of an arena: a type stops short of 64 KB }
+  _PHWORDS = ^_HWORDS;
+  _QUADS = ARRAY [0..20] OF INTEGER;
+  _PQUADS = ^_QUADS;
+  _PREGS = ^_REGS;
+
+FUNCTION _CELLAT(CONST CELL: STRING): _PINT;
+BEGIN _CELLAT := @CELL END;
+
+{ The unit's state outside any variable: the first four bytes of one
+  string literal, which hold its text 'TARN' until the first use.  High
+  word: the segment of the console's input record; low word: the first
+  arena's; 0 for none yet. }
+FUNCTION _CELL: _PINT;
+VAR P: _PINT;
 BEGIN
-  IF F = 0 THEN BEGIN
-    PC := @CELL;
-    IF INTEGER(PC^) = $4E524154 THEN BEGIN
-      NEW(P);
-      P^.HANDLE := 0; P^.MODE := 1; P^.POS := 0; P^.LEN := 0;
-      PC^ := P
-    END;
-    _INREC := PC^
-  END
-  ELSE _INREC := _FILEOF(F, 1)
+  P := _CELLAT('TARN');
+  IF P^ = $4E524154 THEN P^ := 0;
+  _CELL := P
 END;
 
+{$C-}
+{ Error 203 or 204, the text made of codes: a quoted one would lie in the
+  data segment of every program. }
+PROCEDURE _HEAPERR(N: INTEGER);
+VAR S: STRING; Q: _PQUADS;
+BEGIN
+  Q := @S;
+  IF N = 203 THEN BEGIN
+    Q^[0] := $3A333032; Q^[1] := $61654820; Q^[2] := $766F2070; Q^[3] := $6C667265;
+    Q^[4] := $0000776F
+  END ELSE BEGIN
+    Q^[0] := $3A343032; Q^[1] := $766E4920; Q^[2] := $64696C61; Q^[3] := $696F7020;
+    Q^[4] := $7265746E; Q^[5] := $65706F20; Q^[6] := $69746172; Q^[7] := $00006E6F
+  END;
+  _RTERR(N, S)
+END;
+
+{ DOS memory: a block of PARAS paragraphs, its segment (error 203 when
+  DOS has none that large); the size of the largest block DOS has. }
+FUNCTION _DOSBLOCK(PARAS: INTEGER): INTEGER;
+VAR S: INTEGER;
+BEGIN
+  S := _DOS(0, 0, 0, 0, 0, 0, PARAS, $4800);
+  IF S < 0 THEN _HEAPERR(203);
+  _DOSBLOCK := S
+END;
+
+FUNCTION _DOSLARGEST: INTEGER;
+VAR R: _REGS;
+BEGIN
+  R.AX := $4800; R.BX := $FFFF; R.DI := 0; R.FL := $0202;
+  INTR($21, @R);
+  _DOSLARGEST := R.BX AND $FFFF
+END;
+
+{ A block of its own for SIZE bytes (at most 65536), at offset 0. }
+FUNCTION _BIGNEW(SIZE: INTEGER): INTEGER;
+VAR S: INTEGER; H: _PHWORDS;
+BEGIN
+  S := _DOSBLOCK((SIZE + 15) SHR 4 + 1);
+  H := _PHWORDS(S SHL 16);
+  H^[0] := _BIGTAG; H^[1] := S XOR _BIGTAG;
+  _BIGNEW := (S + 1) SHL 16
+END;
+
+{ The free chunk at offset O of arena H leaves its bin; SZ is its size. }
+PROCEDURE _UNLINK(H: _PHWORDS; O, SZ: INTEGER);
+VAR NX, PV, K: INTEGER;
+BEGIN
+  NX := H^[O SHR 1 + 1] AND $FFFF; PV := H^[O SHR 1 + 2] AND $FFFF;
+  IF PV = 0 THEN BEGIN
+    K := SZ SHR 2;
+    IF K >= 64 THEN K := 0;
+    H^[8 + K] := NX;
+    IF NX = 0 THEN H^[4 + K SHR 4] := H^[4 + K SHR 4] AND NOT (1 SHL (K AND 15))
+  END
+  ELSE H^[PV SHR 1 + 1] := NX;
+  IF NX <> 0 THEN H^[NX SHR 1 + 2] := PV
+END;
+
+{ The chunk at offset O of arena H, SZ bytes, joins its bin as a free
+  chunk; its first word's flags are left to the caller. }
+PROCEDURE _PUSH(H: _PHWORDS; O, SZ: INTEGER);
+VAR NX, K: INTEGER;
+BEGIN
+  K := SZ SHR 2;
+  IF K >= 64 THEN K := 0;
+  NX := H^[8 + K] AND $FFFF;
+  H^[O SHR 1 + 1] := NX; H^[O SHR 1 + 2] := 0;
+  IF NX <> 0 THEN H^[NX SHR 1 + 2] := O
+  ELSE H^[4 + K SHR 4] := H^[4 + K SHR 4] OR (1 SHL (K AND 15));
+  H^[8 + K] := O;
+  H^[(O + SZ) SHR 1 - 1] := SZ
+END;
+
+{ The chunk at offset O of arena H, marked in use, becomes free, merged
+  with the free chunks next to it. }
+PROCEDURE _MERGE(H: _PHWORDS; O: INTEGER);
+VAR W, SZ, NX, NW, PS: INTEGER;
+BEGIN
+  W := H^[O SHR 1] AND $FFFF;
+  SZ := W AND $FFFC;
+  H^[O SHR 1] := W AND $FFFE;
+  NX := O + SZ;
+  NW := H^[NX SHR 1] AND $FFFF;
+  IF (NW AND 1) = 0 THEN BEGIN
+    _UNLINK(H, NX, NW AND $FFFC);
+    SZ := SZ + (NW AND $FFFC)
+  END
+  ELSE H^[NX SHR 1] := NW AND $FFFD;
+  IF (W AND 2) = 0 THEN BEGIN
+    PS := H^[O SHR 1 - 1] AND $FFFF;
+    O := O - PS;
+    _UNLINK(H, O, PS);
+    SZ := SZ + PS;
+    W := H^[O SHR 1] AND $FFFF
+  END;
+  H^[O SHR 1] := SZ OR (W AND 2);
+  _PUSH(H, O, SZ)
+END;
+
+{ The quick lists of arena H merged into its bins; word 72 counts the
+  chunks on them. }
+PROCEDURE _FLUSH(H: _PHWORDS);
+VAR K, O: INTEGER;
+BEGIN
+  IF H^[72] <> 0 THEN
+    FOR K := 2 TO _QUICK - 1 DO BEGIN
+      O := H^[72 + K] AND $FFFF;
+      WHILE O <> 0 DO BEGIN
+        H^[72 + K] := H^[O SHR 1 + 2];
+        _MERGE(H, O);
+        O := H^[72 + K] AND $FFFF
+      END
+    END;
+  H^[72] := 0
+END;
+
+{ _TAKE from the bins: the chunk at the top of a free chunk. }
+FUNCTION _CUT(H: _PHWORDS; S, N: INTEGER): INTEGER;
+VAR K, O, W, SZ, R: INTEGER;
+BEGIN
+  O := 0;
+  K := N SHR 2;
+  IF K < 64 THEN O := H^[8 + K] AND $FFFF;
+  IF O = 0 THEN BEGIN
+    O := H^[8] AND $FFFF;
+    WHILE (O <> 0) AND ((H^[O SHR 1] AND $FFFC) < N) DO O := H^[O SHR 1 + 1] AND $FFFF;
+    { the next bin that holds a chunk, by the map of bins in use }
+    INC(K);
+    WHILE (O = 0) AND (K < 64) DO BEGIN
+      W := (H^[4 + K SHR 4] AND $FFFF) SHR (K AND 15);
+      IF W = 0 THEN K := (K OR 15) + 1
+      ELSE BEGIN
+        WHILE (W AND 1) = 0 DO BEGIN W := W SHR 1; INC(K) END;
+        O := H^[8 + K] AND $FFFF
+      END
+    END
+  END;
+  _CUT := 0;
+  IF O <> 0 THEN BEGIN
+    W := H^[O SHR 1] AND $FFFF;
+    SZ := W AND $FFFC;
+    R := SZ - N;
+    IF R >= 256 THEN BEGIN
+      { the rest stays in bin 0, where it is }
+      H^[O SHR 1] := R OR (W AND 2);
+      H^[(O + R) SHR 1 - 1] := R;
+      O := O + R;
+      H^[O SHR 1] := N OR 1
+    END
+    ELSE BEGIN
+      _UNLINK(H, O, SZ);
+      IF R >= 8 THEN BEGIN
+        H^[O SHR 1] := R OR (W AND 2);
+        _PUSH(H, O, R);
+        O := O + R;
+        H^[O SHR 1] := N OR 1
+      END
+      ELSE BEGIN
+        N := SZ;
+        H^[O SHR 1] := W OR 1
+      END
+    END;
+    K := (O + N) SHR 1;
+    H^[K] := H^[K] OR 2;
+    H^[O SHR 1 + 1] := O XOR S XOR _CHUNKTAG;
+    H^[3] := (H^[3] AND $FFFF) - N;
+    _CUT := S SHL 16 + O + 4
+  END
+END;
+
+{ A chunk of N bytes from arena S: the pointer, or 0 when none is free
+  there.  The quick list of the size first, then the exact bin, then the
+  first large chunk that fits, then any larger bin; a piece is cut from
+  the top of a larger chunk, whose rest stays free where it is. }
+FUNCTION _TAKE(S, N: INTEGER): INTEGER;
+VAR H: _PHWORDS; K, O, W, SZ, R: INTEGER;
+BEGIN
+  H := _PHWORDS(S SHL 16);
+  O := 0;
+  K := N SHR 2;
+  IF K < _QUICK THEN BEGIN
+    O := H^[72 + K] AND $FFFF;
+    IF O <> 0 THEN BEGIN
+      H^[72 + K] := H^[O SHR 1 + 2];
+      H^[O SHR 1 + 1] := O XOR S XOR _CHUNKTAG;
+      H^[3] := (H^[3] AND $FFFF) - N;
+      H^[72] := H^[72] - 1;
+      _TAKE := S SHL 16 + O + 4
+    END
+  END;
+  IF O = 0 THEN BEGIN
+    O := _CUT(H, S, N);
+    { the arena's quick chunks merged, when they may make room }
+    IF (O = 0) AND (H^[72] <> 0) THEN BEGIN _FLUSH(H); O := _CUT(H, S, N) END;
+    _TAKE := O
+  END
+END;
+
+{ A new arena, first in the list, for a chunk of N bytes at least: 64 KB,
+  or what DOS has left.  Its segment. }
+FUNCTION _NEWARENA(C: _PINT; N: INTEGER): INTEGER;
+VAR P, S, E: INTEGER; H: _PHWORDS;
+BEGIN
+  P := _DOSLARGEST;
+  IF P > 4096 THEN P := 4096;
+  IF P * 16 < N + _ARENAHDR + 4 THEN _HEAPERR(203);
+  S := _DOSBLOCK(P);
+  H := _PHWORDS(S SHL 16);
+  FILLCHAR(H^, _ARENAHDR, 0);
+  E := P * 16 - 4;
+  H^[0] := C^ AND $FFFF; H^[1] := S XOR _ARENATAG; H^[2] := E;
+  H^[3] := E - _ARENAHDR;
+  { one free chunk, the whole arena, then the end mark }
+  H^[_ARENAHDR SHR 1] := (E - _ARENAHDR) OR 2;
+  _PUSH(H, _ARENAHDR, E - _ARENAHDR);
+  H^[E SHR 1] := 1;
+  C^ := (C^ SHR 16) SHL 16 + S;
+  _NEWARENA := S
+END;
+
+{ The pointer to SIZE bytes of new memory, or error 203. }
+FUNCTION _ALLOC(SIZE: INTEGER): INTEGER;
+VAR C: _PINT; S, N, P: INTEGER; H: _PHWORDS;
+BEGIN
+  IF (SIZE < 0) OR (SIZE > 65536) THEN _HEAPERR(203);
+  N := (SIZE + 7) SHR 2 SHL 2;
+  IF N < 8 THEN N := 8;
+  P := 0;
+  { a large request takes a block of its own while DOS has one }
+  IF N > _BIGLIMIT THEN
+    IF _DOSLARGEST >= (SIZE + 15) SHR 4 + 1 THEN P := _BIGNEW(SIZE);
+  IF (P = 0) AND (N <= 65536 - _ARENAHDR - 4) THEN BEGIN
+    C := _CELL;
+    S := C^ AND $FFFF;
+    WHILE S <> 0 DO BEGIN
+      P := _TAKE(S, N);
+      IF P <> 0 THEN S := 0
+      ELSE BEGIN H := _PHWORDS(S SHL 16); S := H^[0] AND $FFFF END
+    END;
+    IF P = 0 THEN P := _TAKE(_NEWARENA(C, N), N)
+  END;
+  IF P = 0 THEN _HEAPERR(203);
+  _ALLOC := P
+END;
+
+{ DISPOSE(P) of a pointer to SIZE bytes, and FREEMEM: error 204 unless the
+  heap gave P out and has not had it back. }
+PROCEDURE _DISPOSE(VAR P: INTEGER; SIZE: INTEGER);
+VAR S, O, I, W, SZ: INTEGER; H: _PHWORDS; R: _PREGS;
+BEGIN
+  S := P SHR 16; O := P AND $FFFF;
+  IF O = 0 THEN BEGIN
+    H := _PHWORDS((S - 1) SHL 16);
+    IF ((H^[0] AND $FFFF) <> _BIGTAG) OR ((H^[1] AND $FFFF) <> ((S - 1) XOR _BIGTAG) AND $FFFF) THEN
+      _HEAPERR(204);
+    { DOS frees the block in ES, which INTR leaves at the segment of its
+      register record: the record is put in the block itself. }
+    R := _PREGS(H);
+    R^.AX := $4900; R^.BX := 0; R^.DI := 0; R^.DS := 0; R^.FL := $0202;
+    INTR($21, R);
+    IF (R^.FL AND 1) <> 0 THEN _HEAPERR(204)
+  END
+  ELSE BEGIN
+    { an arena's tag and a chunk's check word: a pointer that the heap
+      did not give out passes both only by a chance of 1 in 2^32 }
+    H := _PHWORDS(S SHL 16);
+    IF ((H^[1] XOR S XOR _ARENATAG) AND $FFFF <> 0) OR ((O AND 3) <> 0) OR (O < _ARENAHDR + 4)
+       OR (O > (H^[2] AND $FFFF)) THEN _HEAPERR(204);
+    O := O - 4; I := O SHR 1;
+    W := H^[I];
+    IF ((W AND 1) = 0) OR ((H^[I + 1] XOR O XOR S XOR _CHUNKTAG) AND $FFFF <> 0) THEN _HEAPERR(204);
+    SZ := W AND $FFFC;
+    H^[3] := (H^[3] AND $FFFF) + SZ;
+    IF SZ < _QUICK * 4 THEN BEGIN
+      H^[I + 1] := NOT (O XOR S XOR _CHUNKTAG);
+      H^[I + 2] := H^[72 + SZ SHR 2];
+      H^[72 + SZ SHR 2] := O;
+      H^[72] := H^[72] + 1
+    END
+    ELSE _MERGE(H, O)
+  END
+END;
+{$C+}
+
+{ NEW(P) of a pointer to SIZE bytes. }
+{$C-}
+PROCEDURE _NEW(VAR P: INTEGER; SIZE: INTEGER);
+VAR C: _PINT; S, K, O, I: INTEGER; H: _PHWORDS;
+BEGIN
+  { the quick list of the first arena, as _TAKE would take it }
+  K := (SIZE + 7) SHR 2;
+  IF K < 2 THEN K := 2;
+  C := _CELL;
+  S := C^ AND $FFFF;
+  O := 0;
+  IF (S <> 0) AND (K < _QUICK) AND (SIZE >= 0) THEN BEGIN
+    H := _PHWORDS(S SHL 16);
+    O := H^[72 + K] AND $FFFF;
+    IF O <> 0 THEN BEGIN
+      I := O SHR 1;
+      H^[72 + K] := H^[I + 2];
+      H^[I + 1] := O XOR S XOR _CHUNKTAG;
+      H^[3] := H^[3] - K * 4;
+      H^[72] := H^[72] - 1;
+      P := S SHL 16 + O + 4
+    END
+  END;
+  IF O = 0 THEN P := _ALLOC(SIZE)
+END;
+{$C+}
+
+PROCEDURE GETMEM(VAR P: POINTER; SIZE: INTEGER);
+BEGIN P := POINTER(_ALLOC(SIZE)) END;
+
+{ FREEMEM(NIL, ...) does nothing, as in Free Pascal. }
+PROCEDURE FREEMEM(P: POINTER; SIZE: INTEGER);
+VAR Q: INTEGER;
+BEGIN
+  Q := INTEGER(P);
+  IF Q <> 0 THEN _DISPOSE(Q, SIZE)
+END;
+
+{$C-}
+{ The free bytes of the arenas (4 a chunk of them its bookkeeping) and
+  the largest block that DOS can still give; the largest request that
+  GETMEM can meet now. }
+FUNCTION MEMAVAIL: INTEGER;
+VAR S, T: INTEGER; H: _PHWORDS; C: _PINT;
+BEGIN
+  T := _DOSLARGEST * 16;
+  C := _CELL; S := C^ AND $FFFF;
+  WHILE S <> 0 DO BEGIN
+    H := _PHWORDS(S SHL 16);
+    T := T + (H^[3] AND $FFFF);
+    S := H^[0] AND $FFFF
+  END;
+  MEMAVAIL := T
+END;
+
+FUNCTION MAXAVAIL: INTEGER;
+VAR S, M, K, O, D: INTEGER; H: _PHWORDS; C: _PINT;
+BEGIN
+  { a block of its own, or a new arena }
+  D := _DOSLARGEST;
+  M := D * 16 - 16;
+  IF M > 65536 THEN M := 65536;
+  IF M <= _BIGLIMIT THEN BEGIN
+    IF D > 4096 THEN D := 4096;
+    M := D * 16 - _ARENAHDR - 8
+  END;
+  C := _CELL; S := C^ AND $FFFF;
+  WHILE S <> 0 DO BEGIN
+    H := _PHWORDS(S SHL 16);
+    _FLUSH(H);
+    O := H^[8] AND $FFFF;
+    WHILE O <> 0 DO BEGIN
+      IF (H^[O SHR 1] AND $FFFC) - 4 > M THEN M := (H^[O SHR 1] AND $FFFC) - 4;
+      O := H^[O SHR 1 + 1] AND $FFFF
+    END;
+    { the highest bin in use, by the map of bins }
+    K := 63;
+    WHILE K > 1 DO BEGIN
+      D := H^[4 + K SHR 4] AND $FFFF;
+      IF D = 0 THEN K := (K AND $30) - 1
+      ELSE BEGIN
+        WHILE (D SHR (K AND 15)) AND 1 = 0 DO DEC(K);
+        IF K * 4 - 4 > M THEN M := K * 4 - 4;
+        K := 0
+      END
+    END;
+    S := H^[0] AND $FFFF
+  END;
+  IF M < 0 THEN M := 0;
+  MAXAVAIL := M
+END;
+{$C+}
+
+{ The input record of file value F.  The console's is made on first use,
+  in a DOS block of its own, so that its offset is 0; its segment waits
+  in the high word of the unit's cell (see _CELL). }
 FUNCTION _INP(F: INTEGER): _PFILE;
-BEGIN _INP := _INREC(F, 'TARN') END;
+VAR C: _PINT; P: _PFILE;
+BEGIN
+  IF F = 0 THEN BEGIN
+    C := _CELL;
+    IF C^ SHR 16 = 0 THEN BEGIN
+      P := _PFILE(_BIGNEW(SIZEOF(_TFILE)));
+      P^.HANDLE := 0; P^.MODE := 1; P^.POS := 0; P^.LEN := 0;
+      C^ := INTEGER(P) + (C^ AND $FFFF)
+    END;
+    _INP := _PFILE(C^ SHR 16 SHL 16)
+  END
+  ELSE _INP := _FILEOF(F, 1)
+END;
 
 { The next byte of input P (file value F), or 26 at its end (a CHR(26) in
   the input ends it too, as DOS text files do).  HOW: 0 looks at it, 1
@@ -288,7 +727,7 @@ BEGIN
   { A file assigned again keeps its record. }
   IF P^.MAGIC = (INTEGER(F) XOR _FILETAG) THEN _SHUT(P, INTEGER(F))
   ELSE BEGIN
-    NEW(P);
+    P := _PFILE(_BIGNEW(SIZEOF(_TFILE)));
     P^.MAGIC := INTEGER(P) XOR _FILETAG; P^.MODE := 4
   END;
   I := 0;

@@ -74,14 +74,45 @@ BEGIN
   R.AX := $0200; R.BX := 0; R.DX := Y * 256 + X; _VIDEO(R)
 END;
 
+{ Whether the screen is in a graphics mode (4 to 6, 0Dh and up), where
+  the text screen's memory is not what shows. }
+FUNCTION _GRAPHICS: BOOLEAN;
+VAR R: _REGS; M: INTEGER;
+BEGIN
+  R.AX := $0F00; R.BX := 0; _VIDEO(R);
+  M := R.AX AND $7F;
+  _GRAPHICS := ((M >= 4) AND (M <= 6)) OR (M >= $0D)
+END;
+
 { Scrolls the window up by N lines (0 clears it), blanks in the current
-  colours. }
+  colours; in a graphics mode BH is the colour of the pixels, the
+  background. }
 PROCEDURE _SCROLL(C: _PCRTSTATE; N: INTEGER);
 VAR R: _REGS;
 BEGIN
   R.AX := $0600 + N; R.BX := (C^.ATTR AND 255) * 256;
+  IF _GRAPHICS THEN R.BX := (C^.ATTR AND $70) * 16;
   R.CX := C^.Y1 * 256 + C^.X1; R.DX := C^.Y2 * 256 + C^.X2;
   _VIDEO(R)
+END;
+
+{ In a graphics mode: N characters from P through the BIOS teletype, which
+  draws them at the cursor in the foreground colour and moves it as the
+  BIOS does in that mode; a tab is blanks to the next multiple of 8
+  columns, the bell is silent. }
+PROCEDURE _CRTDRAW(C: _PCRTSTATE; Q: _PBYTES; N: INTEGER);
+VAR R: _REGS; I, K, X, Y: INTEGER; CH: CHAR;
+BEGIN
+  FOR I := 0 TO N - 1 DO BEGIN
+    CH := Q^[I];
+    K := 1;
+    IF CH = #9 THEN BEGIN _GETXY(X, Y); K := 8 - X MOD 8; CH := #32 END;
+    IF CH = #7 THEN K := 0;
+    WHILE K > 0 DO BEGIN
+      R.AX := $0E00 + ORD(CH); R.BX := C^.ATTR AND 15; _VIDEO(R);
+      DEC(K)
+    END
+  END
 END;
 
 { N characters from P at the cursor: CR, LF, backspace and tab move it,
@@ -90,28 +121,31 @@ PROCEDURE _CRTWRITE(P: POINTER; N: INTEGER);
 VAR C: _PCRTSTATE; Q: _PBYTES; SCR: _PSCREEN; X, Y, I, A, K: INTEGER; CH: CHAR;
 BEGIN
   C := _CRT; Q := P; SCR := _PSCREEN($B8000000);
-  _GETXY(X, Y);
-  IF (X < C^.X1) OR (X > C^.X2) THEN X := C^.X1;
-  IF Y < C^.Y1 THEN Y := C^.Y1;
-  IF Y > C^.Y2 THEN Y := C^.Y2;
-  A := (C^.ATTR AND 255) * 256;
-  FOR I := 0 TO N - 1 DO BEGIN
-    CH := Q^[I];
-    K := 0;
-    IF CH = #13 THEN X := C^.X1
-    ELSE IF CH = #10 THEN INC(Y)
-    ELSE IF CH = #8 THEN BEGIN IF X > C^.X1 THEN DEC(X) END
-    ELSE IF CH = #9 THEN K := 8 - (X - C^.X1) MOD 8
-    ELSE IF CH <> #7 THEN K := 1;
-    WHILE K > 0 DO BEGIN
-      IF CH = #9 THEN SCR^[Y * 80 + X] := 32 + A ELSE SCR^[Y * 80 + X] := ORD(CH) + A;
-      INC(X); DEC(K);
-      IF X > C^.X2 THEN BEGIN X := C^.X1; INC(Y); K := 0 END;
+  IF _GRAPHICS THEN _CRTDRAW(C, Q, N)
+  ELSE BEGIN
+    _GETXY(X, Y);
+    IF (X < C^.X1) OR (X > C^.X2) THEN X := C^.X1;
+    IF Y < C^.Y1 THEN Y := C^.Y1;
+    IF Y > C^.Y2 THEN Y := C^.Y2;
+    A := (C^.ATTR AND 255) * 256;
+    FOR I := 0 TO N - 1 DO BEGIN
+      CH := Q^[I];
+      K := 0;
+      IF CH = #13 THEN X := C^.X1
+      ELSE IF CH = #10 THEN INC(Y)
+      ELSE IF CH = #8 THEN BEGIN IF X > C^.X1 THEN DEC(X) END
+      ELSE IF CH = #9 THEN K := 8 - (X - C^.X1) MOD 8
+      ELSE IF CH <> #7 THEN K := 1;
+      WHILE K > 0 DO BEGIN
+        IF CH = #9 THEN SCR^[Y * 80 + X] := 32 + A ELSE SCR^[Y * 80 + X] := ORD(CH) + A;
+        INC(X); DEC(K);
+        IF X > C^.X2 THEN BEGIN X := C^.X1; INC(Y); K := 0 END;
+        IF Y > C^.Y2 THEN BEGIN _SCROLL(C, 1); Y := C^.Y2 END
+      END;
       IF Y > C^.Y2 THEN BEGIN _SCROLL(C, 1); Y := C^.Y2 END
     END;
-    IF Y > C^.Y2 THEN BEGIN _SCROLL(C, 1); Y := C^.Y2 END
-  END;
-  _SETXY(X, Y)
+    _SETXY(X, Y)
+  END
 END;
 
 { S behind blanks that make it W characters wide. }
@@ -126,9 +160,15 @@ BEGIN
   _CRTWRITE(@S, N)
 END;
 
+{ Whether console output goes to the screen by the routines above: when
+  standard output is the console, and in a graphics mode in any case,
+  where DOS would draw it in a colour of its own or not at all. }
 FUNCTION _ONSCREEN: BOOLEAN;
 VAR C: _PCRTSTATE;
-BEGIN C := _CRT; _ONSCREEN := C^.CON = 1 END;
+BEGIN
+  C := _CRT;
+  IF C^.CON = 1 THEN _ONSCREEN := TRUE ELSE _ONSCREEN := _GRAPHICS
+END;
 
 { The console's WRITE routines, one for each of the system unit's. }
 

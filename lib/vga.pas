@@ -275,14 +275,13 @@ BEGIN
 END;
 
 { A new off-screen frame, all colour 0, or NIL when DOS has no 64,000
-  bytes left.  The block comes from DOS as NEW's would (4000 paragraphs),
-  but a failure is the caller's to handle rather than a run-time error. }
+  bytes left.  The block is the heap's, as a NEW of a VgaFrame would get
+  it, but a failure is the caller's to handle rather than a run-time
+  error. }
 PROCEDURE NewBuffer(VAR B: VgaBuffer);
-VAR SEG: INTEGER;
 BEGIN
-  SEG := _DOS(0, 0, 0, 0, 0, 0, SIZEOF(VgaFrame) DIV 16, $4800);
-  IF SEG < 0 THEN B := NIL
-  ELSE BEGIN B := PTR(SEG, 0); FILLCHAR(B^, SIZEOF(VgaFrame), 0) END
+  IF _DOSLARGEST < SIZEOF(VgaFrame) DIV 16 + 1 THEN B := NIL
+  ELSE BEGIN B := VgaBuffer(_BIGNEW(SIZEOF(VgaFrame))); FILLCHAR(B^, SIZEOF(VgaFrame), 0) END
 END;
 
 { Frees B and sets it to NIL (nothing for NIL); drawing goes to the screen

@@ -283,7 +283,19 @@ void CompilePredefinedProcedure(uint8_t num) {
       CheckIdent();
       CompileDesignator(type);
       CompatibleType(type, PointerType);
-      NewDispose(num, TypeSize(TypeTable[type].BaseType));
+      {
+        // The system unit's heap gives out the memory where it has one:
+        // _NEW(VAR p, size) and _DISPOSE(VAR p, size). No type reaches
+        // beyond the 64 KiB of its offsets.
+        const IdentEntry* heap = FindIdent(ShortName(num == PredefNew ? "_NEW" : "_DISPOSE"));
+        int64_t size = TypeSize(TypeTable[type].BaseType);
+        if (heap && heap->Kind == ProcedureIdent) {
+          PushConst(static_cast<int32_t>(size > 0x10000 ? 0x10000 : size));
+          EmitCall(heap);
+        } else {
+          NewDispose(num, size);
+        }
+      }
       EatToken(TokRParen);
       break;
     // Halt = HALT [ "(" Expression ")" ]

@@ -35,7 +35,10 @@ void CompileUsesClause() {
     for (char c : name) file += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     file += ".pas";
     // Names with "_" belong to the system unit and the modules' insides.
-    if (name[0] == '_' || !LibraryExists(file)) CompileError("Unknown module: " + name);
+    if (name[0] == '_') CompileError("Unknown module: " + name);
+    // A module is a DOS file NAME.PAS: eight characters at most.
+    if (name.size() > 8) CompileError("Module name is not a DOS file name: " + name);
+    if (FindModule(file).empty()) CompileError("Unknown module: " + name);
     files.push_back(file);
     NextToken();
   } while (CurrentToken.Kind == TokComma);

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <filesystem>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -17,6 +20,7 @@ SourceFrame SourceStack[MaxSourceDepth + 1];
 int SourceDepth = 1;
 int32_t CurrentLine = 0;
 int32_t CurrentColumn = 0;
+bool EndCounted = false;
 bool EndOfSource = false;
 
 namespace {
@@ -31,6 +35,9 @@ int32_t BufferStart = 0;  // file offset of Buffer[0]
 int FileHandle = -1;
 
 std::set<std::string> ModulesRead;  // this pass
+std::vector<std::string> ReadPaths;  // this pass, in order
+std::map<std::string, std::string> ModulePaths;  // this pass: FindModule's answers
+std::string SearchModule(const std::string& name);
 
 bool HasPending = false;  // a character looked at but not yet delivered
 char PendingChar = 0;
@@ -59,7 +66,10 @@ int OpenFile(const std::string& path) {
     return S_ISDIR(st.st_mode) ? NotFound : NotRegular;
   }
   std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
-  if (std::find(SourceFiles.begin(), SourceFiles.end(), id) == SourceFiles.end()) SourceFiles.push_back(id);
+  if (std::find(SourceFiles.begin(), SourceFiles.end(), id) == SourceFiles.end()) {
+    SourceFiles.push_back(id);
+    ReadPaths.push_back(path);
+  }
   return fd;
 }
 
@@ -124,13 +134,15 @@ bool OpenQueuedLibrary(int d) {
     std::string name = std::move(f.Queue.front());
     f.Queue.pop_front();
     if (!ModulesRead.insert(name).second) continue;
-    if (!OpenAt(CompilerDir + name, 0)) CompileError("Unable to open source file " + name);
+    std::string path = FindModule(name);
+    if (path.empty() || !OpenAt(path, 0)) CompileError("Unable to open source file " + name);
     f.FileName = name;
-    f.OpenedPath = CompilerDir + name;
+    f.OpenedPath = path;
     f.Tokens = 0;
     f.Library = true;
     CurrentLine = 1;
     CurrentColumn = 0;
+    EndCounted = false;
     return true;
   }
   return false;
@@ -161,6 +173,7 @@ void ReadRaw(char& c) {
       CompileError("Could not read " + ExtractFileName(f.FileName));
     CurrentLine = f.ResumeLine;
     CurrentColumn = f.ResumeColumn;
+    EndCounted = false;
   }
 }
 
@@ -169,6 +182,8 @@ void ReadRaw(char& c) {
 void OpenMainSource(const std::string& name) {
   CloseFile();
   SourceFiles.clear();
+  ReadPaths.clear();
+  ModulePaths.clear();
   HasPending = false;
   EndOfSource = false;
   SourceDepth = 1;
@@ -181,6 +196,7 @@ void OpenMainSource(const std::string& name) {
   if (!OpenAt(name, 0)) CompileError("Could not read " + ExtractFileName(name));
   CurrentLine = 1;
   CurrentColumn = 0;
+    EndCounted = false;
 }
 
 void GiveBackChar(char c) {
@@ -207,7 +223,8 @@ void IncludeSource(const std::string& name) {
   if (path.empty()) CompileError("Unable to open source file " + ExtractFileName(n));
   cur.ResumePos = Position();
   cur.ResumeLine = CurrentLine;
-  cur.ResumeColumn = CurrentColumn;
+  // At the end, the end is read again when the file is resumed.
+  cur.ResumeColumn = CurrentColumn - (EndOfSource && EndCounted ? 1 : 0);
   CloseFile();
   if (!OpenAt(path, 0)) CompileError("Unable to open source file " + ExtractFileName(n));
   // A main file that ended right after its heading ends again after the
@@ -221,18 +238,92 @@ void IncludeSource(const std::string& name) {
   SourceStack[SourceDepth].Queue.clear();
   CurrentLine = 1;
   CurrentColumn = 0;
+    EndCounted = false;
 }
 
 int LibrariesRead() { return static_cast<int>(ModulesRead.size()); }
 
-bool LibraryExists(const std::string& name) {
-  int fd = OpenFile(CompilerDir + name);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
+std::vector<std::string> ModuleDirs;
+
+namespace {
+
+// The program itself is no module of its own: a program named math.pas
+// that uses Math gets the library's.
+bool IsMainSource(const std::string& path) {
+  struct stat st;
+  return !SourceFiles.empty() && ::stat(path.c_str(), &st) == 0 &&
+         SourceFiles.front() == std::make_pair(st.st_dev, st.st_ino);
 }
 
+}  // namespace
+
+std::string FindModule(const std::string& name) {
+  // Looked up once per pass: a USES clause may name a module many times.
+  auto known = ModulePaths.find(name);
+  if (known != ModulePaths.end()) return known->second;
+  std::string& path = ModulePaths[name];
+  path = SearchModule(name);
+  return path;
+}
+
+namespace {
+
+std::string SearchModule(const std::string& name) {
+  for (const std::string& dir : ModuleDirs) {
+    std::string exact = dir + name;
+    int fd = IsMainSource(exact) ? NotFound : OpenFile(exact);
+    if (fd >= 0) {
+      ::close(fd);
+      return exact;
+    }
+    // DOS names have one case: SCREEN.PAS or Screen.pas is the module too.
+    std::error_code ec;
+    std::filesystem::directory_iterator it(dir.empty() ? "." : dir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+      std::string entry = it->path().filename().string();
+      if (entry.size() != name.size()) continue;
+      bool same = true;
+      for (size_t i = 0; i < name.size() && same; ++i)
+        same = std::tolower(static_cast<unsigned char>(entry[i])) == name[i];
+      if (!same || IsMainSource(dir + entry)) continue;
+      fd = OpenFile(dir + entry);
+      if (fd >= 0) {
+        ::close(fd);
+        return dir + entry;
+      }
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+const std::vector<std::string>& FilesRead() { return ReadPaths; }
+
+namespace {
+
+std::string ModuleName(const std::string& file) {
+  std::string n = file.substr(0, file.size() - 4);
+  for (char& c : n) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return n;
+}
+
+// A module that is being read, and so is open on the stack, cannot be used
+// again before it ends: the chain of USES that leads back to it.
+void CheckNotOpen(const std::string& name) {
+  for (int d = 2; d <= SourceDepth; ++d) {
+    if (!SourceStack[d].Library || SourceStack[d].FileName != name) continue;
+    std::string chain;
+    for (int e = d; e <= SourceDepth; ++e)
+      if (SourceStack[e].Library) chain += ModuleName(SourceStack[e].FileName) + " -> ";
+    CompileError("Circular module reference: " + chain + ModuleName(name));
+  }
+}
+
+}  // namespace
+
 void IncludeLibraries(const std::vector<std::string>& names) {
+  for (const std::string& n : names) CheckNotOpen(n);
   SourceFrame& cur = SourceStack[SourceDepth];
   bool unread = false;
   for (const std::string& n : names)
@@ -241,7 +332,8 @@ void IncludeLibraries(const std::vector<std::string>& names) {
   if (SourceDepth == MaxSourceDepth) CompileError("Include files nested too deeply: " + names.front());
   cur.ResumePos = Position();
   cur.ResumeLine = CurrentLine;
-  cur.ResumeColumn = CurrentColumn;
+  // At the end, the end is read again when the file is resumed.
+  cur.ResumeColumn = CurrentColumn - (EndOfSource && EndCounted ? 1 : 0);
   CloseFile();
   // As for an included file: a file that ended right after its USES clause
   // ends again after the modules, and under its own name.
@@ -261,8 +353,12 @@ void ReadChar(char& c) {
   if (c == '\n') {
     ++CurrentLine;
     CurrentColumn = 0;
-  } else {
+  } else if (!EndOfSource) {
     ++CurrentColumn;
+  } else if (!EndCounted) {
+    // The end is one column past the last character, however often it is read.
+    ++CurrentColumn;
+    EndCounted = true;
   }
 }
 

@@ -17,7 +17,7 @@ struct SourceFrame {
   int32_t ResumeColumn = 0;
   std::string OpenedPath;  // the name under which the file was found
   int32_t Tokens = 0;      // tokens begun in this file so far
-  bool Library = false;    // a library module from the compiler's directory
+  bool Library = false;    // a module named by USES
   std::deque<std::string> Queue;  // library modules still to read after this one
 };
 
@@ -34,9 +34,15 @@ void IncludeSource(const std::string& name);
 // Gives the character just read back to the current file, so that it is read
 // (and, for a line feed, counted) again after the next include has ended.
 void GiveBackChar(char c);
-// Library modules (bare names such as crt.pas) exist only in the compiler's
-// own directory, so a user's file of the same name never stands in for one.
-bool LibraryExists(const std::string& name);
+// The directories USES looks in, in order: beside the main source, those of
+// -I, the library's. The driver sets them.
+extern std::vector<std::string> ModuleDirs;
+// Where module `name` (a bare lower-case file name such as crt.pas) is: the
+// first directory holding a file of that name, in any case of its letters;
+// "" when none does.
+std::string FindModule(const std::string& name);
+// The paths of the files read so far in this pass, in the order first read.
+const std::vector<std::string>& FilesRead();
 // Reads the named library modules one after another from here on, each at
 // most once per pass, then goes on in the current file.
 void IncludeLibraries(const std::vector<std::string>& names);

@@ -19,11 +19,8 @@ abs() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
 tarn=$(abs "$1"); dosrun=$(abs "$2"); all=${3:-}
 
 # Compiler options of each run. A mode whose options include --positions
-# expects file(line,column): message. "--positions" joins the list once
-# the end of a file is placed right: an end inside a comment or on a last
-# line without a line feed is given one column past it today (line 1,
-# column 12 for the ten characters "program p;").
-modes=("")
+# expects file(line,column): message.
+modes=("" "--positions")
 
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 log=$work/log.txt meta=$work/meta.txt

@@ -19,6 +19,8 @@ const char* const Usage =
     "\t-O2         -O and more: conditions as jumps\n"
     "\t-C          add run-time checks to the generated code\n"
     "\t--positions errors give the line and column of their token: file(line,column)\n"
+    "\t-I DIR      look for the modules of USES in DIR too (after the source's directory)\n"
+    "\t-v          list the files read\n"
     "\t-h, --help  print this text\n"
     "\t--version   print the version\n"
     "\t--          what follows is a file name, even if it begins with -\n";
@@ -87,6 +89,11 @@ TEST_F(CommandLine, PositionsNameTheTokensLineAndColumn) {
        "(4,9): Incompatible types"},
       // The end of the file, after its last line feed.
       {"program p;\nbegin\n  writeln(1)\n", "(4): Unexpected end of program", "(4,1): Unexpected end of program"},
+      // Right after the last character, also where the system unit or the
+      // modules were read behind a heading that ends the file.
+      {"program p;", "(1): Unexpected end of program", "(1,11): Unexpected end of program"},
+      {"program p;uses crt;", "(1): Unexpected end of program", "(1,20): Unexpected end of program"},
+      {"program p;\nbegin\n{ open\n", "(4): Unexpected end of program", "(4,1): Unexpected end of program"},
       {"program p;\n  {$I nofile.inc}\nbegin end.\n", "(2): Unable to open source file nofile.inc",
        "(2,3): Unable to open source file nofile.inc"},
       {"program p;\n  {$X+}\nbegin end.\n", "(2): Unknown compiler directive", "(2,3): Unknown compiler directive"},
@@ -107,6 +114,16 @@ TEST_F(CommandLine, PositionsNameTheTokensLineAndColumn) {
   EXPECT_EQ(Tarn("m.pas --positions").Output, "m.pas(2,14): Too many actual parameters\n");
   EXPECT_EQ(Tarn("--positions nosuch.pas").Output, "nosuch.pas(0,0): Could not read nosuch.pas\n");
   EXPECT_FALSE(Exists("e.exe"));
+}
+
+// Started through a symbolic link by its path, as through PATH, the
+// compiler finds its library where the link leads.
+TEST_F(CommandLine, ASymbolicLinkLeadsToTheCompilersLibrary) {
+  fs::create_directories(dir_.Path() / "bin");
+  fs::create_symlink(fs::absolute(TARN_BINARY), dir_.Path() / "bin/tarn");
+  RunResult r = RunCommand("bin/tarn p.pas 2>&1");
+  EXPECT_EQ(r.Status, 0) << r.Output;
+  EXPECT_TRUE(Exists("p.exe"));
 }
 
 TEST_F(CommandLine, OptionsBeforeOrAfterTheSource) {

@@ -57,13 +57,44 @@ TEST_F(Modules, ModulesUsingModulesAreReadOnceEachBeforeTheProgram) {
     EXPECT_EQ(Run(std::string("PROGRAM P;\n") + c.uses + "\nBEGIN " + c.body + " END.\n"), c.expected) << c.uses;
 }
 
-TEST_F(Modules, OnlyTheCompilersDirectoryHoldsModules) {
-  // A file of the module's name beside the program is not read.
-  dir_.Write("beta.pas", "this is no module\n");
-  EXPECT_EQ(Run("PROGRAM P;\nUSES Beta;\nBEGIN Beta END.\n"), "beta\n");
-  // Nor is a module found beside the program alone.
-  dir_.Write("omega.pas", "PROCEDURE Omega; BEGIN END;\n");
-  EXPECT_EQ(Run("PROGRAM P;\nUSES Omega;\nBEGIN Omega END.\n"), "prog.pas(2): Unknown module: OMEGA\n");
+TEST_F(Modules, ModulesOfTheProgrammersOwnAreFoundBesideItThenInDirsOfI) {
+  // Beside the program first: a module there wins over the library's.
+  dir_.Write("beta.pas", "PROCEDURE Beta;\nBEGIN WRITELN('own beta') END;\n");
+  EXPECT_EQ(Run("PROGRAM P;\nUSES Beta;\nBEGIN Beta END.\n"), "own beta\n");
+  // A module uses another; DOS names have one case, so SCREEN.PAS is Screen.
+  dir_.Write("SCREEN.PAS", "PROCEDURE Show;\nBEGIN WRITELN('screen') END;\n");
+  dir_.Write("inc/sprites.pas", "USES Screen;\nPROCEDURE Sprite;\nBEGIN Show; WRITELN('sprite') END;\n");
+  dir_.Write("game.pas", "PROGRAM G;\nUSES Sprites, Screen, Alpha;\nBEGIN Sprite; Show; Alpha END.\n");
+  RunResult c = RunCommand("bin/tarn -I inc -v game.pas");
+  EXPECT_EQ(c.Status, 0) << c.Output;
+  // -v lists every file read, the program first, each module once.
+  std::string bin = (dir_.Path() / "bin/").string();
+  EXPECT_EQ(c.Output, "Read game.pas\nRead " + bin + "_system.pas\nRead inc/sprites.pas\nRead SCREEN.PAS\nRead " +
+                          bin + "alpha.pas\nRead beta.pas\nWrite game.exe: " +
+                          c.Output.substr(c.Output.find("Write game.exe: ") + 16));
+  RunResult r = RunCommand(std::string("\"") + DOSRUN_BINARY + "\" game.exe < /dev/null | tr -d '\\r'");
+  EXPECT_EQ(r.Output, "screen\nsprite\nscreen\nown beta\nalpha\n");
+  // Without -I the module there is not found.
+  EXPECT_EQ(Run("PROGRAM P;\nUSES Sprites;\nBEGIN END.\n"), "prog.pas(2): Unknown module: SPRITES\n");
+  // A program is no module of its own.
+  dir_.Write("zeta.pas", "PROGRAM Z;\nUSES Zeta;\nBEGIN WRITELN(Zeta) END.\n");
+  RunResult z = RunCommand("bin/tarn zeta.pas");
+  EXPECT_EQ(z.Status, 0) << z.Output;
+}
+
+TEST_F(Modules, ACycleOfModulesIsAnErrorNamingThem) {
+  dir_.Write("one.pas", "USES Two;\nCONST One = 1;\n");
+  dir_.Write("two.pas", "USES Three;\nCONST Two = 2;\n");
+  dir_.Write("three.pas", "USES One;\nCONST Three = 3;\n");
+  EXPECT_EQ(Run("PROGRAM P;\nUSES One;\nBEGIN END.\n"),
+            "three.pas(1): Circular module reference: ONE -> TWO -> THREE -> ONE\n");
+  dir_.Write("self.pas", "USES Self;\nCONST S = 1;\n");
+  EXPECT_EQ(Run("PROGRAM P;\nUSES Self;\nBEGIN END.\n"), "self.pas(1): Circular module reference: SELF -> SELF\n");
+  // Two modules that use a third are no cycle: it is read once.
+  dir_.Write("left.pas", "USES Base;\nCONST L = B + 1;\n");
+  dir_.Write("right.pas", "USES Base;\nCONST R = B + 2;\n");
+  dir_.Write("base.pas", "CONST B = 10;\n");
+  EXPECT_EQ(Run("PROGRAM P;\nUSES Left, Right;\nBEGIN WRITELN(L, ' ', R) END.\n"), "11 12\n");
 }
 
 TEST_F(Modules, MessagesNameTheFileAndLineWhereTheyArise) {

@@ -1,3 +1,3 @@
 PROGRAM P;
-USES Strings, NoSuchModule;
+USES Strings, NoSuch;
 BEGIN END.

@@ -1,0 +1,3 @@
+PROGRAM P;
+USES Strings, NoSuchModule;
+BEGIN END.
