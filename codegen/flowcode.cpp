@@ -155,6 +155,7 @@ void CaseBranchTest() {
 }
 
 void CaseBranchEnd() {
+  if (CaseTableBranchEnd()) return;
   FlushItems();
   int32_t p = CodeSize;
   Placeholder();
@@ -164,6 +165,7 @@ void CaseBranchEnd() {
 
 void ResolveCaseExits(int count) {
   for (int i = 0; i < count; ++i) ResolveJump();
+  CaseTableEnd();
 }
 
 void PushStaticLink(int levelDiff, bool ownFrame) {

@@ -57,6 +57,14 @@ void ResetConditionJumps();
 bool OptBooleanCombine(uint8_t op, TypeId type);
 // PatchJump of a statement's forward jump: the jumps joined to it go there.
 void PatchJoinedJumps(int32_t pos, int32_t target);
+// -O2's CASE jump tables (casetable.cpp): each of the CASE operations
+// first offers itself to them; true when the table took it.
+void ResetCaseTables();
+void CaseTableStart();
+bool CaseTableLabel(int32_t low, int32_t high);
+bool CaseTableBranchTest();
+bool CaseTableBranchEnd();
+void CaseTableEnd();
 // The size slot of a READ or WRITE call, pushed in place so that it can be
 // patched; its position.
 int32_t OptPushSizeSlot();

@@ -24,6 +24,7 @@ std::vector<JumpTarget> Targets;
 void ResetJumpTargets() {
   Targets.clear();
   ResetConditionJumps();
+  ResetCaseTables();
 }
 
 int OpenJumpTarget() {

@@ -238,6 +238,7 @@ void OptCaseSelector() {
   PendingCaseCc = -1;
   RangeSkip = -1;
   CaseMatchJumps.clear();
+  CaseTableStart();
 }
 
 namespace {
@@ -260,6 +261,7 @@ void EmitCmpEcx(int32_t v) { EmitAluImm(7, CX, v); }
 }  // namespace
 
 void OptCaseLabel(int32_t value) {
+  if (CaseTableLabel(value, value)) return;
   ItemCode guard;
   EmitPendingCaseJump();
   EmitCmpEcx(value);
@@ -267,6 +269,7 @@ void OptCaseLabel(int32_t value) {
 }
 
 void OptCaseRange(int32_t low, int32_t high) {
+  if (CaseTableLabel(low, high)) return;
   ItemCode guard;
   EmitPendingCaseJump();
   EmitCmpEcx(low);
@@ -277,6 +280,7 @@ void OptCaseRange(int32_t low, int32_t high) {
 }
 
 void OptCaseBranchTest() {
+  if (CaseTableBranchTest()) return;
   ItemCode guard;
   FlushItems();
   if (PendingCaseCc >= 0) {

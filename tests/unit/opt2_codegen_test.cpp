@@ -198,4 +198,32 @@ TEST_F(Opt2CodegenTest, ConditionStoredIsMinusOneOrZero) {
   EXPECT_EQ(code, Compiled(false, store)) << Hex(code);
 }
 
+// CASE k OF labels[0]: INC(m); labels[1]: INC(m); ... END
+template <size_t N>
+void CaseOf(const int32_t (&labels)[N]) {
+  PushVarPtr(K, GlobalScope, 0);
+  DerefPtr(IntegerType);
+  CaseSelector();
+  for (int32_t v : labels) {
+    CaseLabel(v);
+    CaseBranchTest();
+    PushVarPtr(M, GlobalScope, 0);
+    IncDec(PredefInc, 4);
+    CaseBranchEnd();
+  }
+  ResolveCaseExits(static_cast<int>(N));
+}
+
+TEST_F(Opt2CodegenTest, DenseCaseIsAJumpTable) {
+  static const int32_t dense[] = {3, 4, 5, 6, 8, 9};
+  Bytes code = Compiled(true, [] { CaseOf(dense); });
+  EXPECT_TRUE(Contains(code, {0x2E, 0xFF, 0xA7})) << Hex(code);  // jmp word cs:[bx+table]
+  EXPECT_FALSE(Contains(code, {0x66, 0x83, 0xF9, 0x04})) << Hex(code);  // no cmp ecx,4
+  // Sparse labels keep -O's compare chain.
+  static const int32_t sparse[] = {3, 300, 3000, 30000};
+  Bytes chain = Compiled(true, [] { CaseOf(sparse); });
+  EXPECT_FALSE(Contains(chain, {0x2E, 0xFF, 0xA7})) << Hex(chain);
+  EXPECT_EQ(chain, Compiled(false, [] { CaseOf(sparse); }));
+}
+
 }  // namespace
