@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include <vector>
+
 #include "symbols/handles.h"
 
 // Per pass, from ProgramPrologue: empties the item stack and places the
@@ -52,6 +54,11 @@ void OptRoutineEpilogue();
 void NoteSideEffect();
 // Before each pass.
 void ResetConditionJumps();
+int64_t SideEffectCount();
+// The TRUE and FALSE jumps (0F 8x rel16) of the condition whose statement
+// jump is at pos, as JoinConditionJumps joined them.
+void ConditionJumpsOf(int32_t pos, std::vector<int32_t>& t, std::vector<int32_t>& f);
+void PatchNearJump(int32_t pos, int32_t target);
 // AND, OR of booleans when BooleanRightOperand took the left operand's
 // jumps: the result; false when BinaryOp's own code is wanted.
 bool OptBooleanCombine(uint8_t op, TypeId type);

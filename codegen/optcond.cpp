@@ -42,6 +42,8 @@ std::vector<Pending> Open;
 std::vector<std::vector<int32_t>> Lists;
 // Jumps that go where a statement's forward jump goes, by that jump.
 std::unordered_map<int32_t, std::vector<int32_t>> Joined;
+// The TRUE and FALSE jumps of the condition of each such statement.
+std::unordered_map<int32_t, std::pair<std::vector<int32_t>, std::vector<int32_t>>> JumpsOfCondition;
 
 int32_t NewList() {
   Lists.emplace_back();
@@ -80,12 +82,27 @@ void PatchTo(int32_t pos, int32_t target) { PatchWord(pos + 2, static_cast<uint1
 }  // namespace
 
 void NoteSideEffect() { ++SideEffects; }
+int64_t SideEffectCount() { return SideEffects; }
+
+void ConditionJumpsOf(int32_t pos, std::vector<int32_t>& t, std::vector<int32_t>& f) {
+  auto j = JumpsOfCondition.find(pos);
+  if (j == JumpsOfCondition.end()) {
+    t.clear();
+    f.clear();
+  } else {
+    t = j->second.first;
+    f = j->second.second;
+  }
+}
+
+void PatchNearJump(int32_t pos, int32_t target) { PatchTo(pos, target); }
 
 void ResetConditionJumps() {
   OperatorCount = 0;
   Open.clear();
   Lists.clear();
   Joined.clear();
+  JumpsOfCondition.clear();
 }
 
 namespace opt {
@@ -129,6 +146,9 @@ void EmitCondValue(const Item& it, uint8_t r) {
 }
 
 void JoinConditionJumps(int32_t pos, Item& cond) {
+  auto& noted = JumpsOfCondition[pos];
+  if (cond.TrueList >= 0) noted.first = Lists[static_cast<size_t>(cond.TrueList)];
+  if (cond.FalseList >= 0) noted.second = Lists[static_cast<size_t>(cond.FalseList)];
   LandJumps(cond.TrueList);
   if (cond.FalseList < 0) return;
   auto& j = Joined[pos];

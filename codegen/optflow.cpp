@@ -1,6 +1,7 @@
 // The optimised operations on control flow (-O): conditions as jumps on
 // the flags, FOR loops on the counter in memory, CASE labels as compares of
 // ECX, calls and routine frames.
+#include <unordered_map>
 #include <vector>
 
 #include "codegen/buffers.h"
@@ -31,6 +32,14 @@ int PendingCaseCc = -1;
 int32_t RangeSkip = -1;
 std::vector<int32_t> CaseMatchJumps;
 
+// -O2's rotated WHILE: where the last loop's condition began, the side
+// effects counted then, and for each WHILE's jump out, whether its
+// condition, from the loop's start, can be copied to the loop's end.
+int32_t LastLoopStart = -1;
+int64_t LastLoopEffects = 0;
+std::unordered_map<int32_t, int32_t> CopyableCondition;  // jump out -> loop start
+constexpr int32_t MaxCopiedCondition = 40;
+
 }  // namespace
 
 void ResetOptFlow() {
@@ -39,6 +48,8 @@ void ResetOptFlow() {
   PendingCaseCc = -1;
   RangeSkip = -1;
   CaseMatchJumps.clear();
+  LastLoopStart = -1;
+  CopyableCondition.clear();
 }
 
 namespace {
@@ -102,6 +113,8 @@ void OptLoopStart() {
   LoopConstValue = LoopConstValid ? Top().Value : 0;
   FlushItems();
   PushPosition(CodeSize);
+  LastLoopStart = CodeSize;
+  LastLoopEffects = SideEffectCount();
 }
 
 void OptForwardJump() {
@@ -116,11 +129,41 @@ void OptResolveJump() {
   NoteResolvedJump(p);
 }
 
+namespace {
+
+// -O2: the condition's code (no call, no check: it refers to nothing
+// outside itself but by its jumps) is copied after the body, where it jumps
+// back into the body while it holds; the test at the top runs once.
+bool RotateWhile(int32_t p, int32_t s) {
+  auto c = CopyableCondition.find(p);
+  if (!OptimizeMore || !EmissionActive() || c == CopyableCondition.end() || c->second != s ||
+      !IsConditionalJump(p))
+    return false;
+  int32_t body = p + 4, length = body - s;
+  if (length > MaxCopiedCondition) return false;
+  std::vector<int32_t> t, f;
+  ConditionJumpsOf(p, t, f);
+  PeepholeBarrier();
+  int32_t copy = CodeSize, delta = copy - s;
+  uint8_t bytes[MaxCopiedCondition];
+  for (int32_t i = 0; i < length; ++i) bytes[i] = CodeBuffer[s + i];
+  PutBytes(bytes, length);
+  PatchByte(p + delta + 1, static_cast<uint8_t>(bytes[p + 1 - s] ^ 1));
+  PatchNearJump(p + delta, body);
+  for (int32_t j : t) PatchNearJump(j + delta, body);
+  for (int32_t j : f) PatchNearJump(j + delta, CodeSize);
+  PatchJump(p, CodeSize);
+  return true;
+}
+
+}  // namespace
+
 void OptWhileEnd() {
   ItemCode guard;
   FlushItems();
   int32_t p = PopPosition();
   int32_t s = PopPosition();
+  if (RotateWhile(p, s)) return;
   int32_t shortDisp = s - (CodeSize + 2);
   PatchJump(p, CodeSize + (shortDisp >= -128 ? 2 : 3));
   EmitJumpBack(-1, s);
@@ -129,9 +172,13 @@ void OptWhileEnd() {
 void OptJumpIfFalse() {
   Item cond;
   TakeJumps(cond);
+  bool copyable = OptimizeMore && SideEffectCount() == LastLoopEffects && LastLoopStart >= 0;
   ConditionTest();
   OptForwardJump();
-  if (HasJumps(cond)) JoinConditionJumps(JumpStack[JumpStackTop], cond);
+  int32_t p = JumpStack[JumpStackTop];
+  if (HasJumps(cond)) JoinConditionJumps(p, cond);
+  if (copyable) CopyableCondition[p] = LastLoopStart;
+  else if (OptimizeMore) CopyableCondition.erase(p);
 }
 
 void OptJumpBackIfFalse() {

@@ -31,7 +31,7 @@ void PrintUsage(const std::string& self) {
   std::printf("Options (before or after the file name):\n");
   std::printf("\t-o FILE     write the executable to FILE (default: file.exe beside file.pas)\n");
   std::printf("\t-O          optimise the generated code\n");
-  std::printf("\t-O2         -O and more: conditions as jumps, CASE jump tables\n");
+  std::printf("\t-O2         -O and more: conditions as jumps, CASE tables, WHILE tested at the end\n");
   std::printf("\t-C          add run-time checks to the generated code\n");
   std::printf("\t--positions errors give the line and column of their token: file(line,column)\n");
   std::printf("\t-I DIR      look for the modules of USES in DIR too (after the source's directory)\n");

@@ -16,7 +16,7 @@ const char* const Usage =
     "Options (before or after the file name):\n"
     "\t-o FILE     write the executable to FILE (default: file.exe beside file.pas)\n"
     "\t-O          optimise the generated code\n"
-    "\t-O2         -O and more: conditions as jumps, CASE jump tables\n"
+    "\t-O2         -O and more: conditions as jumps, CASE tables, WHILE tested at the end\n"
     "\t-C          add run-time checks to the generated code\n"
     "\t--positions errors give the line and column of their token: file(line,column)\n"
     "\t-I DIR      look for the modules of USES in DIR too (after the source's directory)\n"

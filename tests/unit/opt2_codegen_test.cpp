@@ -226,4 +226,43 @@ TEST_F(Opt2CodegenTest, DenseCaseIsAJumpTable) {
   EXPECT_EQ(chain, Compiled(false, [] { CaseOf(sparse); }));
 }
 
+TEST_F(Opt2CodegenTest, WhileTestsAtTheBottom) {
+  // WHILE k < 10 DO INC(m): the test is repeated after the body, whose
+  // jump back is that test's jl.
+  auto loop = [](void (*condition)()) {
+    LoopStart();
+    condition();
+    JumpIfFalse();
+    PushVarPtr(M, GlobalScope, 0);
+    IncDec(PredefInc, 4);
+    WhileEnd();
+  };
+  Bytes code = Compiled(true, [&] { loop([] { Compare(K, TokLess, 10); }); });
+  Bytes test = {0x66, 0x83, 0x3E, 0x20, 0x01, 0x0A};  // cmp dword [k],10
+  auto first = std::search(code.begin(), code.end(), test.begin(), test.end());
+  ASSERT_NE(first, code.end()) << Hex(code);
+  EXPECT_NE(std::search(first + 1, code.end(), test.begin(), test.end()), code.end()) << Hex(code);
+  ASSERT_GE(code.size(), 4u);
+  EXPECT_EQ(code[code.size() - 4], 0x0F) << Hex(code);  // jl back into the body
+  EXPECT_EQ(code[code.size() - 3], 0x8C) << Hex(code);
+  EXPECT_FALSE(Contains(code, {0xEB})) << Hex(code);
+  // A condition that calls stays at the top.
+  Bytes calls = Compiled(true, [&] {
+    loop([] {
+      CallRoutine(0x40, 0);
+      PushFromEDX();
+      PushConst(0);
+      Relation(TokGreater, IntegerType);
+    });
+  });
+  EXPECT_EQ(calls, Compiled(false, [&] {
+    loop([] {
+      CallRoutine(0x40, 0);
+      PushFromEDX();
+      PushConst(0);
+      Relation(TokGreater, IntegerType);
+    });
+  })) << Hex(calls);
+}
+
 }  // namespace
