@@ -100,6 +100,8 @@ uint8_t AllocReg(uint16_t allowed, int k, uint16_t alsoFree = 0);
 // ES for item i: items beneath the top k that hold it are pushed.
 void NeedES(int i, int k);
 bool LoadsZeroExtended(TypeId type);
+// The code of the last load ToReg made of a value in memory.
+extern int32_t LastMemLoadStart, LastMemLoadEnd;
 // Loads a value of the type from memory into r32, widened as DerefPtr does.
 void LoadMem(uint8_t r, TypeId type, const Operand& o);
 // Item i's value in st(0). Only one item is ever there.

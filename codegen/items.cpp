@@ -24,6 +24,7 @@ int ItemCount = 0;
 EdxState Edx = EdxFree;
 int32_t EdxValue = 0;
 int32_t TempCell = 0, TempCell2 = 0, CwTruncate = 0, CwNearest = 0;
+int32_t LastMemLoadStart = -1, LastMemLoadEnd = -1;
 
 namespace {
 
@@ -220,6 +221,8 @@ void ToReg(int i, uint16_t allowed, int k) {
       int32_t start = CodeSize;
       LoadMem(r, cur.Type, cur.Op);
       NoteLoad(start, CodeSize);
+      LastMemLoadStart = start;
+      LastMemLoadEnd = CodeSize;
       break;
     }
     case AddrItem:

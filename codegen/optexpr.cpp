@@ -8,6 +8,7 @@
 #include "codegen/itemcore.h"
 #include "codegen/peephole.h"
 #include "scanner/tokens.h"
+#include "source/compilation.h"
 #include "source/diagnostics.h"
 #include "symbols/idents.h"
 #include "symbols/predefined.h"
@@ -15,6 +16,37 @@
 #include "symbols/types.h"
 
 using namespace opt;
+
+namespace {
+
+// -O2: the last "x + constant" computed into a register, so that an index
+// of that form becomes x with the constant in the displacement: its code
+// (from the load of x, when x was a value in memory), the register, the
+// constant, and x.
+struct OffsetSum {
+  int32_t Start = -1, End = -1;
+  uint8_t Reg = 0;
+  int32_t Addend = 0;
+  bool Loaded = false;
+  Item Left;
+} LastSum;
+
+// Takes back the code of x + constant that the index on top was computed
+// with; the constant, to go into the displacement.
+bool TakeBackOffset(int32_t& addend) {
+  if (!OptimizeMore || !EmissionActive() || LastSum.End != CodeSize || LastSum.Start < 0 || Top().Mode != RegItem ||
+      Top().Reg != LastSum.Reg)
+    return false;
+  CodeSize = LastSum.Start;
+  PeepholeBarrier();
+  NoteAluStart(false, Operand{}, 0, 0, 0, 0, 0, Operand{});
+  if (LastSum.Loaded) Top() = LastSum.Left;
+  addend = LastSum.Addend;
+  LastSum.Start = -1;
+  return true;
+}
+
+}  // namespace
 
 void OptPushConst(int32_t value) {
   ItemCode guard;
@@ -67,9 +99,12 @@ void OptIndexArray(TypeId arrayType) {
   int32_t low = LowBound(a.IndexType);
   uint16_t scale = static_cast<uint16_t>(s);
   EnsureItems(2, 1);
+  int32_t addend = 0;
+  bool folded = TakeBackOffset(addend);
   if (Top(1).Mode != AddrItem && (ItemRegs(Top()) & (RegMaskES | GeneralRegs)) && Top().Mode != RegItem)
     ToReg(0, ValueRegs, 2);
   MakeAddr(1, 2);
+  if (folded) AddDisp(Top(1).Op, static_cast<int16_t>(Wrap16(static_cast<uint16_t>(Wrap16(addend) * scale))));
   Item& idx = Top();
   if (idx.Mode == ConstItem) {
     AddDisp(Top(1).Op, static_cast<int16_t>(Wrap16(static_cast<uint16_t>(Wrap16(idx.Value) - Wrap16(low)) * scale)));
@@ -326,8 +361,18 @@ void OptBinaryOp(uint8_t op, TypeId type) {
     bool fromVar = op != TokMul && IsMem4(At(l)) && !At(l).Op.Index &&
                    (At(r).Mode == ConstItem || At(r).Mode == RegItem || IsMem4(At(r)));
     Operand var = At(l).Op;
+    Item left = At(l);
+    int32_t sumStart = CodeSize;
     ToReg(l, ValueRegs, 2);
     uint8_t a = At(l).Reg;
+    bool offsetSum = OptimizeMore && (op == TokPlus || op == TokMinus) && At(r).Mode == ConstItem;
+    if (offsetSum) {
+      LastSum.Loaded = left.Mode == MemItem && LastMemLoadEnd == CodeSize && LastMemLoadStart >= sumStart;
+      LastSum.Start = LastSum.Loaded ? LastMemLoadStart : CodeSize;
+      LastSum.Left = left;
+      LastSum.Reg = a;
+      LastSum.Addend = op == TokPlus ? At(r).Value : static_cast<int32_t>(0u - static_cast<uint32_t>(At(r).Value));
+    }
     Item& rhs = At(r);
     NoteAluStart(fromVar, var, n, a, rhs.Mode == ConstItem ? 0 : rhs.Mode == RegItem ? 1 : 2, rhs.Value, rhs.Reg,
                  rhs.Op);
@@ -353,6 +398,7 @@ void OptBinaryOp(uint8_t op, TypeId type) {
       else EmitBytes({0x66, rr, static_cast<uint8_t>(0xC0 + 8 * a + b)});
     }
     NoteAluEnd();
+    if (offsetSum) LastSum.End = CodeSize;
     Drop(1);
     return;
   }

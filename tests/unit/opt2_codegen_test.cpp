@@ -265,4 +265,34 @@ TEST_F(Opt2CodegenTest, WhileTestsAtTheBottom) {
   })) << Hex(calls);
 }
 
+TEST_F(Opt2CodegenTest, ConstantIndexOffsetIsInTheDisplacement) {
+  // m := a[k + 1], a: ARRAY [1..10] OF INTEGER at 0200h
+  auto element = [](int32_t offset) {
+    uint8_t range = NewType(SubrangeKind);
+    TypeTable[range].BaseType = IntegerType;
+    TypeTable[range].Low = 1;
+    TypeTable[range].High = 10;
+    uint8_t arr = NewType(ArrayKind);
+    TypeTable[arr].IndexType = range;
+    TypeTable[arr].BaseType = IntegerType;
+    PushVarPtr(M, GlobalScope, 0);
+    PushVarPtr(0x0200, GlobalScope, 0);
+    PushVarPtr(K, GlobalScope, 0);
+    DerefPtr(IntegerType);
+    PushConst(offset);
+    BinaryOp(TokPlus, IntegerType);
+    IndexArray(arr);
+    DerefPtr(IntegerType);
+    Store(IntegerType);
+  };
+  Bytes code = Compiled(true, [&] { element(1); });
+  // The index register straight from k, the element at 0200h - 4 + 4.
+  EXPECT_TRUE(Contains(code, {0x8B, 0x36, 0x20, 0x01}) || Contains(code, {0x8B, 0x1E, 0x20, 0x01})) << Hex(code);
+  EXPECT_TRUE(Contains(code, {0x00, 0x02})) << Hex(code);
+  EXPECT_FALSE(Contains(code, {0x66, 0x40})) << Hex(code);  // no inc eax
+  EXPECT_LT(code.size(), Compiled(false, [&] { element(1); }).size());
+  // k - 3: 0200h - 4 - 12.
+  EXPECT_TRUE(Contains(Compiled(true, [&] { element(-3); }), {0xF0, 0x01}));
+}
+
 }  // namespace
