@@ -226,6 +226,15 @@ void CheckRange(int32_t low, int32_t high) {
   EmitBytes({0x66, 0x50});  // push eax
 }
 
+void CheckIndexAgainst() {
+  if (!ChecksActive()) return;
+  EmitBytes({0x66, 0x59, 0x66, 0x58,  // pop ecx: the high; pop eax: the index
+             0x66, 0x3B, 0xC1,        // cmp eax,ecx
+             0x76, 0x03});            // jbe past the failure (unsigned: no negatives)
+  CallStub(RangeStub);
+  EmitBytes({0x66, 0x50});  // push eax
+}
+
 void KeepAddress(int slotsAbove) {
   if (!ChecksActive()) return;
   // pop eax; pop ecx; pop edx: the address and the slots it goes beneath.

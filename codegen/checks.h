@@ -17,6 +17,8 @@ void MarkPosition(int32_t line, int depth);
 // Each check works on the 32-bit slot on top of the run-time stack and
 // leaves it, and every register but EAX, as it was.
 void CheckRange(int32_t low, int32_t high);  // 201 unless low <= value <= high
+// index, high -> index: 201 unless 0 <= index <= high (an open array's index).
+void CheckIndexAgainst();
 // A store that an operation or a routine makes through the far pointer on
 // top (INC, DEC, READ): KeepAddress copies the pointer beneath the
 // slotsAbove (0 to 2) slots under it, ECX and EDX lost; after the store,

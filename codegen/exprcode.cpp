@@ -56,8 +56,10 @@ void DerefPtr(TypeId type) {
   int64_t size = TypeSize(type);
   if (size != 1 && size != 2 && size != 4) CompileError("Internal fault: Illegal designator size");
   EmitBytes({0x5E, 0x07});                  // pop si; pop es
-  if (size == 1 && TypeTable[type].Kind == CharKind)
+  if (size == 1 && LoadsWithoutSign(type))
     EmitBytes({0x66, 0x26, 0x0F, 0xB6, 0x04});  // movzx eax,byte es:[si]: codes 0..255
+  else if (size == 2 && LoadsWithoutSign(type))
+    EmitBytes({0x66, 0x26, 0x0F, 0xB7, 0x04});  // movzx eax,word es:[si]: WORD
   else if (size == 1)
     EmitBytes({0x26, 0x8A, 0x04,            // mov al,es:[si]
                0x98, 0x66, 0x98});          // cbw; cwde

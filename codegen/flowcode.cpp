@@ -26,8 +26,9 @@ void ConditionTest() {
 void LoadCounter(int32_t address, uint8_t scope, TypeId counterType) {
   int64_t size = TypeSize(counterType);
   bool global = scope == GlobalScope;
-  if (size == 1 && TypeTable[counterType].Kind == CharKind) {
-    EmitBytes({0x66, 0x0F, 0xB6, static_cast<uint8_t>(global ? 0x06 : 0x86)});  // movzx eax,byte
+  if (size <= 2 && LoadsWithoutSign(counterType)) {
+    // movzx eax,byte or word
+    EmitBytes({0x66, 0x0F, static_cast<uint8_t>(size == 1 ? 0xB6 : 0xB7), static_cast<uint8_t>(global ? 0x06 : 0x86)});
     EmitWord(static_cast<uint16_t>(address));
     return;
   }

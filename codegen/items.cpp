@@ -139,12 +139,12 @@ void NeedES(int i, int k) {
 
 // ---- loading ----------------------------------------------------------
 
-bool LoadsZeroExtended(TypeId type) { return TypeSize(type) == 1 && TypeTable[type].Kind == CharKind; }
+bool LoadsZeroExtended(TypeId type) { return TypeSize(type) <= 2 && LoadsWithoutSign(type); }
 
 void LoadMem(uint8_t r, TypeId type, const Operand& o) {
   int64_t size = TypeSize(type);
   if (size == 4) EmitMemOp(true, {0x8B}, r, o);
-  else if (size == 2) EmitMemOp(true, {0x0F, 0xBF}, r, o);
+  else if (size == 2) EmitMemOp(true, {0x0F, static_cast<uint8_t>(LoadsZeroExtended(type) ? 0xB7 : 0xBF)}, r, o);
   else if (LoadsZeroExtended(type)) EmitMemOp(true, {0x0F, 0xB6}, r, o);
   else EmitMemOp(true, {0x0F, 0xBE}, r, o);
 }

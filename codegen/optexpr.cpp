@@ -525,8 +525,8 @@ void OptIntToReal(int depth) {
   bool rounded = false;
   if (IsMem4(cur)) {
     EmitMemOp(false, {0xDB}, 0, cur.Op);  // fild dword
-  } else if (cur.Mode == MemItem && TypeSize(cur.Type) == 2) {
-    EmitMemOp(false, {0xDF}, 0, cur.Op);  // fild word: exact in single
+  } else if (cur.Mode == MemItem && TypeSize(cur.Type) == 2 && !LoadsZeroExtended(cur.Type)) {
+    EmitMemOp(false, {0xDF}, 0, cur.Op);  // fild word: exact in single (a WORD has no sign)
     rounded = true;
   } else {
     ToReg(i, ValueRegs, k);

@@ -198,6 +198,7 @@ namespace {
 void LoadedRange(TypeId counterType, int32_t& lo, int32_t& hi) {
   int64_t size = TypeSize(counterType);
   if (size == 4) lo = INT32_MIN, hi = INT32_MAX;
+  else if (size == 2 && LoadsZeroExtended(counterType)) lo = 0, hi = 65535;
   else if (size == 2) lo = -32768, hi = 32767;
   else if (LoadsZeroExtended(counterType)) lo = 0, hi = 255;
   else lo = -128, hi = 127;

@@ -143,4 +143,8 @@ BEGIN
   WHILE MSG[K] <> #58 DO INC(K);
   _RTOUT(N, A, INTEGER(@MSG) + K + 2)
 END;
+{ _BADPTR of the system unit: a release of what the heap did not give out
+  is error 204, with the line of the program's DISPOSE or FREEMEM. }
+PROCEDURE _BADPTRC;
+BEGIN _HEAPERR(204) END;
 {$C+}

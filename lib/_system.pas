@@ -470,7 +470,13 @@ BEGIN
   _ALLOC := P
 END;
 
-{ DISPOSE(P) of a pointer to SIZE bytes, and FREEMEM: error 204 unless the
+{ A release of what the heap did not give out, or has had back: nothing
+  is touched. With -C the check unit takes this routine's place and ends
+  the program with error 204 and the line of the DISPOSE. }
+PROCEDURE _BADPTR;
+BEGIN END;
+
+{ DISPOSE(P) of a pointer to SIZE bytes, and FREEMEM: nothing unless the
   heap gave P out and has not had it back. }
 PROCEDURE _DISPOSE(VAR P: INTEGER; SIZE: INTEGER);
 VAR S, O, I, W, SZ: INTEGER; H: _PHWORDS; R: _PREGS;
@@ -479,23 +485,23 @@ BEGIN
   IF O = 0 THEN BEGIN
     H := _PHWORDS((S - 1) SHL 16);
     IF ((H^[0] AND $FFFF) <> _BIGTAG) OR ((H^[1] AND $FFFF) <> ((S - 1) XOR _BIGTAG) AND $FFFF) THEN
-      _HEAPERR(204);
+      BEGIN _BADPTR; EXIT END;
     { DOS frees the block in ES, which INTR leaves at the segment of its
       register record: the record is put in the block itself. }
     R := _PREGS(H);
     R^.AX := $4900; R^.BX := 0; R^.DI := 0; R^.DS := 0; R^.FL := $0202;
     INTR($21, R);
-    IF (R^.FL AND 1) <> 0 THEN _HEAPERR(204)
+    IF (R^.FL AND 1) <> 0 THEN _BADPTR
   END
   ELSE BEGIN
     { an arena's tag and a chunk's check word: a pointer that the heap
       did not give out passes both only by a chance of 1 in 2^32 }
     H := _PHWORDS(S SHL 16);
     IF ((H^[1] XOR S XOR _ARENATAG) AND $FFFF <> 0) OR ((O AND 3) <> 0) OR (O < _ARENAHDR + 4)
-       OR (O > (H^[2] AND $FFFF)) THEN _HEAPERR(204);
+       OR (O > (H^[2] AND $FFFF)) THEN BEGIN _BADPTR; EXIT END;
     O := O - 4; I := O SHR 1;
     W := H^[I];
-    IF ((W AND 1) = 0) OR ((H^[I + 1] XOR O XOR S XOR _CHUNKTAG) AND $FFFF <> 0) THEN _HEAPERR(204);
+    IF ((W AND 1) = 0) OR ((H^[I + 1] XOR O XOR S XOR _CHUNKTAG) AND $FFFF <> 0) THEN BEGIN _BADPTR; EXIT END;
     SZ := W AND $FFFC;
     H^[3] := (H^[3] AND $FFFF) + SZ;
     IF SZ < _QUICK * 4 THEN BEGIN
@@ -1423,3 +1429,44 @@ BEGIN
     _WR(F, @CH, J)
   END
 END;
+
+{ String expressions.  Strings end at their first zero character; these
+  routines also serve character arrays of other sizes passed as STRING,
+  hence without the checks of -C. }
+{$C-}
+{ D := A + B, cut at 80 characters.  A may be D itself, which then keeps
+  its characters. }
+PROCEDURE _STRCAT(CONST A, B: STRING; VAR D: STRING);
+VAR I, J: INTEGER;
+BEGIN
+  I := 0;
+  IF @A = @D THEN BEGIN
+    WHILE (I < 80) AND (D[I] <> #0) DO INC(I)
+  END ELSE
+    WHILE (I < 80) AND (A[I] <> #0) DO BEGIN D[I] := A[I]; INC(I) END;
+  J := 0;
+  WHILE (I < 80) AND (B[J] <> #0) DO BEGIN D[I] := B[J]; INC(I); INC(J) END;
+  D[I] := #0
+END;
+
+{ D := S, at most MAX characters: D holds MAX characters and the zero. }
+PROCEDURE _STRSTORE(VAR D: STRING; CONST S: STRING; MAX: INTEGER);
+VAR I: INTEGER;
+BEGIN
+  I := 0;
+  WHILE (I < MAX) AND (S[I] <> #0) DO BEGIN D[I] := S[I]; INC(I) END;
+  D[I] := #0
+END;
+
+{ -1, 0 or 1 as A sorts before, with or after B: character codes up to the
+  first zero, so that a prefix comes before the longer string. }
+FUNCTION _STRCMP(CONST A, B: STRING): INTEGER;
+VAR I: INTEGER;
+BEGIN
+  I := 0;
+  WHILE (A[I] = B[I]) AND (A[I] <> #0) DO INC(I);
+  IF A[I] = B[I] THEN _STRCMP := 0
+  ELSE IF A[I] < B[I] THEN _STRCMP := -1
+  ELSE _STRCMP := 1
+END;
+{$C+}

@@ -1,11 +1,15 @@
 // Blocks: the program body and every routine body, with the declarations in
 // front of them, their frames and their clean-up.
 #include <bit>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "codegen/checks.h"
 #include "codegen/ops.h"
 #include "parser/parser.h"
+#include "parser/openarrays.h"
+#include "parser/strings.h"
 #include "parser/uses.h"
 #include "scanner/scanner.h"
 #include "scanner/tokens.h"
@@ -45,13 +49,14 @@ void GatherNames(NameList& list) {
 // routine passes its errors on to the check unit's, which names the line.
 void ConnectCheckRoutines() {
   IdentEntry* reporter = GetIdent("_CHKERR");
-  IdentEntry* from = GetIdent("_RTERR");
-  IdentEntry* to = GetIdent("_RTERRC");
-  if (Pass == 1) {
-    SetCalled(CurrentBlock(), reporter->ProcAsBlock);
-    SetCalled(from->ProcAsBlock, to->ProcAsBlock);
-  } else if (BlockIsReachable[from->ProcAsBlock]) {
-    RedirectRoutine(from, to);
+  if (Pass == 1) SetCalled(CurrentBlock(), reporter->ProcAsBlock);
+  // The system unit's routines that the check unit replaces.
+  static const char* const Replaced[][2] = {{"_RTERR", "_RTERRC"}, {"_BADPTR", "_BADPTRC"}};
+  for (const auto& r : Replaced) {
+    IdentEntry* from = GetIdent(r[0]);
+    IdentEntry* to = GetIdent(r[1]);
+    if (Pass == 1) SetCalled(from->ProcAsBlock, to->ProcAsBlock);
+    else if (BlockIsReachable[from->ProcAsBlock]) RedirectRoutine(from, to);
   }
   SetCheckReporter(reporter);
 }
@@ -85,7 +90,12 @@ void CompileConstSection() {
     }
     EatToken(TokEq);
     ConstValue c;
-    ParseConstExpression(c);
+    if (StartsStringConstant()) {
+      // A string constant: the address of its characters.
+      ParseStringConstant(c);
+    } else {
+      ParseConstExpression(c);
+    }
     DeclareIdent(name, ConstantIdent, 0, c.DataType, ValuePassing, c.Value,
                  std::bit_cast<float>(c.Value), 0);
     EatToken(TokSemicolon);
@@ -112,7 +122,8 @@ void CompileVarSection() {
   CheckForwardTypes();
 }
 
-// FormalParameters = "(" Group { ";" Group } ")";  Group = [ CONST | VAR ] NameList ":" TypeIdent
+// FormalParameters = "(" Group { ";" Group } ")";
+// Group = [ CONST | VAR ] NameList ":" ( TypeIdent | ARRAY OF TypeIdent )
 void CompileFormalParameters(IdentEntry* r) {
   NextToken();
   for (;;) {
@@ -122,19 +133,24 @@ void CompileFormalParameters(IdentEntry* r) {
     auto list = std::make_unique<NameList>();
     GatherNames(*list);
     EatToken(TokColon);
-    uint8_t t = TypeName();
-    if (method == ValuePassing && IsStructuredType(t))
+    uint8_t t = CurrentToken.Kind == TokArray ? CompileOpenArrayType() : TypeName();
+    if (method == ValuePassing && IsStructuredType(t) && t != StringType)
       CompileError("Structured parameters cannot be passed by value");
-    for (int i = 0; i < list->Count; ++i) {
+    auto add = [r](const ShortName& name, uint8_t type, uint8_t how) {
       if (++r->NumParams > MaxParams) {
         --r->NumParams;
         CompileError("Too many formal parameters in " + r->Name.Str());
       }
       ParamEntry* p = new ParamEntry;
-      p->Name = list->Names[i];
-      p->DataType = t;
-      p->PassMethod = method;
+      p->Name = name;
+      p->DataType = type;
+      p->PassMethod = how;
       r->Params[r->NumParams] = p;
+    };
+    for (int i = 0; i < list->Count; ++i) {
+      add(list->Names[i], t, method);
+      // An open array's HIGH follows it as a parameter of its own.
+      if (IsOpenArray(t)) add(OpenHighName(list->Names[i]), IntegerType, ValuePassing);
     }
     if (CurrentToken.Kind != TokSemicolon) break;
     NextToken();
@@ -162,7 +178,7 @@ void CompileRoutineDeclaration() {
     if (isFunction) {
       EatToken(TokColon);
       uint8_t result = TypeName();
-      if (IsStructuredType(result)) CompileError("Structured result is not allowed");
+      if (IsStructuredType(result) && result != StringType) CompileError("Structured result is not allowed");
       r->DataType = result;
     }
   } else {
@@ -212,6 +228,11 @@ void CompileBlock(IdentEntry* routine) {
   int64_t outerLocal = LocalDataSize, outerParam = ParamDataSize;
   LocalDataSize = 0;
   ParamDataSize = 0;
+  bool stringResult = routine && routine->Kind == FunctionIdent && routine->DataType == StringType;
+  struct StringCopy {
+    int32_t Local, Param;
+  };
+  std::vector<StringCopy> stringCopies;
 
   if (!routine) {
     DeclarePredefinedTypes();
@@ -219,11 +240,28 @@ void CompileBlock(IdentEntry* routine) {
     ProgramPrologue();
     if (RuntimeChecks) ChecksPrologue();
   } else {
+    // A STRING function takes the address of its result last, after the
+    // declared parameters.
+    int slots = routine->NumParams + (stringResult ? 1 : 0);
     for (int i = 1; i <= routine->NumParams; ++i) {
       const ParamEntry* p = routine->Params[i];
-      DeclareIdent(p->Name, VariableIdent, routine->NumParams, p->DataType, p->PassMethod, 0, 0, 0);
+      if (p->PassMethod == ValuePassing && p->DataType == StringType) {
+        // A STRING value parameter arrives as the address of the caller's
+        // string, under a name no program can write, and is copied into a
+        // local variable of its own name.
+        char hidden[17] = "#";
+        std::memcpy(hidden + 1, p->Name.Chars, p->Name.Len);
+        DeclareIdent(ShortName(hidden, p->Name.Len + 1u), VariableIdent, slots, StringType, ConstPassing, 0, 0, 0);
+        int32_t address = NewestIdent()->Value;
+        DeclareIdent(p->Name, VariableIdent, 0, StringType, ValuePassing, 0, 0, 0);
+        stringCopies.push_back({NewestIdent()->Value, address});
+      } else {
+        DeclareIdent(p->Name, VariableIdent, slots, p->DataType, p->PassMethod, 0, 0, 0);
+      }
     }
-    if (routine->Kind == FunctionIdent)
+    if (stringResult)
+      DeclareIdent(ShortName("RESULT", 6), VariableIdent, slots, StringType, VarPassing, 0, 0, 0);
+    else if (routine->Kind == FunctionIdent)
       DeclareIdent(ShortName("RESULT", 6), VariableIdent, 0, routine->DataType, ValuePassing, 0, 0, 0);
   }
 
@@ -250,11 +288,14 @@ void CompileBlock(IdentEntry* routine) {
   ResolveJump();
   if (routine) {
     MarkPosition(CurrentToken.Line, CurrentToken.Depth);
-    CheckStack(static_cast<int32_t>(LocalDataSize));
-    RoutinePrologue(static_cast<int32_t>(LocalDataSize));
+    // The frame holds the string temporaries below the variables.
+    int32_t frame = static_cast<int32_t>(LocalDataSize) + StringTempFrameBytes();
+    CheckStack(frame);
+    RoutinePrologue(frame);
+    for (const StringCopy& c : stringCopies) CopyStringParameter(c.Local, c.Param);
   }
   CompileBody();
-  if (routine && routine->Kind == FunctionIdent) {
+  if (routine && routine->Kind == FunctionIdent && !stringResult) {
     PushVarPtr(GetIdent("RESULT")->Value, LocalScope, 0);
     DerefPtr(routine->DataType);
     PopToEDX();
@@ -264,7 +305,7 @@ void CompileBlock(IdentEntry* routine) {
     ProgramEpilogue();
   } else {
     RoutineEpilogue();
-    ReturnFromRoutine(4 * routine->NumParams);
+    ReturnFromRoutine(4 * (routine->NumParams + (stringResult ? 1 : 0)));
   }
 
   while (IdentEntry* e = NewestIdent()) {

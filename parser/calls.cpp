@@ -4,8 +4,11 @@
 
 #include "codegen/buffers.h"
 #include "codegen/checks.h"
+#include "codegen/habits.h"
 #include "codegen/ops.h"
 #include "parser/parser.h"
+#include "parser/openarrays.h"
+#include "parser/strings.h"
 #include "parser/uses.h"
 #include "scanner/scanner.h"
 #include "scanner/tokens.h"
@@ -45,17 +48,31 @@ void CompileActualParameters(const IdentEntry* routine) {
       NextToken();
       if (c + 1 > n) CompileError("Too many actual parameters");
       const ParamEntry* formal = routine->Params[c + 1];
+      if (IsOpenArray(formal->DataType)) {
+        // The array and, for the hidden formal after it, its HIGH.
+        PassOpenArray(formal);
+        c += 2;
+        continue;
+      }
       uint8_t actual;
       bool literal = CurrentToken.Kind == TokStringLiteral ||
-                     (CurrentToken.Kind == TokCharLiteral && formal->DataType == StringType);
+                     (CurrentToken.Kind == TokCharLiteral && formal->DataType == StringType && !CharLiteralJoins());
+      bool stringValue = formal->DataType == StringType && formal->PassMethod != VarPassing;
       if (literal) {
-        if (formal->PassMethod != ConstPassing) CompileError("String literals can be passed as CONST only");
+        if (formal->PassMethod != ConstPassing && !stringValue)
+          CompileError("String literals can be passed as CONST only");
         if (CurrentToken.Kind == TokCharLiteral) {
           PushCharAsString();
           actual = StringType;
         } else {
           CompileExpression(actual);
         }
+      } else if (stringValue) {
+        // A CONST or value STRING takes any string expression, a CHAR and
+        // every other zero-ended character array: by address.
+        CompileExpression(actual);
+        if (IsCharType(actual)) CharToString();
+        if (IsCharType(actual) || IsStringType(actual)) actual = StringType;
       } else if (PassedByReference(formal)) {
         CompileDesignator(actual);
       } else {
@@ -111,7 +128,11 @@ const IdentEntry* ItemRoutine(const char* name, bool console) {
     const IdentEntry* e = FindIdent(ShortName(own));
     if (e && e->Kind == ProcedureIdent) return e;
   }
-  return GetIdent(name);
+  // A routine of the program's of that name stands in for the unit's; any
+  // other thing of that name leaves the unit's routine to WRITE and READ.
+  const IdentEntry* e = FindIdent(ShortName(name, std::strlen(name)));
+  if (e && e->Kind == ProcedureIdent) return e;
+  return GetUnitIdent(name);
 }
 
 // ReadWrite = [ "(" Item { "," Item } ")" ];  Item = Expression [ ":" Width [ ":" Decimals ] ]
@@ -133,6 +154,8 @@ void CompileReadWrite(bool reading, bool newline) {
       if (reading) CompileDesignator(type);
       else CompileExpression(type);
       const TypeEntry& t = TypeTable[type];
+      // An open array of CHAR has no size that READ could keep to.
+      if (reading && t.Open) CompileError("Incompatible types");
       if (t.Kind == TextKind) {
         if (!first) CompileError("Incompatible types");
         fileGiven = true;
@@ -180,7 +203,7 @@ void CompileReadWrite(bool reading, bool newline) {
         }
         // -C: a subrange variable read is checked once the routine has
         // stored it (all 4 bytes: a subrange is as wide as INTEGER).
-        bool checked = reading && t.Kind == SubrangeKind;
+        bool checked = reading && t.Kind == SubrangeKind && TypeSize(type) == 4;
         if (checked) KeepAddress(2);
         EmitCall(ItemRoutine(routine, !reading && !fileGiven));
         if (checked) CheckStoredRange(LowBound(type), HighBound(type));
@@ -254,10 +277,17 @@ void CompilePredefinedProcedure(uint8_t num) {
       CompileDesignator(type);
       CompatibleType(type, IntegerType);
       {
-        // -C: a subrange variable is checked after the step, through its address.
-        bool checked = TypeTable[type].Kind == SubrangeKind;
+        // -C: a subrange variable is checked after the step, through its
+        // address (BYTE and WORD wrap round).
+        bool checked = TypeTable[type].Kind == SubrangeKind && TypeSize(type) == 4;
         if (checked) KeepAddress(0);
-        IncDec(num, static_cast<int>(TypeSize(type)));
+        if (AcceptToken(TokComma)) {
+          // INC(v, n): any integer expression as the step.
+          CompileIntegerArgument();
+          AddToVariable(num == PredefDec, static_cast<int>(TypeSize(type)));
+        } else {
+          IncDec(num, static_cast<int>(TypeSize(type)));
+        }
         if (checked) CheckStoredRange(LowBound(type), HighBound(type));
       }
       EatToken(TokRParen);
@@ -377,8 +407,19 @@ void CompilePredefinedFunction(uint8_t num, uint8_t& type) {
         size = TypeSize(e->DataType);
       } else {
         uint8_t t;
+        ShortName name = CurrentToken.Name;
         CompileDesignator(t);
         DropDesignator();
+        if (IsOpenArray(t)) {
+          // (HIGH + 1) elements, counted at run time.
+          PushOpenHigh(name);
+          PushConst(1);
+          BinaryOp(TokPlus, IntegerType);
+          PushConst(static_cast<int32_t>(TypeSize(TypeTable[t].BaseType)));
+          BinaryOp(TokMul, IntegerType);
+          type = IntegerType;
+          break;
+        }
         size = TypeSize(t);
       }
       PushConst(static_cast<int32_t>(size));
@@ -422,6 +463,76 @@ void CompilePredefinedFunction(uint8_t num, uint8_t& type) {
       CompileIntegerArgument();
       MakePointer();
       type = PointerType;
+      break;
+    case PredefLow: case PredefHigh: {
+      // LOW(T), HIGH(v): the bounds of an ordinal type or of an array's
+      // index, a constant; a variable's address is computed and dropped, as
+      // for SIZEOF.
+      CheckIdent();
+      IdentEntry* e = GetIdent(CurrentToken.Name);
+      uint8_t t;
+      ShortName name = CurrentToken.Name;
+      if (e->Kind == TypeIdent || (e->Kind == VariableIdent && PeekTokenKind() == TokRParen)) {
+        // A type or a whole variable: only its type counts, no code.
+        NextToken();
+        t = e->DataType;
+      } else {
+        CompileDesignator(t);
+        DropDesignator();
+      }
+      if (IsOpenArray(t)) {
+        // An open array's bounds are 0 and what its caller passed.
+        if (num == PredefLow) PushConst(0);
+        else PushOpenHigh(name);
+        type = IntegerType;
+        break;
+      }
+      if (TypeTable[t].Kind == ArrayKind) t = TypeTable[t].IndexType;
+      if (!IsOrdinalType(t)) CompileError("Ordinal type expected");
+      PushConst(num == PredefLow ? LowBound(t) : HighBound(t));
+      type = t;
+      break;
+    }
+    case PredefOdd:
+      CompileIntegerArgument();
+      PushConst(1);
+      BinaryOp(TokAnd, IntegerType);
+      PushConst(0);
+      Relation(TokNotEq, IntegerType);
+      type = BooleanType;
+      break;
+    case PredefHi: case PredefLo:
+      // The bytes of the low word, as on a 16-bit INTEGER: HI(r.ax) is AH.
+      CompileIntegerArgument();
+      if (num == PredefHi) {
+        PushConst(8);
+        BinaryOp(TokShr, IntegerType);
+      }
+      PushConst(255);
+      BinaryOp(TokAnd, IntegerType);
+      type = ByteType;
+      break;
+    case PredefSwap:
+      CompileExpression(type);
+      CompatibleType(type, IntegerType);
+      SwapBytes(TypeSize(type) == 2 && !LoadsWithoutSign(type));
+      if (TypeSize(type) != 2) type = IntegerType;
+      break;
+    case PredefUpcase:
+      CompileExpression(type);
+      CompatibleType(type, CharType);
+      UpcaseChar();
+      type = CharType;
+      break;
+    case PredefInt: case PredefFrac:
+      CompileExpression(type);
+      if (IsIntegerType(type)) {
+        IntToReal(0);
+        type = RealType;
+      }
+      CompatibleType(type, RealType);
+      RealIntegerPart(num == PredefFrac);
+      type = RealType;
       break;
     default:  // SIN, COS, ARCTAN, EXP, LN, SQRT
       CompileExpression(type);

@@ -7,6 +7,7 @@
 #include "scanner/tokens.h"
 #include "source/diagnostics.h"
 #include "symbols/idents.h"
+#include "symbols/predefined.h"
 #include "symbols/types.h"
 
 namespace {
@@ -90,12 +91,38 @@ bool Holds(uint8_t op, T a, T b) {
 
 void ParseConstSimpleExpression(ConstValue& c);
 
-// ConstFactor = Ident | Number | CharLiteral | "(" ConstExpression ")" | NOT ConstFactor
+// Bound = ( LOW | HIGH ) "(" Ident ")", with LOW or HIGH the current token:
+// the bound of a type, or of a variable's type, or of an array's index.
+void ParseConstBound(uint8_t num, ConstValue& c) {
+  NextToken();
+  EatToken(TokLParen);
+  CheckIdent();
+  IdentEntry* e = GetIdent(CurrentToken.Name);
+  if (e->Kind != TypeIdent && e->Kind != VariableIdent)
+    CompileError("Constant expected but " + e->Name.Str() + " found");
+  uint8_t t = e->DataType;
+  if (TypeTable[t].Kind == ArrayKind) {
+    if (TypeTable[t].Open) CompileError("Constant expected but " + e->Name.Str() + " found");
+    t = TypeTable[t].IndexType;
+  }
+  if (!IsOrdinalType(t)) CompileError("Ordinal type expected");
+  c.Value = num == PredefLow ? LowBound(t) : HighBound(t);
+  while (TypeTable[t].Kind == SubrangeKind) t = TypeTable[t].BaseType;
+  c.DataType = IsIntegerType(t) ? static_cast<uint8_t>(IntegerType) : t;
+  NextToken();
+  EatToken(TokRParen);
+}
+
+// ConstFactor = Ident | Number | CharLiteral | "(" ConstExpression ")" | NOT ConstFactor | Bound
 void ParseConstFactor(ConstValue& c) {
   NestingGuard guard(ExpressionNesting, "Expression nested too deeply");
   switch (CurrentToken.Kind) {
     case TokIdent: {
       IdentEntry* e = GetIdent(CurrentToken.Name);
+      if (e->Kind == FunctionIdent && (e->PredefProcNum == PredefLow || e->PredefProcNum == PredefHigh)) {
+        ParseConstBound(e->PredefProcNum, c);
+        break;
+      }
       if (e->Kind != ConstantIdent) CompileError("Constant expected but " + e->Name.Str() + " found");
       c.DataType = e->DataType;
       c.Value = TypeTable[e->DataType].Kind == RealKind ? std::bit_cast<int32_t>(e->RealValue) : e->Value;

@@ -3,10 +3,13 @@
 #include "codegen/buffers.h"
 #include "codegen/checks.h"
 #include "codegen/ops.h"
+#include "parser/openarrays.h"
 #include "parser/parser.h"
+#include "parser/strings.h"
 #include "scanner/scanner.h"
 #include "scanner/tokens.h"
 #include "source/diagnostics.h"
+#include "source/source.h"
 #include "symbols/idents.h"
 #include "symbols/scope.h"
 #include "symbols/types.h"
@@ -62,6 +65,36 @@ bool IsCastKind(uint8_t k) {
 
 void CompileFactor(uint8_t& type);
 
+bool IsBooleanType(uint8_t type) {
+  while (TypeTable[type].Kind == SubrangeKind) type = TypeTable[type].BaseType;
+  return TypeTable[type].Kind == BooleanKind;
+}
+
+// {$B-} holds in the program's own files; the system unit, the check unit
+// and the library modules keep full evaluation whatever the program says.
+bool ShortCircuitHere() {
+  if (!ShortCircuit) return false;
+  const SourceFrame& f = SourceStack[CurrentToken.Depth];
+  return !f.Library && f.FileName != "_system.pas" && f.FileName != "_checks.pas";
+}
+
+// {$B-}: AND and OR of BOOLEANs whose left operand, on the stack, decides
+// the result skip the right one: the result is then FALSE for AND and TRUE
+// for OR, and otherwise the right operand.
+template <typename Right>
+void ShortCircuit(uint8_t op, uint8_t& type, Right compileRight) {
+  if (op == TokOr) UnaryOp(TokNot, type);
+  JumpIfFalse();
+  uint8_t right;
+  compileRight(right);
+  CompatibleType(type, right);
+  CheckOperator(op, type);
+  ElseJump();
+  PushConst(op == TokOr ? -1 : 0);
+  ResolveJump();
+  type = BooleanType;
+}
+
 // Term = Factor { MulOp Factor }
 void CompileTerm(uint8_t& type) {
   CompileFactor(type);
@@ -69,6 +102,10 @@ void CompileTerm(uint8_t& type) {
     uint8_t op = CurrentToken.Kind;
     if (!IsMulOperator(op)) return;
     NextToken();
+    if (op == TokAnd && ShortCircuitHere() && IsBooleanType(type)) {
+      ShortCircuit(op, type, [](uint8_t& right) { CompileFactor(right); });
+      continue;
+    }
     // A factor that starts with a constant is that constant: a divisor that
     // cannot be 0 needs no check.
     bool constantDivisor = false;
@@ -97,10 +134,23 @@ void CompileSimpleExpression(uint8_t& type) {
     CheckOperator(sign, type);
     if (sign == TokMinus) UnaryOp(TokMinus, type);
   }
+  int ownTemp = -1;  // the left operand is this string temporary
   for (;;) {
     uint8_t op = CurrentToken.Kind;
     if (!IsAddOperator(op)) return;
     NextToken();
+    if (op == TokPlus && (IsStringType(type) || IsCharType(type))) {
+      int temp = BeginJoin(type, ownTemp);
+      uint8_t right;
+      CompileTerm(right);
+      ownTemp = EndJoin(type, right, temp);
+      type = StringType;
+      continue;
+    }
+    if (op == TokOr && ShortCircuitHere() && IsBooleanType(type)) {
+      ShortCircuit(op, type, [](uint8_t& right) { CompileTerm(right); });
+      continue;
+    }
     if (op == TokOr && TypeTable[type].Kind == BooleanKind) BooleanRightOperand(op);
     uint8_t right;
     CompileTerm(right);
@@ -109,7 +159,7 @@ void CompileSimpleExpression(uint8_t& type) {
   }
 }
 
-// Factor = "(" Expression ")" | "@" Designator | NIL | NOT Factor | Number
+// Factor = "(" Expression ")" | "@" Designator | NIL | NOT Factor | ( "+" | "-" ) Factor | Number
 //        | CharLiteral | StringLiteral | FunctionCall | Designator | Constant
 //        | TypeIdent "(" Expression ")"
 void CompileFactor(uint8_t& type) {
@@ -136,6 +186,15 @@ void CompileFactor(uint8_t& type) {
       CheckOperator(TokNot, type);
       UnaryOp(TokNot, type);
       return;
+    case TokPlus: case TokMinus: {
+      // A sign inside a term: a * -b, x DIV -2.
+      uint8_t sign = CurrentToken.Kind;
+      NextToken();
+      CompileFactor(type);
+      CheckOperator(sign, type);
+      if (sign == TokMinus) UnaryOp(TokMinus, type);
+      return;
+    }
     case TokIntNumber:
       PushConst(CurrentToken.IntValue);
       type = IntegerType;
@@ -171,8 +230,15 @@ void CompileFactor(uint8_t& type) {
       } else {
         NextToken();
         CompileActualParameters(e);
-        EmitCall(e);
-        PushFromEDX();
+        if (IsStructuredType(e->DataType)) {
+          // A STRING result goes to a temporary whose address the call takes last.
+          int temp = PushNewStringTemp();
+          EmitCall(e);
+          PushStringTemp(temp);
+        } else {
+          EmitCall(e);
+          PushFromEDX();
+        }
         type = e->DataType;
       }
       return;
@@ -181,6 +247,13 @@ void CompileFactor(uint8_t& type) {
       if (!IsStructuredType(type)) DerefPtr(type);
       return;
     case ConstantIdent:
+      if (e->DataType == StringType) {
+        // A string constant is its literal.
+        PushVarPtr(e->Value, GlobalScope, 0);
+        type = StringType;
+        NextToken();
+        return;
+      }
       PushConst(TypeTable[e->DataType].Kind == RealKind ? std::bit_cast<int32_t>(e->RealValue) : e->Value);
       type = e->DataType;
       NextToken();
@@ -210,6 +283,11 @@ void CompileExpression(uint8_t& type) {
   NextToken();
   uint8_t right;
   CompileSimpleExpression(right);
+  if (IsStringRelation(type, right)) {
+    CompareStrings(op, type, right);
+    type = BooleanType;
+    return;
+  }
   PromoteOperands(op, type, right);
   type = BooleanType;
   Relation(op, right);
@@ -241,7 +319,15 @@ void CompileDesignator(uint8_t& type) {
         CompileExpression(index);
         CompatibleType(index, TypeTable[type].IndexType);
         uint8_t indexType = TypeTable[type].IndexType;
-        CheckRange(LowBound(indexType), HighBound(indexType));
+        if (TypeTable[type].Open) {
+          // Checked against the HIGH that the caller passed.
+          if (ChecksActive()) {
+            PushOpenHigh(e->Name);
+            CheckIndexAgainst();
+          }
+        } else {
+          CheckRange(LowBound(indexType), HighBound(indexType));
+        }
         IndexArray(type);
         type = TypeTable[type].BaseType;
       } while (CurrentToken.Kind == TokComma);

@@ -64,6 +64,18 @@ void CompileArrayValue(uint8_t type, int64_t offset) {
   const TypeEntry& a = TypeTable[type];
   int64_t count = int64_t{HighBound(a.IndexType)} - LowBound(a.IndexType) + 1;
   bool literal = CurrentToken.Kind == TokStringLiteral || CurrentToken.Kind == TokCharLiteral;
+  if (a.BaseType == CharType && CurrentToken.Kind == TokIdent) {
+    // A string constant: the characters of its literal.
+    const IdentEntry* e = FindIdent(CurrentToken.Name);
+    if (e && e->Kind == ConstantIdent && e->DataType == StringType) {
+      int64_t length = 0;
+      while (DataBuffer[e->Value + length] != 0) ++length;
+      if (length > count) CompileError("String longer than " + std::to_string(count) + " characters");
+      InitialChars(offset, e->Value, static_cast<int32_t>(length));
+      NextToken();
+      return;
+    }
+  }
   if (a.BaseType == CharType && literal) {
     if (CurrentToken.Kind == TokCharLiteral) {
       if (CurrentToken.IntValue > 255) CompileError("Constant out of range");

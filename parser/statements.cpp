@@ -6,6 +6,7 @@
 #include "codegen/checks.h"
 #include "codegen/ops.h"
 #include "parser/parser.h"
+#include "parser/strings.h"
 #include "scanner/scanner.h"
 #include "scanner/tokens.h"
 #include "source/diagnostics.h"
@@ -64,16 +65,25 @@ void CompileAssignment(IdentEntry* e) {
       CompileError("Current function name expected but " + e->Name.Str() + " found");
     IdentEntry* result = GetIdent("RESULT");
     PushVarPtr(result->Value, LocalScope, 0);
+    // A STRING result lies where the caller's address points.
+    if (result->PassMethod == VarPassing) DerefPtr(PointerType);
     dest = result->DataType;
     NextToken();
   }
+  // An open array is the caller's, of a size known only at run time: its
+  // elements can be assigned, not the whole.
+  if (TypeTable[dest].Kind == ArrayKind && TypeTable[dest].Open) CompileError("Incompatible types");
   EatToken(TokAssign);
   uint8_t source;
-  if (CurrentToken.Kind == TokCharLiteral && dest == StringType) {
+  if (CurrentToken.Kind == TokCharLiteral && dest == StringType && !CharLiteralJoins()) {
     PushCharAsString();
     source = StringType;
   } else {
     CompileExpression(source);
+  }
+  if (NeedsStringConversion(dest, source)) {
+    StoreString(dest, source);
+    return;
   }
   if (ConversionIsPossible(source, dest)) {
     IntToReal(0);
@@ -167,7 +177,8 @@ void CompileCase() {
     if (CurrentToken.Kind == TokSemicolon) {
       NextToken();
       if (CurrentToken.Kind == TokEnd) break;
-      continue;
+      // A ";" may stand before the ELSE part too.
+      if (CurrentToken.Kind != TokElse) continue;
     }
     if (CurrentToken.Kind == TokElse) {
       NextToken();
@@ -217,13 +228,16 @@ void CompileFor() {
   LandJumpTarget(loop.Targets().Break);
 }
 
+bool FollowedByAssign() { return PeekTokenKind() == TokAssign; }
+
 }  // namespace
 
-// Statement = [ Assignment | ProcedureCall | CompoundStatement | IfStatement
+// Statement = [ Assignment | ProcedureCall | FunctionCall | CompoundStatement | IfStatement
 //             | CaseStatement | WhileStatement | RepeatStatement | ForStatement ]
 void CompileStatement() {
   NestingGuard guard(StatementNesting, "Statements nested too deeply");
   MarkPosition(CurrentToken.Line, CurrentToken.Depth);
+  ReleaseStringTemps();
   switch (CurrentToken.Kind) {
     case TokIdent: {
       IdentEntry* e = GetIdent(CurrentToken.Name);
@@ -238,6 +252,17 @@ void CompileStatement() {
             CompileActualParameters(e);
             EmitCall(e);
           }
+          return;
+        case FunctionIdent:
+          if (e->PredefProcNum == 0 && !FollowedByAssign()) {
+            // A function called for its effect: the result is dropped.
+            NextToken();
+            CompileActualParameters(e);
+            if (IsStructuredType(e->DataType)) PushNewStringTemp();
+            EmitCall(e);
+            return;
+          }
+          CompileAssignment(e);
           return;
         default:
           CompileAssignment(e);
@@ -274,7 +299,9 @@ void CompileExit() {
 void CompileBody() {
   int outer = RoutineExit;
   RoutineExit = OpenJumpTarget();
+  BeginStringTemps();
   CompileCompoundStatement();
+  EndStringTemps();
   LandJumpTarget(RoutineExit);
   CloseJumpTarget(RoutineExit);
   RoutineExit = outer;

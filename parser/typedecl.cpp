@@ -114,9 +114,30 @@ uint8_t CompileSubrangeType() {
   return sub;
 }
 
+// SizedString = STRING "[" ConstExpression "]": ARRAY [0..n] OF CHAR, at
+// most n characters and the zero that ends them.
+uint8_t CompileSizedString() {
+  NextToken();
+  ConstValue n;
+  ParseConstExpression(n);
+  CompatibleType(n.DataType, IntegerType);
+  if (n.Value < 1 || n.Value > 80) CompileError("String length must lie in 1..80");
+  EatToken(TokRBracket);
+  uint8_t index = NewType(SubrangeKind);
+  TypeTable[index].BaseType = IntegerType;
+  TypeTable[index].Low = 0;
+  TypeTable[index].High = n.Value;
+  TypeTable[index].Block = CurrentBlock();
+  uint8_t a = NewType(ArrayKind);
+  TypeTable[a].BaseType = CharType;
+  TypeTable[a].IndexType = index;
+  TypeTable[a].Block = CurrentBlock();
+  return a;
+}
+
 }  // namespace
 
-// Type = PointerType | ArrayType | RecordType | TypeIdent | Subrange
+// Type = PointerType | ArrayType | RecordType | TypeIdent | SizedString | Subrange
 uint8_t CompileType() {
   switch (CurrentToken.Kind) {
     case TokCaret: return CompilePointerType();
@@ -128,6 +149,7 @@ uint8_t CompileType() {
     IdentEntry* e = GetIdent(CurrentToken.Name);
     if (e->Kind == TypeIdent) {
       NextToken();
+      if (e->DataType == StringType && CurrentToken.Kind == TokLBracket) return CompileSizedString();
       return e->DataType;
     }
   }
@@ -146,6 +168,7 @@ void ResolveForwardTypes(const ShortName& name, uint8_t type) {
     t.IndexType = src.IndexType;
     t.Low = src.Low;
     t.High = src.High;
+    t.Width = src.Width;
     t.TypeIdentName = src.TypeIdentName;
     t.NumFields = 0;
     if (src.Kind == RecordKind) {

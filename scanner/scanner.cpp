@@ -10,6 +10,7 @@
 #include "source/source.h"
 
 char CurrentChar = ' ';
+bool ShortCircuit = false;
 
 namespace {
 
@@ -45,6 +46,17 @@ void ReadLiteralChar(char& c) {
 
 void Directive() {
   ReadChar(CurrentChar);
+  if (CurrentChar == 'B' || CurrentChar == 'b') {
+    // {$B-}: AND and OR of BOOLEANs stop at the left operand when it decides;
+    // {$B+}: both operands are evaluated, as without the directive.
+    ReadChar(CurrentChar);
+    bool full = CurrentChar == '+';
+    if (!full && CurrentChar != '-') CompileError("Unknown compiler directive");
+    ReadChar(CurrentChar);
+    if (CurrentChar != '}') CompileError("Unknown compiler directive");
+    ShortCircuit = !full;
+    return;
+  }
   if (CurrentChar == 'C' || CurrentChar == 'c') {
     // {$C+} and {$C-} switch the run-time checks of -C on and off.
     ReadChar(CurrentChar);
@@ -165,20 +177,18 @@ void Number() {
   }
 }
 
-void CharCode() {
+// The code of a "#" character: CurrentChar is the "#".
+int32_t CharCodeValue() {
   Next();
   if (CurrentChar != '$' && !IsDigit(CurrentChar)) CompileError("Character code is not found");
   Number();
   if (CurrentToken.Kind == TokRealNumber) CompileError("Integer character code expected");
-  CurrentToken.Kind = TokCharLiteral;
-  CurrentToken.FromCode = true;
+  return CurrentToken.IntValue;
 }
 
-WorkText LiteralText;  // the text of the literal scanned last
-
-void QuotedLiteral() {
-  WorkText& text = LiteralText;
-  text.Len = 0;
+// The characters of one quoted part: CurrentChar is the opening quote and
+// is left on the character after the closing one.
+void QuotedPart(WorkText& text) {
   for (;;) {
     ReadLiteralChar(CurrentChar);
     if (CurrentChar != '\'') {
@@ -192,6 +202,37 @@ void QuotedLiteral() {
     }
     break;
   }
+  Next();
+}
+
+// Literal = Part { Part };  Part = QuotedText | "#" Code, with nothing
+// between the parts: 'Line'#13#10 is one string of six characters.
+WorkText LiteralText;  // the text of the literal scanned last
+
+void Literal() {
+  WorkText& text = LiteralText;
+  text.Len = 0;
+  int parts = 0;
+  bool lastCode = false;
+  int32_t code = 0;
+  while (CurrentChar == '#' || CurrentChar == '\'') {
+    if (CurrentChar == '#') {
+      code = CharCodeValue();
+      text.Add(static_cast<char>(code));
+      lastCode = true;
+    } else {
+      QuotedPart(text);
+      lastCode = false;
+    }
+    ++parts;
+  }
+  if (parts == 1 && lastCode) {
+    // A lone character code stores nothing in the data segment.
+    CurrentToken.Kind = TokCharLiteral;
+    CurrentToken.IntValue = code;
+    CurrentToken.FromCode = true;
+    return;
+  }
   CurrentToken.FromCode = false;
   if (text.Len == 1) {
     CurrentToken.Kind = TokCharLiteral;
@@ -202,7 +243,6 @@ void QuotedLiteral() {
   CurrentToken.Chars = text.Chars;
   CurrentToken.StrLength = text.Len;
   if (LiteralHandler) LiteralHandler(CurrentToken);
-  Next();
 }
 
 void ScanToken() {
@@ -222,6 +262,19 @@ void ScanToken() {
         while (CurrentChar != '}' && !EndOfSource) ReadChar(CurrentChar);
       }
       Next();
+    } else if (CurrentChar == '(' && PeekChar() == '*') {
+      // (* ... *): ends at the first "*)", as a brace comment at its "}".
+      ReadChar(CurrentChar);
+      ReadChar(CurrentChar);
+      for (;;) {
+        if (EndOfSource) break;
+        if (CurrentChar == '*' && PeekChar() == ')') {
+          ReadChar(CurrentChar);
+          break;
+        }
+        ReadChar(CurrentChar);
+      }
+      Next();
     } else if (CurrentChar == '/' && PeekChar() == '/') {
       while (CurrentChar != '\n' && !EndOfSource) ReadChar(CurrentChar);
       Next();
@@ -236,9 +289,8 @@ void ScanToken() {
   // Counted per file so that a USES clause can be told by its place.
   ++SourceStack[SourceDepth].Tokens;
   char c = CurrentChar;
-  if (c == '#') return CharCode();
+  if (c == '#' || c == '\'') return Literal();
   if (c == '$' || IsDigit(c)) return Number();
-  if (c == '\'') return QuotedLiteral();
   if (IsLetter(c)) return Identifier();
   uint8_t kind = TokNone;
   switch (c) {
@@ -307,6 +359,7 @@ void (*ChecksSwitchHandler)(bool on) = nullptr;
 
 void ResetScanner() {
   CurrentChar = ' ';
+  ShortCircuit = false;
   EndLookahead();
 }
 
@@ -322,6 +375,16 @@ void NextToken() {
   }
   ScanToken();
   if (Recording) Recorded.push_back({CurrentToken, CurrentLine});
+}
+
+uint8_t PeekTokenKind() {
+  // Within a replay the next token is already known.
+  if (ReplayPos < Replay.size()) return Replay[ReplayPos].Tok.Kind;
+  BeginLookahead();
+  NextToken();
+  uint8_t kind = CurrentToken.Kind;
+  ReplayLookahead();
+  return kind;
 }
 
 void BeginLookahead() {

@@ -6,6 +6,8 @@
 struct Token;
 
 extern char CurrentChar;
+// {$B-} seen last rather than {$B+}: AND and OR of BOOLEANs short-circuit.
+extern bool ShortCircuit;
 
 // What the scanner meets that is not its business, handed on at once: each
 // quoted literal (its text in the token's Chars and StrLength), so that the
@@ -29,6 +31,9 @@ void CheckIdent();
 // every one NextToken reads after it; ReplayLookahead makes the first of them
 // current again and has NextToken deliver the rest before it reads on.
 // EndLookahead drops whatever is left, also after an error.
+// The kind of the token after the current one, which the next NextToken
+// then delivers as usual.
+uint8_t PeekTokenKind();
 void BeginLookahead();
 size_t LookaheadLength();
 const Token& LookaheadToken(size_t i);

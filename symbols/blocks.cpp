@@ -23,10 +23,10 @@ void MarkReachable(BlockId block) {
   BlockIsReachable[block] = true;
   for (int i = 1; i <= BlockCount && i <= MaxBlocks; ++i)
     if (CallMatrix[block].test(static_cast<size_t>(i)) && !BlockIsReachable[i])
-      MarkReachable(static_cast<uint8_t>(i));
+      MarkReachable(static_cast<BlockId>(i));
 }
 
 BlockId NewBlockNumber() {
   if (BlockCount >= MaxBlocks) CompileError("Too many procedures and functions");
-  return static_cast<uint8_t>(++BlockCount);
+  return static_cast<BlockId>(++BlockCount);
 }

@@ -6,7 +6,9 @@
 
 #include "symbols/handles.h"
 
-constexpr int MaxBlocks = 255;  // a block number is one byte
+// Routines of the program, the system unit and the modules together; the
+// call matrix has a bit for each pair.
+constexpr int MaxBlocks = 1023;
 
 extern int32_t BlockCount;
 extern std::bitset<MaxBlocks + 1> CallMatrix[MaxBlocks + 1];

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "source/compilation.h"
+#include "paths/paths.h"
 #include "source/diagnostics.h"
+#include "source/source.h"
 #include "symbols/blocks.h"
 #include "symbols/predefined.h"
 #include "symbols/scope.h"
@@ -56,7 +58,7 @@ void GrowIndex() {
 }
 
 // The innermost open level whose block is b, or 0 when b is not open.
-int OpenLevel(uint8_t b) {
+int OpenLevel(BlockId b) {
   for (int level = BlockStackTop; level >= 1; --level)
     if (BlockStack[level] == b) return level;
   return 0;
@@ -82,6 +84,14 @@ IdentEntry* FindIdent(const ShortName& name) {
   return found;
 }
 
+IdentEntry* GetUnitIdent(const char* name) {
+  ShortName n(name, std::strlen(name));
+  uint16_t h = IdentHash(n);
+  for (IdentEntry* e = BucketOf(n); e; e = e->NextInBucket)
+    if (e->Hash == h && e->Name == n && e->Hideable) return e;
+  return GetIdent(n);
+}
+
 IdentEntry* GetIdent(const ShortName& name) {
   IdentEntry* e = FindIdent(name);
   if (!e) CompileError("Unknown identifier: " + name.Str());
@@ -93,7 +103,10 @@ IdentEntry* GetIdent(const char* name) { return GetIdent(ShortName(name, std::st
 void DeclareIdent(const ShortName& name, uint8_t kind, int paramCount, uint8_t dataType,
                   uint8_t passMethod, int32_t ordinalValue, float realValue, uint8_t predefNum) {
   IdentEntry* old = FindIdent(name);
-  if (old && old->Block == CurrentBlock() && old->PredefProcNum < FirstHideablePredef)
+  // The system unit's public names are the program's to declare again, as a
+  // unit's are, so that a routine the unit gains breaks no program.
+  bool inUnit = ExtractFileName(SourceStack[SourceDepth].FileName) == "_system.pas";
+  if (old && old->Block == CurrentBlock() && old->PredefProcNum < FirstHideablePredef && !(old->Hideable && !inUnit))
     CompileError("Duplicate identifier: " + name.Str());
   IdentEntry* e = new IdentEntry;
   e->Name = name;
@@ -107,6 +120,7 @@ void DeclareIdent(const ShortName& name, uint8_t kind, int paramCount, uint8_t d
   e->Kind = kind;
   e->Scope = CurrentBlock() == 1 ? GlobalScope : LocalScope;
   e->DataType = dataType;
+  e->Hideable = inUnit && name.Str()[0] != '_';
   e->Block = CurrentBlock();
   e->NestingLevel = static_cast<uint8_t>(BlockStackTop);
   e->PassMethod = passMethod;

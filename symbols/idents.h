@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "scanner/tokens.h"
+#include "symbols/handles.h"
 
 enum IdentKind : uint8_t {
   ConstantIdent = 1, TypeIdent, VariableIdent, ProcedureIdent, FunctionIdent
@@ -25,16 +26,17 @@ struct IdentEntry {
   ShortName Name;
   int32_t Value = 0;
   float RealValue = 0;
-  uint8_t Block = 0;
+  BlockId Block = 0;
   uint8_t NestingLevel = 0;
   uint8_t DataType = 0;
   uint8_t Scope = 0;
   uint8_t PassMethod = ValuePassing;
   uint8_t NumParams = 0;
   ParamEntry* Params[MaxParams + 1] = {};  // slots 1..NumParams
-  uint8_t ProcAsBlock = 0;
+  BlockId ProcAsBlock = 0;
   uint8_t PredefProcNum = 0;
   bool IsUnresolvedForward = false;
+  bool Hideable = false;  // a public name of the system unit, which the program may declare again
   uint16_t Hash = 0;
   IdentEntry* Next = nullptr;
   IdentEntry* NextInBucket = nullptr;  // the next older entry of the same index bucket
@@ -51,6 +53,9 @@ extern int64_t ParamDataSize;
 uint16_t IdentHash(const ShortName& name);
 IdentEntry* FindIdent(const ShortName& name);
 IdentEntry* GetIdent(const ShortName& name);
+// The system unit's own entry of a public name, which the program may have
+// declared again: the routines the compiler calls for READ and WRITE.
+IdentEntry* GetUnitIdent(const char* name);
 IdentEntry* GetIdent(const char* name);
 void DeclareIdent(const ShortName& name, uint8_t kind, int paramCount, uint8_t dataType,
                   uint8_t passMethod, int32_t ordinalValue, float realValue, uint8_t predefNum);

@@ -22,7 +22,18 @@ void DeclarePredefinedTypes() {
   TypeTable[sub].Block = CurrentBlock();
   TypeTable[StringType].BaseType = CharType;
   TypeTable[StringType].IndexType = sub;
+  // BYTE and WORD: unsigned subranges as wide as their values need.
+  for (uint8_t* t : {&ByteType, &WordType}) {
+    *t = NewType(SubrangeKind);
+    TypeTable[*t].BaseType = IntegerType;
+    TypeTable[*t].Low = 0;
+    TypeTable[*t].High = t == &ByteType ? 255 : 65535;
+    TypeTable[*t].Width = t == &ByteType ? 1 : 2;
+    TypeTable[*t].Block = CurrentBlock();
+  }
 }
+
+uint8_t ByteType, WordType;
 
 namespace {
 
@@ -58,6 +69,11 @@ const Predef Table[] = {
     {"CONTINUE", ProcedureIdent, 0, PredefContinue},
     {"FILLCHAR", ProcedureIdent, 0, PredefFillchar}, {"MOVE", ProcedureIdent, 0, PredefMove},
     {"PTR", FunctionIdent, 0, PredefPtr},
+    {"LOW", FunctionIdent, 0, PredefLow},      {"HIGH", FunctionIdent, 0, PredefHigh},
+    {"ODD", FunctionIdent, 0, PredefOdd},      {"HI", FunctionIdent, 0, PredefHi},
+    {"LO", FunctionIdent, 0, PredefLo},        {"SWAP", FunctionIdent, 0, PredefSwap},
+    {"UPCASE", FunctionIdent, 0, PredefUpcase}, {"INT", FunctionIdent, 0, PredefInt},
+    {"FRAC", FunctionIdent, 0, PredefFrac},
 };
 
 }  // namespace
@@ -68,5 +84,11 @@ void DeclarePredefinedIdents() {
     bool routine = p.Kind == ProcedureIdent || p.Kind == FunctionIdent;
     DeclareIdent(name, p.Kind, 0, p.DataType, ValuePassing, routine ? 0 : p.Value, 0,
                  routine ? static_cast<uint8_t>(p.Value) : 0);
+  }
+  const struct { const char* Name; uint8_t Type; } Types[] = {
+      {"BYTE", ByteType}, {"WORD", WordType}, {"LONGINT", IntegerType}};
+  for (const auto& t : Types) {
+    DeclareIdent(ShortName(t.Name, std::strlen(t.Name)), TypeIdent, 0, t.Type, ValuePassing, 0, 0, 0);
+    NewestIdent()->PredefProcNum = PredefTypeName;
   }
 }

@@ -7,8 +7,15 @@ enum PredefNum : uint8_t {
   PredefOutp, PredefNew, PredefDispose, PredefHalt, PredefIntr,
   PredefSizeof = 15, PredefOrd, PredefChr, PredefPred, PredefSucc, PredefRound, PredefTrunc,
   PredefAbs, PredefSqr, PredefSin, PredefCos, PredefArctan, PredefExp, PredefLn, PredefSqrt,
-  PredefExit, PredefBreak, PredefContinue, PredefFillchar, PredefMove, PredefPtr
+  PredefExit, PredefBreak, PredefContinue, PredefFillchar, PredefMove, PredefPtr,
+  PredefLow, PredefHigh, PredefOdd, PredefHi, PredefLo, PredefSwap, PredefUpcase, PredefInt,
+  PredefFrac,
+  // Marks the type names BYTE, WORD and LONGINT, which a program may declare anew.
+  PredefTypeName
 };
+
+// The built-in types BYTE and WORD.
+extern uint8_t ByteType, WordType;
 
 // Built-ins from here on came after programs could already use their names:
 // a declaration at program level hides them instead of being a duplicate.

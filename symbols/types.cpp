@@ -18,6 +18,8 @@ uint8_t NewType(uint8_t kind) {
   t.Low = t.High = 0;
   t.NumFields = 0;
   t.Size = -1;
+  t.Width = 0;
+  t.Open = false;
   return static_cast<uint8_t>(NumTypes);
 }
 
@@ -43,8 +45,10 @@ int64_t StructuredSize(const TypeEntry& t) {
 int64_t TypeSize(uint8_t type) {
   TypeEntry& t = TypeTable[type];
   switch (t.Kind) {
-    case IntegerKind: case RealKind: case PointerKind: case TextKind: case SubrangeKind:
+    case IntegerKind: case RealKind: case PointerKind: case TextKind:
       return 4;
+    case SubrangeKind:
+      return t.Width ? t.Width : 4;
     case SmallIntKind:
       return 2;
     case ShortIntKind: case CharKind: case BooleanKind:
@@ -161,7 +165,7 @@ int GetField(uint8_t recordType, const ShortName& name) {
   CompileError("Unknown field: " + name.Str());
 }
 
-void ReleaseBlockTypes(uint8_t block) {
+void ReleaseBlockTypes(BlockId block) {
   while (NumTypes > 0 && TypeTable[NumTypes].Block == block) {
     TypeEntry& t = TypeTable[NumTypes];
     if (t.Kind == RecordKind) {
@@ -186,4 +190,9 @@ bool IsOrdinalType(uint8_t type) {
 bool IsStructuredType(uint8_t type) {
   uint8_t k = TypeTable[type].Kind;
   return k == ArrayKind || k == RecordKind;
+}
+
+bool LoadsWithoutSign(uint8_t type) {
+  const TypeEntry& t = TypeTable[type];
+  return t.Kind == CharKind || (t.Kind == SubrangeKind && t.Width != 0);
 }

@@ -27,7 +27,7 @@ struct FieldEntry {
 };
 
 struct TypeEntry {
-  uint8_t Block = 0;
+  BlockId Block = 0;
   uint8_t Kind = 0;
   uint8_t BaseType = 0;   // pointer, array, subrange
   uint8_t IndexType = 0;  // array
@@ -36,6 +36,8 @@ struct TypeEntry {
   FieldEntry* Fields[MaxFields + 1] = {};  // slots 1..NumFields
   ShortName TypeIdentName;    // forward placeholder
   int64_t Size = -1;          // array, record: the size once known, else -1
+  uint8_t Width = 0;          // subrange: 1 or 2 for BYTE and WORD (unsigned), else 0: 4 bytes
+  bool Open = false;          // array: an open array parameter's, indexed 0..HIGH at run time
 };
 
 extern TypeEntry TypeTable[512 + 1];
@@ -55,9 +57,11 @@ bool ConversionIsPossible(uint8_t source, uint8_t target);
 void CheckOperator(uint8_t op, uint8_t type);
 void DeclareField(uint8_t recordType, const ShortName& name, uint8_t fieldType);
 int GetField(uint8_t recordType, const ShortName& name);
-void ReleaseBlockTypes(uint8_t block);
+void ReleaseBlockTypes(BlockId block);
 
 // Kind tests shared by the parser.
 bool IsIntegerType(uint8_t type);     // integer kinds and their subranges
 bool IsOrdinalType(uint8_t type);
 bool IsStructuredType(uint8_t type);
+// CHAR, BYTE and WORD: loaded with zero extension.
+bool LoadsWithoutSign(uint8_t type);

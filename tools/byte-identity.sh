@@ -8,7 +8,9 @@
 # into a scratch directory first. A program both compile must give the same
 # executable and the same report; a program both refuse, the same error
 # line. A program only NEW compiles is a new construct and is counted, not
-# failed; one only REF compiles is a failure.
+# failed; one only REF compiles is a failure. A refused program of
+# tests/errors that REF's revision does not have (a test of a new construct's
+# wrong uses) is counted with the new constructs, whatever REF says of it.
 #   tools/byte-identity.sh --ci [BUILD]
 # compares BUILD/tarn (default build/tarn) with the revision named in
 # tools/byte-identity.base: a change that is meant to alter code bytes (a
@@ -50,6 +52,9 @@ compiler() {
 }
 ref=$(compiler "$1" ref)
 new=$(compiler "$2" new)
+# The reference's own tests, when it is a revision.
+ref_tree=""
+[ -d "$work/ref/src" ] && ref_tree=$work/ref/src
 
 # tests/diff's generator writes its programs; any build of it will do, the
 # current tree's when there is one, else a fresh one.
@@ -93,7 +98,11 @@ for src in "${programs[@]}"; do
     rr=$(compile "$ref" "$work/r" "$src" "$flags")
     nr=$(compile "$new" "$work/n" "$src" "$flags")
     what="${src#"$root"/} ${flags:-plain}"
+    rel=${src#"$root"/}
     if [ "$rr" = 1 ] && [ "$nr" = 0 ]; then
+      added=$((added + 1))
+    elif ! cmp -s "$work/r/log" "$work/n/log" && [ "$rr" = 1 ] && [ -n "$ref_tree" ] &&
+         [[ $rel == tests/errors/* ]] && [ ! -f "$ref_tree/${rel%.pas}.err" ]; then
       added=$((added + 1))
     elif [ "$rr" != "$nr" ]; then
       echo "DIFFERS $what: refused by the candidate only: $(head -1 "$work/n/log")"

@@ -1,9 +1,10 @@
 // Random-program differential test: generates well-defined programs (every
 // scalar type, arrays, a record, a heap record through a pointer, routines
 // with value, CONST and VAR parameters and a nested routine reaching its
-// parent's locals, every statement), works out on the host what each
-// program writes, compiles it plain, with -O and with -O2, runs each under
-// dosrun and compares them with the host's values.
+// parent's locals, every statement; in half of them string joins,
+// comparisons and results, signs inside terms and INC(v, n)), works out on
+// the host what each program writes, compiles it plain, with -O and with
+// -O2, runs each under dosrun and compares them with the host's values.
 //   tarn_progdiff TARN DOSRUN [--count N] [--seed S] [--keep DIR]
 // Exit status 0 when every program agreed; the first disagreement is shown
 // with its source.
@@ -79,6 +80,7 @@ struct Frame {
 struct Env {
   Frame* Globals;
   std::vector<Frame*> Scopes;  // innermost last
+  std::map<std::string, std::string> Strings;  // the global string variables
   Loc& Find(const std::string& n) {
     for (auto it = Scopes.rbegin(); it != Scopes.rend(); ++it) {
       auto r = (*it)->Ref.find(n);
@@ -102,6 +104,12 @@ struct Stmt {
   std::function<void(Env&, std::string&)> Run;
 };
 
+// A string expression: its text and its value on the host.
+struct SExpr {
+  std::string Text;
+  std::function<std::string(Env&)> Eval;
+};
+
 struct Routine {
   std::string Name;
   bool IsFunction;
@@ -112,7 +120,10 @@ struct Routine {
 
 class Gen {
  public:
-  explicit Gen(uint32_t seed) : rng_(seed) {}
+  // Half the programs use strings, signs inside terms and INC(v, n); the
+  // others draw exactly the random numbers they always drew, so that they
+  // stay the programs they were.
+  explicit Gen(uint32_t seed) : rng_(seed), strings_(((seed * 0x9E3779B9u) >> 31) != 0) {}
 
   std::string Source;
   std::string Expected;
@@ -121,6 +132,7 @@ class Gen {
 
  private:
   std::mt19937 rng_;
+  bool strings_;
   int Pick(int n) { return static_cast<int>(rng_() % static_cast<uint32_t>(n)); }
   bool Chance(int n) { return Pick(n) == 0; }
 
@@ -151,6 +163,11 @@ class Gen {
   Expr Of(Ty t, int d);
   Stmt Statement(int d);
   Stmt Assign(int d);
+  // Strings: T0 and T1 are STRINGs, N0 a STRING[6]; SREP and SUP are
+  // STRING functions.
+  SExpr StringE(int d);
+  SExpr StringLeaf();
+  Stmt StringStatement(int d);
   std::vector<Stmt> Block(int n, int d);
   std::string Indexed(const std::string& arr, int n, int low, Expr& index);
 };
@@ -267,6 +284,29 @@ Expr Bin(const Expr& a, const std::string& op, const Expr& b, Ty t, std::functio
 }
 
 Expr Gen::IntE(int d) {
+  if (strings_ && d > 0 && Chance(12)) {
+    // A sign inside a term: a * -b, a DIV -k.
+    Expr a = IntE(d - 1);
+    if (Chance(2)) {
+      Expr b = IntE(d - 1);
+      Expr e;
+      e.T = a.T;
+      e.Text = "(" + a.Text + " * -" + b.Text + ")";
+      auto ea = a.Eval, eb = b.Eval;
+      e.Eval = [ea, eb](Env& env) {
+        uint32_t x = static_cast<uint32_t>(ea(env));
+        return static_cast<int32_t>(x * (0u - static_cast<uint32_t>(eb(env))));
+      };
+      return e;
+    }
+    int32_t k = 2 + Pick(9);  // not 1: -2147483648 DIV -1 overflows
+    Expr e;
+    e.T = a.T;
+    e.Text = "(" + a.Text + " DIV -" + std::to_string(k) + ")";
+    auto ea = a.Eval;
+    e.Eval = [ea, k](Env& env) { return static_cast<int32_t>(static_cast<int64_t>(ea(env)) / -k); };
+    return e;
+  }
   if (d <= 0 || Chance(5)) return Leaf(Int);
   switch (Pick(12)) {
     case 0: case 1: case 2: {
@@ -559,6 +599,7 @@ void RunAll(const std::vector<Stmt>& b, Env& env, std::string& out) {
 std::string Str(int32_t v) { return std::to_string(v); }
 
 Stmt Gen::Statement(int d) {
+  if (strings_ && Chance(7)) return StringStatement(d);
   int k = d <= 0 ? Pick(3) : Pick(10);
   Stmt s;
   if (k == 2 && noOutput_) k = 0;
@@ -711,6 +752,19 @@ Stmt Gen::Statement(int d) {
       const Var* v = w[static_cast<size_t>(Pick(static_cast<int>(w.size())))];
       bool inc = Chance(2);
       std::string name = v->Name;
+      if (strings_ && Chance(2)) {
+        // INC(v, n) and DEC(v, n) with any integer expression.
+        Expr n = IntE(2);
+        s.Text = std::string(inc ? "INC(" : "DEC(") + name + ", " + n.Text + ");\n";
+        auto en = n.Eval;
+        s.Run = [name, inc, en](Env& env, std::string&) {
+          uint32_t step = static_cast<uint32_t>(en(env));
+          Loc& l = env.Find(name);
+          uint32_t old = static_cast<uint32_t>(Load(l));
+          StoreTo(l, static_cast<int32_t>(inc ? old + step : old - step));
+        };
+        return s;
+      }
       s.Text = std::string(inc ? "INC(" : "DEC(") + name + ");\n";
       s.Run = [name, inc](Env& env, std::string&) {
         Loc& l = env.Find(name);
@@ -725,6 +779,129 @@ Stmt Gen::Statement(int d) {
       return s;
     }
   }
+}
+
+// ---- strings ---------------------------------------------------------------
+
+// A join is cut at 80 characters; a CHAR of code 0 is the empty string.
+std::string Cut(std::string s, size_t n = 80) {
+  if (s.size() > n) s.resize(n);
+  return s;
+}
+
+std::string CharString(int32_t c) { return c & 255 ? std::string(1, static_cast<char>(c)) : std::string(); }
+
+SExpr Gen::StringLeaf() {
+  static const char* const Literals[] = {"''", "'ab'", "'Hello'", "'x'", "'abc'", "'zz'",
+                                         "'A longer piece of text, forty characters'"};
+  static const char* const Values[] = {"", "ab", "Hello", "x", "abc", "zz", "A longer piece of text, forty characters"};
+  SExpr e;
+  switch (Pick(5)) {
+    case 0: {
+      int i = Pick(7);
+      e.Text = Literals[i];
+      std::string v = Values[i];
+      e.Eval = [v](Env&) { return v; };
+      return e;
+    }
+    case 1: {
+      Expr c = CharE(1);
+      e.Text = c.Text;
+      auto ce = c.Eval;
+      e.Eval = [ce](Env& env) { return CharString(ce(env)); };
+      return e;
+    }
+    case 2: {
+      // SREP(s, k): s joined k times, through its own recursion.
+      SExpr a = StringE(1);
+      int k = Pick(4);
+      e.Text = "SREP(" + a.Text + ", " + Str(k) + ")";
+      auto ae = a.Eval;
+      e.Eval = [ae, k](Env& env) {
+        std::string s = ae(env), r;
+        for (int i = 0; i < k; ++i) r += s;
+        return Cut(r);
+      };
+      return e;
+    }
+    case 3: {
+      // SUP(s): a value parameter, changed in the function only.
+      SExpr a = StringE(1);
+      e.Text = "SUP(" + a.Text + ")";
+      auto ae = a.Eval;
+      e.Eval = [ae](Env& env) {
+        std::string s = ae(env);
+        if (!s.empty()) s[0] = 'Z';
+        return s;
+      };
+      return e;
+    }
+    default: {
+      static const char* const Names[] = {"T0", "T1", "N0"};
+      std::string n = Names[Pick(3)];
+      e.Text = n;
+      e.Eval = [n](Env& env) { return env.Strings[n]; };
+      return e;
+    }
+  }
+}
+
+SExpr Gen::StringE(int d) {
+  if (d <= 0 || Chance(3)) return StringLeaf();
+  SExpr a = StringE(d - 1), b = StringE(d - 1);
+  bool group = Chance(3);
+  SExpr e;
+  e.Text = a.Text + " + " + (group ? "(" + b.Text + ")" : b.Text);
+  auto ae = a.Eval, be = b.Eval;
+  // The left operand first, as the compiled code evaluates it.
+  e.Eval = [ae, be](Env& env) {
+    std::string l = ae(env);
+    return Cut(l + be(env));
+  };
+  return e;
+}
+
+Stmt Gen::StringStatement(int d) {
+  Stmt s;
+  int k = Pick(noOutput_ ? 2 : 4);
+  if (k <= 1) {
+    static const char* const Names[] = {"T0", "T1", "N0"};
+    std::string n = Names[Pick(3)];
+    // A string doubled again and again overflows.
+    SExpr e = Chance(4) ? SExpr{n + " + " + n + " + " + n, nullptr} : StringE(d + 1);
+    if (!e.Eval) e.Eval = [n](Env& env) { return Cut(env.Strings[n] + env.Strings[n] + env.Strings[n]); };
+    size_t size = n == "N0" ? 6 : 80;
+    s.Text = n + " := " + e.Text + ";\n";
+    auto ee = e.Eval;
+    s.Run = [n, ee, size](Env& env, std::string&) { env.Strings[n] = Cut(ee(env), size); };
+  } else if (k == 2) {
+    // '<' + s: a character literal that begins a join.
+    SExpr e = StringE(d + 1);
+    s.Text = "WRITELN('<' + " + e.Text + " + '>');\n";
+    auto ee = e.Eval;
+    s.Run = [ee](Env& env, std::string& out) {
+      std::string v = "<" + ee(env);
+      v = Cut(v) + ">";
+      v = Cut(v);
+      // The runner's output is compared without carriage returns.
+      for (char c : v)
+        if (c != '\r') out += c;
+      out += "\n";
+    };
+  } else {
+    static const char* const Ops[] = {"=", "<>", "<", "<=", ">", ">="};
+    int op = Pick(6);
+    SExpr a = StringE(d), b = StringE(d);
+    s.Text = "WRITELN(ORD(" + a.Text + " " + Ops[op] + " " + b.Text + "));\n";
+    auto ae = a.Eval, be = b.Eval;
+    s.Run = [ae, be, op](Env& env, std::string& out) {
+      std::string l = ae(env);
+      int c = l.compare(be(env));
+      bool r = op == 0 ? c == 0 : op == 1 ? c != 0 : op == 2 ? c < 0 : op == 3 ? c <= 0 : op == 4 ? c > 0 : c >= 0;
+      out += r ? "-1\n" : "0\n";
+    };
+  }
+  return s;
 }
 
 bool Gen::Build() {
@@ -763,11 +940,18 @@ bool Gen::Build() {
   }
   for (const char* c : {"K1", "K2", "K3", "K4", "K5", "K6"}) globals[c] = Loc{Int};
   globals["T_R"] = Loc{Real};
-
   std::string decls;
+  if (strings_) {
+    init += "T0 := 'start'; T1 := ''; N0 := 'six';\n";
+    decls =
+        "FUNCTION SREP(CONST A: STRING; K: INTEGER): STRING;\n"
+        "BEGIN IF K > 0 THEN SREP := A + SREP(A, K - 1) ELSE SREP := '' END;\n\n"
+        "FUNCTION SUP(S: STRING): STRING;\n"
+        "BEGIN IF S <> '' THEN S[0] := 'Z'; RESULT := S END;\n\n";
+  }
   // Functions of two INTEGER values; the first has a nested function that
   // reads its parent's local through the static link.
-  Env env{&globals, {}};
+  Env env{&globals, {}, {{"T0", "start"}, {"T1", ""}, {"N0", "six"}}};
   int nf = 1 + Pick(2);
   for (int f = 0; f < nf; ++f) {
     std::string name = "F" + Str(f);
@@ -870,7 +1054,8 @@ bool Gen::Build() {
            "VAR\n  G0, G1, G2: INTEGER; S0, S1: SMALLINT; B0: SHORTINT; C0, C1: CHAR; L0, L1: BOOLEAN;\n"
            "  R0, R1, T_R: REAL; A: ARRAY [1..4] OF INTEGER; W: ARRAY [0..3] OF SMALLINT;\n"
            "  M: ARRAY [1..2, 0..1] OF INTEGER;\n"
-           "  REC: RECT; P: PREC; K1, K2, K3, K4, K5, K6: INTEGER;\n\n" +
+           "  REC: RECT; P: PREC; K1, K2, K3, K4, K5, K6: INTEGER;\n" +
+           std::string(strings_ ? "  T0, T1: STRING; N0: STRING[6];\n" : "") + "\n" +
            decls + "BEGIN\nNEW(P);\n" + init + Join(mainBody) + "END.\n";
   Expected.clear();
   RunAll(mainBody, env, Expected);

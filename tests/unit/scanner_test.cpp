@@ -177,7 +177,7 @@ TEST_F(ScannerTest, LongLiteralKeepsEighty) {
 }
 
 TEST_F(ScannerTest, CommentsAndDivision) {
-  auto t = Scan("x := 10 / 2; { a { b } // c { \n y /\n 3 (* .");
+  auto t = Scan("x := 10 / 2; { a { b } // c { \n y /\n 3 (* } * ) *) ( * .");
   EXPECT_EQ(t[3].Kind, TokDivide);
   EXPECT_EQ(t[6].Name.Str(), "Y");
   EXPECT_EQ(t[7].Kind, TokDivide);

@@ -45,7 +45,11 @@ class SymbolsTest : public ::testing::Test {
 };
 
 TEST_F(SymbolsTest, BuiltInTables) {
-  EXPECT_EQ(NumTypes, 11);
+  EXPECT_EQ(NumTypes, 13);  // STRING's index, BYTE and WORD after the ten
+  EXPECT_EQ(TypeSize(GetIdent("BYTE")->DataType), 1);
+  EXPECT_EQ(TypeSize(GetIdent("WORD")->DataType), 2);
+  EXPECT_EQ(HighBound(GetIdent("WORD")->DataType), 65535);
+  EXPECT_EQ(GetIdent("LONGINT")->DataType, IntegerType);
   EXPECT_EQ(TypeSize(StringType), 81);
   EXPECT_EQ(GetIdent("TRUE")->Value, -1);
   EXPECT_EQ(GetIdent("SQRT")->PredefProcNum, 29);
@@ -53,7 +57,7 @@ TEST_F(SymbolsTest, BuiltInTables) {
   EXPECT_EQ(GetIdent("INP")->Kind, ProcedureIdent);
   EXPECT_EQ(GetIdent("STRING")->DataType, StringType);
   EXPECT_EQ(TypeTable[StringIndexType].Block, 1);
-  EXPECT_EQ(NewType(RecordKind), 12);  // the first declared type
+  EXPECT_EQ(NewType(RecordKind), 14);  // the first declared type
 }
 
 TEST_F(SymbolsTest, ScopeHidingAndDuplicates) {

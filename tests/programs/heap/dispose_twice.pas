@@ -1,7 +1,6 @@
 program DisposeTwice;
-{ The second DISPOSE of the same pointer is error 204, with or without
-  -C, and before it, DISPOSE of a neighbour leaves the other records
-  alone. }
+{ The second DISPOSE of the same pointer is error 204 with -C; without it
+  the release does nothing, and the records around it are left alone. }
 type
   R8 = record a, b: integer end;
   P8 = ^R8;
@@ -13,5 +12,7 @@ begin
   dispose(p); dispose(r);
   writeln('q intact: ', (q^.a = 1) and (q^.b = 2));
   dispose(p);
-  writeln('not reached')
+  writeln('second release ignored, q intact: ', (q^.a = 1) and (q^.b = 2));
+  new(p); p^.a := 3;
+  writeln('heap goes on: ', p^.a + q^.a)
 end.

@@ -1,6 +1,7 @@
 program FreememInside;
-{ FREEMEM of an address inside a block that GETMEM gave is error 204;
-  FREEMEM of NIL does nothing, as in Free Pascal. }
+{ FREEMEM of an address inside a block that GETMEM gave is error 204 with
+  -C, and does nothing without it; FREEMEM of NIL does nothing, as in
+  Free Pascal. }
 var
   p, q: pointer;
 begin
@@ -10,5 +11,7 @@ begin
   writeln('NIL freed');
   q := pointer(integer(p) + 8);
   freemem(q, 92);
-  writeln('not reached')
+  writeln('ignored');
+  freemem(p, 100);
+  writeln('freed')
 end.

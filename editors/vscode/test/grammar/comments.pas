@@ -1,4 +1,4 @@
-// SYNTAX TEST "source.tarn" "comments in braces and after //, directives; (* *) is no comment"
+// SYNTAX TEST "source.tarn" "comments in braces, in (* *) and after //, directives"
 { a comment in braces BEGIN 'not a string' }
 // <- comment.block.braces.tarn punctuation.definition.comment.begin.tarn
 //                    ^^^^^ comment.block.braces.tarn
@@ -25,8 +25,15 @@ x := 1; // to the end of the line: BEGIN
 //      ^ keyword.control.directive.tarn
 //       ^ keyword.operator.directive.tarn
 //          ^ - meta.preprocessor
-  (* not a comment here *)
+{$B-} z := 3
+//^ keyword.control.directive.tarn
+// ^ keyword.operator.directive.tarn
+  (* a comment here BEGIN *)
+//^^ comment.block.parens.tarn punctuation.definition.comment.begin.tarn
+//   ^^^^^^^^^ comment.block.parens.tarn
+//                  ^^^^^ - keyword
+//                        ^^ comment.block.parens.tarn punctuation.definition.comment.end.tarn
+  ( *x* )
 //^ punctuation.section.parens.tarn
-// ^ keyword.operator.tarn
-//   ^^^ keyword.operator.word.tarn
-//         ^^^^^^^ - comment
+//  ^ keyword.operator.tarn
+//   ^ - comment

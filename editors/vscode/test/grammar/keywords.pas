@@ -72,9 +72,17 @@ begin
 //                     ^^ keyword.operator.tarn
 //                          ^^^ support.function.builtin.tarn
 //                                      ^^^^^^^ support.function.builtin.tarn
-  Interactive := Readkey
+  Interactive := Readkey;
 //^^^^^^^^^^^ - keyword
 //^^^^^^^^^^^ - support
+  n := HIGH(r) + Byte(Lo(k)) + Word(Swap(k)) + LongInt(Odd(k))
+//     ^^^^ support.function.builtin.tarn
+//               ^^^^ support.type.tarn
+//                    ^^ support.function.builtin.tarn
+//                             ^^^^ support.type.tarn
+//                                  ^^^^ support.function.builtin.tarn
+//                                             ^^^^^^^ support.type.tarn
+//                                                     ^^^ support.function.builtin.tarn
 END.
 // <--- keyword.control.tarn
 // ^ punctuation.accessor.tarn

@@ -1,5 +1,0 @@
-program consts;
-const greeting = 'AB'
-  ;
-begin
-end.

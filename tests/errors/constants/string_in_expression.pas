@@ -1,0 +1,5 @@
+program consts;
+const greeting = 1 + 'AB'
+  ;
+begin
+end.

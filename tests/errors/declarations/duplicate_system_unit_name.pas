@@ -1,4 +1,0 @@
-program dup;
-var writeint: integer;
-begin
-end.

@@ -1,4 +1,0 @@
-program param;
-procedure show(s: string); begin end;
-begin
-end.

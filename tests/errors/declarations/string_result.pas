@@ -1,6 +1,0 @@
-program result;
-function name: string;
-begin
-end;
-begin
-end.

@@ -1,0 +1,4 @@
+program e;
+{$B*}
+begin
+end.

@@ -1,0 +1,5 @@
+program e;
+var i: integer;
+begin
+  inc(i, 1.5)
+end.

@@ -1,0 +1,5 @@
+program e;
+var r: real;
+begin
+  r := low(r)
+end.

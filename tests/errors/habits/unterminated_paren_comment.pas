@@ -1,0 +1,4 @@
+program e;
+begin
+(* open
+end.

@@ -1,0 +1,5 @@
+program e;
+var c: char;
+begin
+  c := upcase(65)
+end.

@@ -1,0 +1,6 @@
+program e;
+var i: integer;
+procedure p(const a: array of integer); begin end;
+begin
+  p(i)
+end.

@@ -1,0 +1,4 @@
+program e;
+procedure p(const a: array of array of integer); begin end;
+begin
+end.

@@ -1,0 +1,4 @@
+program e;
+procedure p(a: array of integer); begin end;
+begin
+end.

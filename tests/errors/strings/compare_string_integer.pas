@@ -1,0 +1,5 @@
+program e;
+var s: string;
+begin
+  if s = 1 then
+end.

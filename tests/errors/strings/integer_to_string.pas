@@ -1,0 +1,5 @@
+program e;
+var s: string;
+begin
+  s := 5
+end.

@@ -1,0 +1,6 @@
+program e;
+type r = record a: integer end;
+var x: r; s: string;
+begin
+  s := x + x
+end.

@@ -1,0 +1,4 @@
+program e;
+var s: string[81];
+begin
+end.

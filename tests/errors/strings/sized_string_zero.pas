@@ -1,0 +1,4 @@
+program e;
+var s: string[0];
+begin
+end.

@@ -1,0 +1,5 @@
+program e;
+var s: string; c: char;
+begin
+  c := s
+end.
