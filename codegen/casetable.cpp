@@ -12,13 +12,19 @@
 #include "codegen/emit.h"
 #include "codegen/itemcore.h"
 #include "codegen/peephole.h"
+#include "scanner/tokens.h"
 #include "source/compilation.h"
 
 namespace {
 
 struct Labels {
   int64_t Low = INT64_MAX, High = INT64_MIN, Count = 0;
+  int64_t Where = -1;  // the CASE's place in the source
 };
+
+int64_t TokenPlace() {
+  return (int64_t{CurrentToken.Line} << 24) ^ (int64_t{CurrentToken.Column} << 8) ^ CurrentToken.Depth;
+}
 
 // By CASE, in the order both passes meet them: the first pass's labels.
 std::vector<Labels> Noted;
@@ -63,7 +69,9 @@ void CaseTableStart() {
   if (CaseCount == 0 && Pass == 1) Noted.clear();
   OpenCase c;
   c.Index = CaseCount++;
-  if (Pass == 2 && static_cast<size_t>(c.Index) < Noted.size() && WantTable(Noted[static_cast<size_t>(c.Index)])) {
+  c.Seen.Where = TokenPlace();
+  if (Pass == 2 && static_cast<size_t>(c.Index) < Noted.size() && Noted[static_cast<size_t>(c.Index)].Where == c.Seen.Where &&
+      WantTable(Noted[static_cast<size_t>(c.Index)])) {
     const Labels& l = Noted[static_cast<size_t>(c.Index)];
     c.Table = true;
     c.Low = static_cast<int32_t>(l.Low);

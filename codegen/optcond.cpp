@@ -26,12 +26,22 @@ namespace {
 int64_t SideEffects = 0;
 
 // By operator, in the order both passes meet them: whether its right
-// operand was pure in the first pass.
-std::vector<bool> PureRight;
+// operand was pure in the first pass, and where that operand began (a
+// second pass that met another operator there would not skip it).
+struct Noted {
+  bool Pure = false;
+  int64_t Where = -1;
+};
+std::vector<Noted> PureRight;
+
+int64_t TokenPlace() {
+  return (int64_t{CurrentToken.Line} << 24) ^ (int64_t{CurrentToken.Column} << 8) ^ CurrentToken.Depth;
+}
 int32_t OperatorCount = 0;
 
 struct Pending {
   int32_t Index;
+  int64_t Where;
   int64_t EffectsBefore;
   bool Jumped;
   Item Left;  // when Jumped: the left operand's jumps
@@ -179,8 +189,9 @@ void PatchJoinedJumps(int32_t pos, int32_t target) {
 void BooleanRightOperand(uint8_t op) {
   if (!OptimizeMore) return;
   if (OperatorCount == 0 && Pass == 1) PureRight.clear();
-  Pending p{OperatorCount++, SideEffects, false, Item{}};
-  bool pure = Pass == 2 && static_cast<size_t>(p.Index) < PureRight.size() && PureRight[static_cast<size_t>(p.Index)];
+  Pending p{OperatorCount++, TokenPlace(), SideEffects, false, Item{}};
+  size_t i = static_cast<size_t>(p.Index);
+  bool pure = Pass == 2 && i < PureRight.size() && PureRight[i].Pure && PureRight[i].Where == p.Where;
   // Only the condition on the item stack: nothing beneath it can change
   // between a jump and where it lands.
   if (pure && ItemCount == 1 && Top().Mode == CondItem && Edx == EdxFree) {
@@ -208,7 +219,7 @@ bool OptBooleanCombine(uint8_t op, TypeId type) {
   if (Pass == 1) {
     size_t i = static_cast<size_t>(p.Index);
     if (PureRight.size() <= i) PureRight.resize(i + 1);
-    PureRight[i] = SideEffects == p.EffectsBefore;
+    PureRight[i] = Noted{SideEffects == p.EffectsBefore, p.Where};
   }
   if (!p.Jumped) return false;
   KeepJumps keep;
