@@ -331,6 +331,17 @@ void OptCaseBranchTest() {
   if (CaseTableBranchTest()) return;
   ItemCode guard;
   FlushItems();
+  if (OptimizeMore && PendingCaseCc >= 0 && RangeSkip < 0) {
+    // -O2: the last label's test and the jump to the next branch are one
+    // conditional jump on the opposite condition.
+    NoteSkip(CodeSize, PendingCaseCc);
+    EmitBytes({static_cast<uint8_t>(0x70 + PendingCaseCc), 0x03});
+    PendingCaseCc = -1;
+    JumpOverSkip();
+    for (int32_t pos : CaseMatchJumps) PatchWord(pos, static_cast<uint16_t>(CodeSize - (pos + 2)));
+    CaseMatchJumps.clear();
+    return;
+  }
   if (PendingCaseCc >= 0) {
     EmitBytes({static_cast<uint8_t>(0x70 + PendingCaseCc), 0x03});
     PendingCaseCc = -1;

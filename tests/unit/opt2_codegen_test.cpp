@@ -219,11 +219,16 @@ TEST_F(Opt2CodegenTest, DenseCaseIsAJumpTable) {
   Bytes code = Compiled(true, [] { CaseOf(dense); });
   EXPECT_TRUE(Contains(code, {0x2E, 0xFF, 0xA7})) << Hex(code);  // jmp word cs:[bx+table]
   EXPECT_FALSE(Contains(code, {0x66, 0x83, 0xF9, 0x04})) << Hex(code);  // no cmp ecx,4
-  // Sparse labels keep -O's compare chain.
+  // Sparse labels are a compare chain whose tests each jump once, to the
+  // next test when they fail: no "je +3" over a jump.
   static const int32_t sparse[] = {3, 300, 3000, 30000};
   Bytes chain = Compiled(true, [] { CaseOf(sparse); });
   EXPECT_FALSE(Contains(chain, {0x2E, 0xFF, 0xA7})) << Hex(chain);
-  EXPECT_EQ(chain, Compiled(false, [] { CaseOf(sparse); }));
+  EXPECT_FALSE(Contains(chain, {0x74, 0x03})) << Hex(chain);
+  EXPECT_TRUE(Contains(chain, {0x0F, 0x85})) << Hex(chain);  // jne to the next test
+  Bytes o = Compiled(false, [] { CaseOf(sparse); });
+  EXPECT_TRUE(Contains(o, {0x74, 0x03}));
+  EXPECT_EQ(chain.size() + 4 * 1, o.size());  // one byte less for each of the four tests
 }
 
 TEST_F(Opt2CodegenTest, WhileTestsAtTheBottom) {

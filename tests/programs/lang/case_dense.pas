@@ -1,6 +1,6 @@
 program case_dense;
-{ CASE statements with dense labels (a jump table under -O2), every
-  selector inside, beside and far outside the labels. }
+{ CASE statements with dense labels (a jump table under -O2) and sparse
+  ones, every selector inside, beside and far outside the labels. }
 var i, n: integer; c: char; s: shortint; w: smallint;
 
 function Kind(v: integer): integer;
@@ -57,6 +57,25 @@ begin
     end
   end;
   writeln(n);
+  { Sparse labels: a compare chain. }
+  n := 0;
+  for i := -5 to 5000 do
+    case i of
+      -3: n := n + 1;
+      7, 100: n := n + 10;
+      1000..1005: n := n + 100;
+      2000, 3000..3002: n := n + 1000;
+      4999: n := n + 10000
+    else n := n + 100000
+    end;
+  writeln(n);
+  for i := 0 to 9 do
+    case i * 1000 of
+      0: write('a');
+      3000: write('b');
+      9000: write('c')
+    end;
+  writeln;
   { A label given twice: the first branch has it. }
   for i := 0 to 5 do
     case i of
