@@ -62,6 +62,18 @@ end.
 EOF
   (cd "$work" && "$tarn" work.pas > /dev/null)
   programs+=(work)
+  # The benchmark programs, with -O, made to run 50 to 100 times longer so
+  # that start-up does not swamp them: the count of each one's outer loop.
+  declare -A longer=(
+    [bubble]='s/n = 300;/n = 3000;/' [chars]='s/rep := 1 to 200 /rep := 1 to 20000 /'
+    [fib]='s/fib(22)/fib(27)/' [list]='s/rep := 1 to 20 /rep := 1 to 2000 /'
+    [matrix]='s/rep := 1 to 3 do/rep := 1 to 300 do/' [sieve]='s/iter := 1 to 10 /iter := 1 to 500 /')
+  for src in "$here"/programs/*.pas; do
+    name=$(basename "$src" .pas)
+    sed "${longer[$name]:-}" "$src" > "$work/$name.pas"
+    (cd "$work" && "$tarn" -O "$name.pas" > /dev/null)
+    programs+=("$name")
+  done
 fi
 
 mean() {  # mean seconds of the one command in a hyperfine CSV export

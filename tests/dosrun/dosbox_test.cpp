@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "run_support.hpp"
+#include "x87_program.hpp"
 
 using namespace mz;
 namespace fs = std::filesystem;
@@ -96,6 +97,7 @@ TEST(DosboxReferee, AgreesWithDosrunOnTheSamePrograms) {
          a.mov(DX, 0x81).mov(BX, 1).dos(0x40).exit(0);
        },
        "", 0, "one TWO c:\\x.txt"},
+      {"x87", [](Asm& a) { x87Program(a); }, "", 0},
   };
   Scratch s;
   fs::path table = s.dir() / "table" / "group";
@@ -145,7 +147,7 @@ TEST(DosboxReferee, AgreesWithDosrunOnTheSamePrograms) {
   EXPECT_NE(out.find("FAIL group/wrong: output differs"), std::string::npos) << out;
   EXPECT_NE(out.find("FAIL group/xloop: no exit"), std::string::npos) << out;
   EXPECT_NE(out.find("SKIP group/keys: needs dosrun's options (keys.dosrun)"), std::string::npos) << out;
-  EXPECT_NE(out.find("\n8 passed, 2 failed, 1 skipped\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n9 passed, 2 failed, 1 skipped\n"), std::string::npos) << out;
   EXPECT_EQ(status, 1);
 }
 

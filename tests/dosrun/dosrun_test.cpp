@@ -418,7 +418,16 @@ TEST(Counting, CountsEveryInstructionExecuted) {
   Image mixedImg = image(mixed);
   mixedImg.minAlloc = 0x100;
 
-  const std::pair<Image, std::uint64_t> cases[] = {{image(loop), loopCount}, {mixedImg, mixedCount}};
+  // A routine of one size whose instructions change: mov ax, 1234h; ret
+  // (two), then inc ax three times; ret (four).
+  Asm rewritten;
+  rewritten.call("r");
+  for (std::uint16_t i = 0; i < 3; ++i) rewritten.op({0x2E, 0xC6, 0x06}).addr("r", i).raw({0x40});  // mov byte [cs:r+i], 40h
+  rewritten.call("r").exit(0).label("r").raw({0xB8, 0x34, 0x12, 0xC3});
+  const std::uint64_t rewrittenCount = 1 + 2 + 3 + 1 + 4 + 2;
+
+  const std::pair<Image, std::uint64_t> cases[] = {
+      {image(loop), loopCount}, {mixedImg, mixedCount}, {image(rewritten), rewrittenCount}};
   for (const auto& [img, count] : cases) {
     Scratch s;
     RunResult r = s.run(img, {"--count"});

@@ -197,8 +197,21 @@ TEST(Sandbox, DiskUseAndPathLengthAreBounded) {
     a.exit(0);
     a.label("d").text(std::string("ABCDEFGH\0", 9));
   });
+  // A write of nothing past the end makes the file that long: to 4 GB it
+  // does not fit, and the file stays empty; to 960 KB it does.
+  Image extend = program([](Asm& a) {
+    a.mov(DX, "f").mov(CX, 0).dos(0x3C).failOnCarry().op({0x89, 0xC3});  // mov bx, ax
+    for (std::uint16_t high : {0xFFFF, 0x000F}) {
+      a.mov(AX, 0x4200).mov(CX, high).mov(DX, 0).intr(0x21).failOnCarry();
+      a.mov(CX, 0).dos(0x40).printResult();
+      a.mov(AX, 0x4202).mov(CX, 0).mov(DX, 0).intr(0x21).op({0x52}).printResult().op({0x58}).printAx();  // push dx; pop ax
+    }
+    a.exit(0);
+    a.label("f").text(std::string("EXT\0", 4));
+  });
   const std::tuple<const char*, Image, std::string> cases[] = {
       {"disk", disk, full},
+      {"extend", extend, "N0000 N0000 0000 N0000 N0000 000F "},
       {"depth", deep, "N N N N N N N C "},
   };
   for (const auto& [name, img, out] : cases) {
@@ -233,6 +246,10 @@ TEST(Loader, ReadsOnlyWhatTheHeaderSaysFromARegularFile) {
 
 // ---------------------------------------------------------------- the emulator
 
+// mov eax, 3; jmp near to the next instruction (which ends the block, as
+// a debug-register move does); ret.
+void routine(Asm& a) { a.label("r").op({0x66, 0xB8, 0x03, 0x00, 0x00, 0x00}).op({0xE9, 0x00, 0x00}).op({0xC3}); }
+
 TEST(Emulator, DebugRegisterMovesAreUnsupported) {
   const std::pair<const char*, Body> cases[] = {
       {"mov dr7, eax with a breakpoint armed",
@@ -241,9 +258,29 @@ TEST(Emulator, DebugRegisterMovesAreUnsupported) {
          a.op({0x66, 0xB8, 0x03, 0x00, 0x00, 0x00}).op({0x0F, 0x23, 0xF8});  // mov eax, 3; mov dr7, eax
        }},
       {"mov eax, dr6", [](Asm& a) { a.op({0x0F, 0x21, 0xF0}); }},
+      // Written over a jump of a routine that already ran, when the runner
+      // has already found its bytes safe; the block keeps its size.
+      {"mov dr7, eax stored by the program into code that ran",
+       [](Asm& a) {
+         a.call("r").call("r");
+         const std::uint8_t move[] = {0x0F, 0x23, 0xF8};
+         for (std::uint8_t i = 0; i < 3; ++i) a.op({0x2E, 0xC6, 0x06}).addr("r", 6 + i).raw({move[i]});
+         a.call("r").jmp("over");
+         routine(a);
+         a.label("over");
+       }},
+      {"mov dr7, eax read by DOS into code that ran",
+       [](Asm& a) {
+         a.call("r").call("r");
+         a.mov(DX, "f").mov(AX, 0x3D00).intr(0x21).op({0x89, 0xC3}).mov(CX, 3).mov(DX, "r", 6).dos(0x3F);
+         a.call("r").jmp("over");
+         routine(a);
+         a.label("f").text(std::string("DR7\0", 4)).label("over");
+       }},
   };
   for (const auto& [name, body] : cases) {
     Scratch s;
+    s.write("DR7", "\x0F\x23\xF8");
     RunResult r = s.run(program([&](Asm& a) {
       a.print("x");
       body(a);
@@ -303,6 +340,31 @@ TEST(Emulator, SelfModifyingCodeRunsInBoundedMemory) {
   }
   if (asan) setenv("ASAN_OPTIONS", saved.c_str(), 1);
   else unsetenv("ASAN_OPTIONS");
+}
+
+TEST(Emulator, StoresIntoDataThatBecomesCodeTakeEffect) {
+  // The stores that write a routine into free memory at 5000:0000 run
+  // before any code is there; then the routine runs, is changed by a store
+  // from the program's own code, and changes itself through a second
+  // routine in its page.  Each change must reach the next call.
+  Image img = program([](Asm& a) {
+    a.mov(AX, 0x5000).op({0x8E, 0xC0});  // mov es, ax
+    const std::uint8_t routine[] = {0xB2, 'A', 0xB4, 0x02, 0xCD, 0x21, 0xCB};  // mov dl, 'A'; mov ah, 2; int 21h; retf
+    for (unsigned round = 0; round < 3; ++round)  // many stores into the page while it holds no code
+      for (unsigned i = 0; i < sizeof routine; ++i) a.op({0x26, 0xC6, 0x06, std::uint8_t(i), 0x00, routine[i]});
+    const std::uint8_t bump[] = {0x2E, 0xFE, 0x06, 0x01, 0x00, 0xCB};  // inc byte [cs:0001h]; retf
+    for (unsigned i = 0; i < sizeof bump; ++i) a.op({0x26, 0xC6, 0x06, std::uint8_t(0x10 + i), 0x00, bump[i]});
+    a.op({0x9A, 0x00, 0x00, 0x00, 0x50});        // call 5000:0000, prints A
+    a.op({0x26, 0xC6, 0x06, 0x01, 0x00, 'B'});   // mov byte [es:0001h], 'B'
+    a.op({0x9A, 0x00, 0x00, 0x00, 0x50});        // prints B
+    a.op({0x9A, 0x10, 0x00, 0x00, 0x50});        // the routine's page changes it
+    a.op({0x9A, 0x00, 0x00, 0x00, 0x50});        // prints C
+    a.exit(0);
+  });
+  Scratch s;
+  RunResult r = s.run(img);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "ABC");
 }
 
 TEST(Emulator, CodeReadThroughDosTakesEffect) {

@@ -2,8 +2,15 @@
 // services that read it, the timer chip, and the speaker's tones.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "clock.hpp"
 #include "pit.hpp"
@@ -278,6 +285,42 @@ TEST(Speaker, EachToneChangeIsLogged) {
   RunResult r = s.run(img, {"--sound-log", (s.dir() / "no" / "such.log").string()});
   EXPECT_EQ(r.status, 127);
   EXPECT_NE(r.err.find("cannot write the sound log"), std::string::npos) << r.err;
+}
+
+
+TEST(TimeLimit, HoldsWhileTheProgramWaitsForAPipe) {
+  // Standard input is a pipe whose writer neither writes nor closes: each
+  // read waits, and the time limit ends it.  (A watchdog closes the writer
+  // after 30 s, so that a runner without the limit fails instead of
+  // hanging.)
+  const std::pair<const char*, Body> reads[] = {
+      {"21h/01h", [](Asm& a) { a.dos(0x01); }},
+      {"21h/3Fh", [](Asm& a) { a.mov(BX, 0).mov(CX, 10).mov(DX, 0x200).dos(0x3F); }},
+      {"16h/00h", [](Asm& a) { a.mov(AH, 0).intr(0x16); }},
+  };
+  for (const auto& [name, read] : reads) {
+    Scratch s;
+    std::string fifo = (s.dir() / "stdin").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    int writer = open(fifo.c_str(), O_RDWR);  // opens at once: it is also a reader
+    ASSERT_GE(writer, 0);
+    std::atomic<bool> done{false};
+    std::thread watchdog([&] {
+      for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      close(writer);
+    });
+    auto start = std::chrono::steady_clock::now();
+    RunResult r = s.run(program([&](Asm& a) { a.print("reading "); read(a); a.print("read").exit(0); }),
+                        {"--max-seconds", "1"});
+    auto took = std::chrono::steady_clock::now() - start;
+    done = true;
+    watchdog.join();
+    EXPECT_EQ(r.status, 126) << name << ": " << r.err;
+    EXPECT_EQ(r.out, "reading ") << name;
+    EXPECT_NE(r.err.find("dosrun: time limit of 1 s exceeded waiting for input at "), std::string::npos)
+        << name << ": " << r.err;
+    EXPECT_LT(took, std::chrono::seconds(10)) << name;
+  }
 }
 
 }  // namespace

@@ -461,9 +461,16 @@ void Machine::dosFile(Regs& r) {
       std::int64_t sizeBefore = 0;
       if (f->kind == OpenFile::File && !reading) {
         sizeBefore = fileSize(f->fd);
-        if (n == 0) {  // a write of nothing cuts the file here
+        if (n == 0) {  // a write of nothing cuts the file here, or makes it that long
           off_t at = ::lseek(f->fd, 0, SEEK_CUR);
-          if (at < 0 || ::ftruncate(f->fd, at) != 0) return fail(r, doserr::AccessDenied);
+          if (at < 0) return fail(r, doserr::AccessDenied);
+          // Growing counts as a write of the gap; on a full disk the file
+          // stays as it is, as a write stores nothing more there.
+          if (!sandbox_->fits(std::int64_t(at) - sizeBefore)) {
+            r.ax(0);
+            return ok(r);
+          }
+          if (::ftruncate(f->fd, at) != 0) return fail(r, doserr::AccessDenied);
           f->written = true;
         }
         n = sandbox_->writable(f->fd, n);  // a full disk takes what fits, as DOS's does

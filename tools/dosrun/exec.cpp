@@ -156,6 +156,7 @@ void Machine::dosExec(Regs& r) {
   std::uint16_t loadSeg = mz ? std::uint16_t(child + 0x10) : child;
   std::uint32_t at = lin(loadSeg, mz ? 0 : 0x100);
   std::memcpy(mem_.get() + at, file.data() + start, image);
+  x87_.scan(mem_.get(), at, std::uint32_t(image));
   touched(at, std::uint32_t(image));
   for (std::uint16_t i = 0; i < nrel; ++i) {
     std::uint32_t rel = std::uint32_t(h(relOff + i * 4u + 2)) * 16 + h(relOff + i * 4u);

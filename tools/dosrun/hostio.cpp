@@ -1,6 +1,8 @@
 #include "hostio.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <poll.h>
 #include <unistd.h>
 
 namespace dosrun {
@@ -30,6 +32,19 @@ bool HostIn::fill() {
   pos_ = 0;
   auto start = std::chrono::steady_clock::now();
   for (;;) {
+    // A pipe whose writer never writes nor closes would hold the run for
+    // ever: wait for it no longer than the time limit.
+    if (!tty_ && deadline_) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline_ - std::chrono::steady_clock::now());
+      pollfd p{fd_, POLLIN, 0};
+      int ready = left.count() > 0 ? ::poll(&p, 1, int(std::min<long long>(left.count() + 1, 1 << 30))) : 0;
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready == 0) {
+        timedOut_ = eof_ = true;
+        buf_.clear();
+        return false;
+      }
+    }
     ssize_t r = ::read(fd_, buf_.data(), buf_.size());
     auto now = std::chrono::steady_clock::now();
     if (tty_) waited_ += now - start;

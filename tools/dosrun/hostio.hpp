@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace dosrun {
@@ -37,6 +38,10 @@ class HostIn {
   bool interactive() const { return tty_; }
   // Time spent waiting for a terminal, which the run's time limit leaves out.
   std::chrono::steady_clock::duration waited() const { return waited_; }
+  // Input that is not a terminal is waited for until `at` at most; then it
+  // reads as ended, and timedOut() says so.
+  void deadline(std::chrono::steady_clock::time_point at) { deadline_ = at; }
+  bool timedOut() const { return timedOut_; }
 
  private:
   bool fill();
@@ -46,6 +51,8 @@ class HostIn {
   std::string buf_;
   std::size_t pos_ = 0;
   std::chrono::steady_clock::duration waited_{};
+  std::optional<std::chrono::steady_clock::time_point> deadline_;
+  bool timedOut_ = false;
 };
 
 }  // namespace dosrun

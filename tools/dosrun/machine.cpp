@@ -108,6 +108,7 @@ Machine::Machine(const Options& opt)
     : opt_(opt),
       mem_(static_cast<std::uint8_t*>(std::aligned_alloc(4096, kMemSize + kMemSlack)), std::free),
       blockCounts_(static_cast<std::uint32_t*>(zeroedPages(kMemSize * sizeof(std::uint32_t))), std::free),
+      checked_(static_cast<std::uint32_t*>(zeroedPages(kMemSize * sizeof(std::uint32_t))), std::free),
       out_(1, 1 << 16),
       err_(2, 0),
       in_(0) {
@@ -117,6 +118,7 @@ Machine::Machine(const Options& opt)
 Machine::~Machine() {
   for (auto& f : files_)
     if (f && f->kind == OpenFile::File) ::close(f->fd);
+  codePages_.detach();
   if (uc_) uc_close(uc_);
 }
 
@@ -226,6 +228,7 @@ void Machine::dropTranslations() {
   // already ran): drop what was translated from those bytes.
   for (auto [from, to] : touched_) {
     if (uc_) uc_ctl_remove_cache(uc_, from, to);
+    codePages_.wrote(from, to);
     std::memset(blockCounts_.get() + from, 0, (to - from) * sizeof(std::uint32_t));
   }
   touched_.clear();
@@ -448,6 +451,7 @@ bool Machine::load() {
 
   std::uint16_t loadSeg = std::uint16_t(psp_ + 0x10);
   std::memcpy(mem_.get() + lin(loadSeg, 0), file.data() + hdr, image);
+  x87_.scan(mem_.get(), lin(loadSeg, 0), std::uint32_t(image));
   for (std::uint16_t i = 0; i < nrel; ++i) {
     std::uint16_t off = h(relOff + i * 4u), rseg = h(relOff + i * 4u + 2);
     std::uint32_t at = std::uint32_t(rseg) * 16 + off;
@@ -471,11 +475,13 @@ bool Machine::startCpu() {
     return false;
   }
   uc_mem_map_ptr(uc_, 0, kMemSize, UC_PROT_ALL, mem_.get());
+  codePages_.attach(uc_);
   uc_hook h;
   uc_hook_add(uc_, &h, UC_HOOK_INTR, reinterpret_cast<void*>(hookInterrupt), this, 1, 0);
   uc_hook_add(uc_, &h, UC_HOOK_BLOCK, reinterpret_cast<void*>(hookBlock), this, 1, 0);
   uc_hook_add(uc_, &h, UC_HOOK_INSN, reinterpret_cast<void*>(hookIn), this, 1, 0, UC_X86_INS_IN);
   uc_hook_add(uc_, &h, UC_HOOK_INSN, reinterpret_cast<void*>(hookOut), this, 1, 0, UC_X86_INS_OUT);
+  x87_.attach(uc_);
   return true;
 }
 
@@ -497,6 +503,7 @@ bool Machine::restartCpu() {
   };
   Value vals[std::size(ids)] = {};
   for (std::size_t i = 0; i < std::size(ids); ++i) uc_reg_read(uc_, ids[i], vals[i].bytes);
+  codePages_.detach();
   uc_close(uc_);
   uc_ = nullptr;
   if (!startCpu()) return false;
@@ -553,7 +560,7 @@ Result Machine::run() {
     return result_;
   }
   sandbox_.emplace(opt_.root, opt_.maxDiskMb << 20);
-  if (!mem_ || !blockCounts_) {
+  if (!mem_ || !blockCounts_ || !checked_) {
     fault(Outcome::RunnerError, "out of host memory");
     return result_;
   }
@@ -564,9 +571,18 @@ Result Machine::run() {
   files_[2] = OpenFile{OpenFile::Stderr, 2, true, true, false};
   files_[3] = OpenFile{OpenFile::Nul, -1, true, true, false};  // AUX
   files_[4] = OpenFile{OpenFile::Nul, -1, true, true, false};  // PRN
+  if (!opt_.screenshot.empty()) {
+    if (std::string why = OutputFile::refuse(opt_.screenshot, opt_.program); !why.empty()) {
+      fault(Outcome::RunnerError, "cannot write the screenshot " + opt_.screenshot + ": " + why);
+      return result_;
+    }
+  }
   if (!load() || !openSoundLog()) return result_;
   keyFrom_ = now();
   touched_.clear();  // nothing is translated yet
+  // A limit beyond the clock's range is no limit for the wait.
+  if (opt_.maxSeconds && std::chrono::seconds(opt_.maxSeconds) < std::chrono::steady_clock::time_point::max() - started_)
+    in_.deadline(started_ + std::chrono::seconds(opt_.maxSeconds));
 
   if (!startCpu()) return result_;
 
@@ -633,6 +649,7 @@ Result Machine::run() {
       result_.outcome = Outcome::RunnerError;
     }
   }
+  closeSoundLog();
   if (opt_.count) {
     std::string line = "instructions: " + std::to_string(executed_) + "\n";
     err_.write(line.data(), line.size());
@@ -644,11 +661,18 @@ Result Machine::run() {
 void Machine::onBlock(std::uint64_t address, std::uint32_t size) {
   std::uint32_t a = std::uint32_t(address);
   // The hook runs before the block's first instruction: a refused one
-  // never executes.  Checked at every run, as the bytes may have changed.
+  // never executes.  Checked again whenever the bytes may have changed.
   std::uint32_t inside = a < kMemSize ? std::min<std::uint32_t>(size, kMemSize - a) : 0;
-  if (inside && mayBeUnsafe(mem_.get() + a, inside)) {
-    long bad = unsafeInstruction(mem_.get() + a, inside);
-    if (bad >= 0) {
+  // What the runner knows of a block (its count, that it is safe) holds
+  // while no store has changed code in its pages since.
+  std::uint32_t slot = a < kMemSize ? blockCounts_[a] : 0;
+  std::uint32_t stamp = inside ? codePages_.stamp(a, size) : 0;
+  bool known = (slot >> 16) == size && size != 0 && (!inside || checked_[a] == stamp);
+  if (inside && !known) {
+    long bad = mayBeUnsafe(mem_.get() + a, inside) ? unsafeInstruction(mem_.get() + a, inside) : -1;
+    if (bad < 0) {
+      checked_[a] = stamp;
+    } else {
       Regs r = readRegs();
       std::uint32_t at = a + std::uint32_t(bad);
       std::string bytes;
@@ -658,14 +682,16 @@ void Machine::onBlock(std::uint64_t address, std::uint32_t size) {
       return;
     }
   }
-  std::uint32_t slot = a < kMemSize ? blockCounts_[a] : 0;
-  unsigned n = (slot >> 16) == size && size != 0 ? slot & 0xFFFF : countBlock(a, size);
+  unsigned n = known ? slot & 0xFFFF : countBlock(a, size);
   executed_ += n;
   if (executed_ >= nextCheck_) checkpoint(a, n);
 }
 
 unsigned Machine::countBlock(std::uint32_t a, std::uint32_t size) {
   if (a >= kMemSize) return 0;
+  // The first run of a block here, or the first since its code changed:
+  // its pages hold a translation, and its count is kept from now on.
+  codePages_.note(a, size);
   unsigned n = instructionsInBlock(mem_.get() + a, std::min<std::uint32_t>(size, kMemSize - a));
   if (size < 0x10000) blockCounts_[a] = (size << 16) | (n & 0xFFFF);
   return n;
@@ -787,6 +813,9 @@ void Machine::onInterrupt(std::uint32_t intno) {
   if (finished_) return;
   serviceIp_ = std::uint16_t(r.ip() - length);
   nativeInterrupt(n, r);
+  if (in_.timedOut())
+    fault(Outcome::TimeLimit, "time limit of " + std::to_string(opt_.maxSeconds) +
+                                  " s exceeded waiting for input " + where(r) + " (raise it with --max-seconds)");
   if (resume_) {
     r = *resume_;
     resume_.reset();

@@ -12,21 +12,24 @@
 #include <vector>
 
 #include "clock.hpp"
+#include "codepages.hpp"
 #include "find.hpp"
 #include "guestmem.hpp"
 #include "hostio.hpp"
 #include "keys.hpp"
+#include "outfile.hpp"
 #include "pit.hpp"
 #include "sandbox.hpp"
 #include "vga.hpp"
+#include "x87.hpp"
 #include "textscreen.hpp"
 
 struct uc_struct;
 
 namespace dosrun {
 
-// Stops a runaway loop of TARN's stack-heavy code within seconds (about
-// 10 M instructions a second), ten times the largest program of the table.
+// Stops a runaway loop of TARN's code within a second (300 to 800 M
+// instructions a second), ten times the largest program of the table.
 constexpr std::uint64_t kDefaultBudget = 50'000'000;
 // Bounds what the budget does not: time spent in DOS services (file
 // lookups, large writes).  Waiting for a key at a terminal does not count.
@@ -34,6 +37,8 @@ constexpr std::uint64_t kDefaultSeconds = 180;
 // What a program may add to the disk under the root: far more than any of
 // TARN's tests writes, far less than fills a build machine.
 constexpr std::uint64_t kDefaultDiskMb = 256;
+// The sound log's size at most: about 800,000 changes of tone.
+constexpr std::uint64_t kSoundLogCap = 16u << 20;
 
 struct Options {
   std::string program;                // host path of the MZ executable
@@ -186,6 +191,7 @@ class Machine {
   // The timer chip's and the speaker's ports; false for any other port.
   bool timerPort(bool out, std::uint32_t port, std::uint32_t& value);
   bool openSoundLog();
+  void closeSoundLog();
   std::uint64_t now() const { return clock_.now(executed_); }
   void divideOverflow();
 
@@ -245,10 +251,15 @@ class Machine {
   Options opt_;
   std::unique_ptr<std::uint8_t[], void (*)(void*)> mem_;
   std::unique_ptr<std::uint32_t[], void (*)(void*)> blockCounts_;  // size<<16 | count, by address
+  // By address: the stamp (CodePages::stamp) of the block's bytes when they
+  // were last counted and found free of debug-register moves.
+  std::unique_ptr<std::uint32_t[], void (*)(void*)> checked_;
   GuestMemory guest_{mem_.get(), [this](std::uint32_t a, std::uint32_t n) { touched(a, n); }};
   TextScreen screen_{mem_.get(), guest_};
   Vga vga_{mem_.get(), guest_, screen_};
   uc_struct* uc_ = nullptr;
+  CodePages codePages_;  // for uc_
+  X87Fixes x87_{mem_.get(), kMemSize};
   std::optional<Sandbox> sandbox_;
   HostOut out_;
   HostOut err_;
@@ -287,7 +298,8 @@ class Machine {
   std::uint64_t tickDay_ = 0;   // the day of the tick count last written
   TimerChip timer_;
   unsigned tone_ = 0;           // the speaker's tone last logged, 0 silent
-  std::optional<std::ofstream> soundLog_;
+  std::optional<OutputFile> soundLog_;
+  bool soundLogFull_ = false;  // reached kSoundLogCap
   std::uint64_t nextWatch_ = 0;  // next look at the host memory used
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   long baseRssKb_ = 0;           // the runner's memory before the program ran

@@ -2,10 +2,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <limits>
 #include <string>
 
 #include "machine.hpp"
+#include "outfile.hpp"
 
 namespace {
 
@@ -82,6 +83,11 @@ int main(int argc, char** argv) {
         errno = 0;
         unsigned long long n = std::strtoull(v, &end, 10);
         if (!*v || *end || v[0] == '-' || errno) return usage((a + " takes a count").c_str());
+        // The limits the runner can keep: seconds as the clock's nanoseconds,
+        // megabytes as a signed count of bytes.
+        constexpr std::uint64_t kMost = std::numeric_limits<std::int64_t>::max();
+        std::uint64_t most = a == "--max-seconds" ? kMost / 1'000'000'000 : a == "--max-disk" ? kMost >> 20 : ~0ull;
+        if (n > most) return usage((a + " takes at most " + std::to_string(most)).c_str());
         (a == "--max-instructions" ? opt.maxInstructions : a == "--max-seconds" ? opt.maxSeconds : opt.maxDiskMb) = n;
       }
     } else {
@@ -92,12 +98,18 @@ int main(int argc, char** argv) {
   opt.program = argv[i++];
   for (; i < argc; ++i) opt.args.push_back(argv[i]);
 
+  if (!statusFile.empty()) {
+    if (std::string why = dosrun::OutputFile::refuse(statusFile, opt.program); !why.empty()) {
+      std::fprintf(stderr, "dosrun: cannot write the status file %s: %s\n", statusFile.c_str(), why.c_str());
+      return 127;
+    }
+  }
   dosrun::Result r = dosrun::runProgram(opt);
   if (!statusFile.empty()) {
-    std::ofstream f(statusFile);
-    f << dosrun::statusWord(r) << "\n";
-    if (!f) {
-      std::fprintf(stderr, "dosrun: cannot write %s\n", statusFile.c_str());
+    dosrun::OutputFile f;
+    if (f.open(statusFile)) f.write(dosrun::statusWord(r) + "\n");
+    if (!f.commit()) {
+      std::fprintf(stderr, "dosrun: cannot write the status file %s: %s\n", statusFile.c_str(), f.why().c_str());
       return 127;
     }
   }

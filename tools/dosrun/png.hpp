@@ -6,8 +6,8 @@
 
 namespace dosrun {
 
-// Writes an 8-bit RGB image (width * height * 3 bytes, rows top down).
-// Returns an empty string, or why the file could not be written.
-std::string writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb);
+// Encodes an 8-bit RGB image (width * height * 3 bytes, rows top down) as
+// the bytes of a PNG file.  Returns an empty string, or why it failed.
+std::string encodePng(int width, int height, const std::vector<std::uint8_t>& rgb, std::vector<std::uint8_t>& png);
 
 }  // namespace dosrun

@@ -84,6 +84,8 @@ class Sandbox {
   // the change in a file's size after a write or a cut.
   std::uint32_t writable(int fd, std::uint32_t n) const;
   void grew(std::int64_t bytes) { added_ += bytes; }
+  // Whether a file may grow by `bytes` (nothing or less always may).
+  bool fits(std::int64_t bytes) const { return !maxDisk_ || bytes <= 0 || added_ + bytes <= std::int64_t(maxDisk_); }
   std::uint64_t maxDisk() const { return maxDisk_; }
   std::int64_t added() const { return added_; }
 

@@ -34,18 +34,42 @@ bool Machine::timerPort(bool out, std::uint32_t port, std::uint32_t& value) {
     tone_ = tone;
     // A wait counts as the instructions that would have run in its time,
     // so that two lines apart tell how long the tone lasted.
-    if (soundLog_)
-      *soundLog_ << executed_ + clock_.waited() << ' ' << (tone ? std::to_string(tone) : "off") << '\n';
+    if (soundLog_ && !soundLogFull_) {
+      std::string line = std::to_string(executed_ + clock_.waited()) + ' ' + (tone ? std::to_string(tone) : "off") + '\n';
+      if (soundLog_->size() + line.size() + sizeof "truncated\n" > kSoundLogCap) {
+        soundLogFull_ = true;
+        line = "truncated\n";
+      }
+      soundLog_->write(line);
+    }
   }
   return true;
 }
 
 bool Machine::openSoundLog() {
   if (opt_.soundLog.empty()) return true;
-  soundLog_.emplace(opt_.soundLog);
-  if (*soundLog_) return true;
-  fault(Outcome::RunnerError, "cannot write the sound log " + opt_.soundLog);
+  std::string why = OutputFile::refuse(opt_.soundLog, opt_.program);
+  if (why.empty()) {
+    soundLog_.emplace();
+    if (!soundLog_->open(opt_.soundLog)) why = soundLog_->why();
+  }
+  if (why.empty()) return true;
+  soundLog_.reset();
+  fault(Outcome::RunnerError, "cannot write the sound log " + opt_.soundLog + ": " + why);
   return false;
+}
+
+void Machine::closeSoundLog() {
+  if (!soundLog_) return;
+  std::string line;
+  bool lost = !soundLog_->commit();
+  if (lost)
+    line = "dosrun: cannot write the sound log " + opt_.soundLog + ": " + soundLog_->why() + "\n";
+  else if (soundLogFull_)  // the log is there, only shorter: the run's status stays
+    line = "dosrun: the sound log " + opt_.soundLog + " was cut at " + std::to_string(kSoundLogCap >> 20) + " MiB\n";
+  soundLog_.reset();
+  err_.write(line.data(), line.size());
+  if (lost) result_.outcome = Outcome::RunnerError;
 }
 
 }  // namespace dosrun

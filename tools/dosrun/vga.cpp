@@ -8,6 +8,7 @@
 
 #include "font.hpp"
 #include "machine.hpp"
+#include "outfile.hpp"
 #include "png.hpp"
 #include "textscreen.hpp"
 
@@ -374,7 +375,7 @@ std::string Vga::screenshot(const std::string& path) const {
   if (graphics()) {
     std::vector<std::uint8_t> rgb(kWidth * kHeight * 3);
     for (int i = 0; i < kWidth * kHeight; ++i) colour(&rgb[i * 3], mem_[kFrame + i] & pixelMask_);
-    return writePng(path, kWidth, kHeight, rgb);
+    return writeImage(path, kWidth, kHeight, rgb);
   }
   // Text: 8x16 cells; attribute bits 0-3 the foreground, 4-6 the
   // background, bit 7 blink (drawn as shown) or a bright background.
@@ -393,7 +394,16 @@ std::string Vga::screenshot(const std::string& path) const {
       }
     }
   }
-  return writePng(path, w, h, rgb);
+  return writeImage(path, w, h, rgb);
+}
+
+std::string Vga::writeImage(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb) {
+  std::vector<std::uint8_t> png;
+  if (std::string why = encodePng(width, height, rgb, png); !why.empty()) return why;
+  OutputFile out;
+  if (!out.open(path)) return out.why();
+  out.write(png.data(), png.size());
+  return out.commit() ? "" : out.why();
 }
 
 }  // namespace dosrun

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "guestmem.hpp"
 
@@ -46,6 +47,7 @@ class Vga {
   std::string screenshot(const std::string& path) const;
 
  private:
+  static std::string writeImage(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb);
   void defaultPalette(bool graphicsMode);
   bool palette(Regs& r);
   bool fontInfo(Regs& r);
