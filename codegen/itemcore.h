@@ -22,6 +22,8 @@ using CondCode = uint8_t;  // an x86 condition code (the low nibble of Jcc)
 
 // Per pass, from ResetItems: the state of the optimised flow operations.
 void ResetOptFlow();
+// Per pass, from ResetItems: no sum is there to take back.
+void ResetOffsetSum();
 
 namespace opt {
 

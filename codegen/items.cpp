@@ -509,6 +509,8 @@ void ResetItems() {
   ResetPeephole();
   RealConsts.clear();
   ResetOptFlow();
+  ResetOffsetSum();
+  LastMemLoadStart = LastMemLoadEnd = -1;
   static const char cells[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0x7F, 0x0F, 0x7F, 0x03};
   TempCell = PlaceData(cells, 12);
   TempCell2 = TempCell + 4;

@@ -48,6 +48,8 @@ bool TakeBackOffset(int32_t& addend) {
 
 }  // namespace
 
+void ResetOffsetSum() { LastSum = OffsetSum{}; }
+
 void OptPushConst(int32_t value) {
   ItemCode guard;
   Item it;
