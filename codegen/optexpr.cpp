@@ -438,6 +438,42 @@ void OptBinaryOp(uint8_t op, TypeId type) {
   Drop(1);
 }
 
+namespace {
+
+// -O2: a byte or word variable in memory against a constant of the range
+// it loads as is compared where it is, not widened first: the widened
+// values compare as the narrow ones do, zero-extended ones without sign.
+bool NarrowCompare(const Item& var, const Item& value, CondCode& cc) {
+  if (var.Mode != MemItem || value.Mode != ConstItem) return false;
+  int64_t size = TypeSize(var.Type);
+  if (size != 1 && size != 2) return false;
+  int64_t v = value.Value;
+  bool zeroExtended = LoadsZeroExtended(var.Type);
+  int64_t span = size == 1 ? 256 : 65536;
+  if (zeroExtended ? (v < 0 || v >= span) : (v < -span / 2 || v >= span / 2)) return false;
+  if (zeroExtended) {
+    static const CondCode unsignedOf[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0x2, 0x3, 0x6, 0x7};
+    cc = unsignedOf[cc];
+  }
+  if (size == 1) {
+    EmitMemOp(false, {0x80}, 7, var.Op);  // cmp byte [m],imm8
+    EmitByte(static_cast<uint8_t>(v));
+    return true;
+  }
+  {
+    if (FitsInt8(static_cast<int32_t>(v))) {
+      EmitMemOp(false, {0x83}, 7, var.Op);  // cmp word [m],imm8
+      EmitByte(static_cast<uint8_t>(v));
+    } else {
+      EmitMemOp(false, {0x81}, 7, var.Op);  // cmp word [m],imm16
+      EmitWord(static_cast<uint16_t>(v));
+    }
+    return true;
+  }
+}
+
+}  // namespace
+
 void OptRelation(uint8_t op, TypeId type) {
   ItemCode guard;
   EnsureItems(2);
@@ -478,7 +514,9 @@ void OptRelation(uint8_t op, TypeId type) {
       cc = SwapCc(cc);
     }
     Item& rhs = At(r);
-    if (IsMem4(At(l)) && rhs.Mode == ConstItem) {
+    if (OptimizeMore && NarrowCompare(At(l), rhs, cc)) {
+      // the compare is on the byte or word in memory
+    } else if (IsMem4(At(l)) && rhs.Mode == ConstItem) {
       Operand o = At(l).Op;
       if (FitsInt8(rhs.Value)) {
         EmitMemOp(true, {0x83}, 7, o);

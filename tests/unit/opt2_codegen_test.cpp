@@ -300,4 +300,39 @@ TEST_F(Opt2CodegenTest, ConstantIndexOffsetIsInTheDisplacement) {
   EXPECT_TRUE(Contains(Compiled(true, [&] { element(-3); }), {0xF0, 0x01}));
 }
 
+TEST_F(Opt2CodegenTest, NarrowVariablesAreComparedInMemory) {
+  // IF c < 'A' THEN INC(m): cmp byte [c],41h; jae past, no widening load.
+  Bytes code = Compiled(true, [] {
+    PushVarPtr(K, GlobalScope, 0);
+    DerefPtr(CharType);
+    PushConst('A');
+    Relation(TokLess, CharType);
+    JumpIfFalse();
+    ResolveJump();
+  });
+  EXPECT_TRUE(Contains(code, {0x80, 0x3E, 0x20, 0x01, 0x41})) << Hex(code);
+  EXPECT_TRUE(Contains(code, {0x0F, 0x83})) << Hex(code);  // jae: without sign
+  EXPECT_FALSE(Contains(code, {0x0F, 0xB6})) << Hex(code);
+  // A SHORTINT keeps the signed jump; a constant outside its range keeps -O's code.
+  Bytes shortint = Compiled(true, [] {
+    PushVarPtr(K, GlobalScope, 0);
+    DerefPtr(ShortIntType);
+    PushConst(-5);
+    Relation(TokLess, ShortIntType);
+    JumpIfFalse();
+    ResolveJump();
+  });
+  EXPECT_TRUE(Contains(shortint, {0x80, 0x3E, 0x20, 0x01, 0xFB})) << Hex(shortint);
+  EXPECT_TRUE(Contains(shortint, {0x0F, 0x8D})) << Hex(shortint);  // jge
+  auto outside = [] {
+    PushVarPtr(K, GlobalScope, 0);
+    DerefPtr(ShortIntType);
+    PushConst(300);
+    Relation(TokLess, ShortIntType);
+    JumpIfFalse();
+    ResolveJump();
+  };
+  EXPECT_EQ(Compiled(true, outside), Compiled(false, outside));
+}
+
 }  // namespace
