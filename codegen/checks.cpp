@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "codegen/buffers.h"
+#include "codegen/debuginfo.h"
 #include "codegen/emit.h"
 #include "codegen/items.h"
 #include "codegen/ops.h"
@@ -71,6 +72,7 @@ void ReturnAddressFailure(uint16_t error) {
 
 void EmitFailEntry() {
   FailEntry = CodeSize;
+  DebugCheckFailure();
   EmitBytes({0x2E, 0x8E, 0x1E, 0x01, 0x00,   // mov ds,cs:[1]: the data paragraph
              0x1E, 0x07,                     // push ds; pop es
              0xBC, 0xFE, 0xFF,               // mov sp,0FFFEh: the program ends, its stack is free
@@ -179,8 +181,9 @@ bool ChecksActive() { return RuntimeChecks && SwitchOn; }
 void SetChecksSwitch(bool on) { SwitchOn = on; }
 
 void MarkPosition(int32_t line, int depth) {
-  if (!RuntimeChecks || !Recording()) return;
+  if (!RuntimeChecks || !Recording()) return DebugStatement(line, depth);
   FlushItems();  // -O: code still pending belongs to the statement before
+  DebugStatement(line, depth);
   std::string name = ExtractFileName(SourceStack[depth].FileName);
   int file = 0;
   while (file < static_cast<int>(Files.size()) && Files[static_cast<size_t>(file)] != name) ++file;
@@ -247,9 +250,12 @@ void KeepAddress(int slotsAbove) {
   EmitBytes({0x66, 0x50});
 }
 
-void CheckStoredRange(int32_t low, int32_t high) {
+void CheckStoredRange(int32_t low, int32_t high, int size) {
   if (!ChecksActive()) return;
-  EmitBytes({0x5E, 0x07, 0x66, 0x26, 0x8B, 0x04});  // pop si; pop es; mov eax,es:[si]
+  EmitBytes({0x5E, 0x07});  // pop si; pop es
+  if (size == 1) EmitBytes({0x66, 0x26, 0x0F, 0xB6, 0x04});       // movzx eax,byte es:[si]
+  else if (size == 2) EmitBytes({0x66, 0x26, 0x0F, 0xB7, 0x04});  // movzx eax,word es:[si]
+  else EmitBytes({0x66, 0x26, 0x8B, 0x04});                       // mov eax,es:[si]
   CompareRange(low, high);
 }
 

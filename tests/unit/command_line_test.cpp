@@ -18,6 +18,7 @@ const char* const Usage =
     "\t-O          optimise the generated code\n"
     "\t-O2         -O and more: conditions as jumps, CASE tables, WHILE tested at the end\n"
     "\t-C          add run-time checks to the generated code\n"
+    "\t-g          write debug information to file.dbg beside the executable\n"
     "\t--positions errors give the line and column of their token: file(line,column)\n"
     "\t-I DIR      look for the modules of USES in DIR too (after the source's directory)\n"
     "\t-v          list the files read\n"
