@@ -12,6 +12,7 @@
 #include "codegen/buffers.h"
 #include "codegen/debuginfo.h"
 #include "codegen/emit.h"
+#include "codegen/items.h"
 #include "codegen/ops.h"
 #include "paths/paths.h"
 #include "source/compilation.h"
@@ -43,6 +44,7 @@ constexpr int32_t StackMargin = 1024;
 bool Recording() { return Pass == 2 && EmissionActive(); }
 
 void CallStub(Stub s) {
+  NoteSideEffect();
   FlushItems();  // the call's position is recorded before its first byte
   if (Recording()) StubCalls[s].push_back(CodeSize);
   EmitBytes({0xE8, 0x00, 0x00});

@@ -45,8 +45,8 @@ std::vector<OpenBlock> Open;     // the blocks being compiled, outermost first
 json Routines = json::array();
 json Globals = json::array();
 json Types = json::array();
-std::map<uint8_t, int> TypeIds;  // type table entry -> index in Types
-std::map<uint8_t, std::string> TypeNames;
+std::map<TypeId, int> TypeIds;  // type table entry -> index in Types
+std::map<TypeId, std::string> TypeNames;
 int32_t CheckFailure = -1;
 
 bool Recording() { return DebugInfoWanted && Pass == 2 && EmissionActive(); }
@@ -83,7 +83,7 @@ const char* KindName(uint8_t kind) {
 // The index of type t in Types, describing it (and what it names) first
 // when it is new. A pointer's entry exists before its target's, so that a
 // list node that points at its own type ends the recursion.
-int DebugTypeId(uint8_t t) {
+int DebugTypeId(TypeId t) {
   auto found = TypeIds.find(t);
   if (found != TypeIds.end()) return found->second;
   const TypeEntry& e = TypeTable[t];

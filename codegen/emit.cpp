@@ -47,6 +47,7 @@ void EmitBranch(uint8_t opcode, int32_t target) {
 void PatchJump(int32_t pos, int32_t target) {
   if (OptimizeCode) {
     PeepholeBarrier();
+    if (OptimizeMore) PatchJoinedJumps(pos, target);
     if (PatchConditionalJump(pos, target)) return;
   }
   PatchByte(pos, 0xE9);

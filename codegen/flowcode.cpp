@@ -156,6 +156,7 @@ void CaseBranchTest() {
 }
 
 void CaseBranchEnd() {
+  if (CaseTableBranchEnd()) return;
   FlushItems();
   int32_t p = CodeSize;
   Placeholder();
@@ -165,6 +166,7 @@ void CaseBranchEnd() {
 
 void ResolveCaseExits(int count) {
   for (int i = 0; i < count; ++i) ResolveJump();
+  CaseTableEnd();
 }
 
 void PushStaticLink(int levelDiff, bool ownFrame) {
@@ -179,6 +181,7 @@ void PushStaticLink(int levelDiff, bool ownFrame) {
 }
 
 void CallRoutine(int32_t address, int levelDiff) {
+  NoteSideEffect();
   if (OptimizeCode) return OptCallRoutine(address, levelDiff);
   PushStaticLink(levelDiff, levelDiff == 0);
   EmitByte(0x50);                           // push ax: keeps the stack 4-byte aligned

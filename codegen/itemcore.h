@@ -22,6 +22,8 @@ using CondCode = uint8_t;  // an x86 condition code (the low nibble of Jcc)
 
 // Per pass, from ResetItems: the state of the optimised flow operations.
 void ResetOptFlow();
+// Per pass, from ResetItems: no sum is there to take back.
+void ResetOffsetSum();
 
 namespace opt {
 
@@ -36,6 +38,10 @@ struct Item {
   TypeId Type = 0;      // MemItem: the type of the value in memory
   uint8_t Reg = 0;      // RegItem
   CondCode Cc = 0;      // CondItem: condition code that means TRUE
+  // CondItem under -O2: jumps already taken when the value is known to be
+  // TRUE or FALSE (lists of codegen/optcond.cpp, -1 for none); the flags
+  // decide only where no jump was taken.
+  int32_t TrueList = -1, FalseList = -1;
   bool Rounded = true;  // FpuItem: st(0) already holds a single-precision value
   int32_t Value = 0;    // ConstItem
   Operand Op;           // MemItem, AddrItem
@@ -63,9 +69,25 @@ extern int32_t TempCell, TempCell2, CwTruncate, CwNearest;
 
 // Marks item code, so that the emission entry points do not flush the
 // items it is working on.
+// -O2: a condition's jumps land before an operation emits anything, since
+// only the code at its end is on every path; the operations that take the
+// jumps over (KeepJumps) are the exception.
+extern bool KeepingJumps;
+void LowerHeldJumps();
+inline bool HoldsJumps() {
+  return ItemCount > 0 && Items[ItemCount - 1].Mode == CondItem &&
+         (Items[ItemCount - 1].TrueList >= 0 || Items[ItemCount - 1].FalseList >= 0);
+}
 struct ItemCode {
-  ItemCode() { ++ItemCodeDepth; }
+  ItemCode() {
+    if (ItemCodeDepth++ == 0 && !KeepingJumps && HoldsJumps()) LowerHeldJumps();
+  }
   ~ItemCode() { --ItemCodeDepth; }
+};
+struct KeepJumps {
+  bool Was = KeepingJumps;
+  KeepJumps() { KeepingJumps = true; }
+  ~KeepJumps() { KeepingJumps = Was; }
 };
 
 uint16_t ItemRegs(const Item& it);
@@ -80,6 +102,8 @@ uint8_t AllocReg(uint16_t allowed, int k, uint16_t alsoFree = 0);
 // ES for item i: items beneath the top k that hold it are pushed.
 void NeedES(int i, int k);
 bool LoadsZeroExtended(TypeId type);
+// The code of the last load ToReg made of a value in memory.
+extern int32_t LastMemLoadStart, LastMemLoadEnd;
 // Loads a value of the type from memory into r32, widened as DerefPtr does.
 void LoadMem(uint8_t r, TypeId type, const Operand& o);
 // Item i's value in st(0). Only one item is ever there.
@@ -103,6 +127,21 @@ void MakeAddr(int i, int k);
 // Moves whatever holds register r elsewhere (or pushes items beneath the
 // top k) so that r is free for a fixed use; item `keep` may stay there.
 void FreeReg(uint8_t r, int k, int keep = -1);
+
+// -O2's conditions as jumps (optcond.cpp).
+// Whether the CondItem has jumps pending.
+bool HasJumps(const Item& it);
+// A CondItem's value, -1 or 0, into r (its flags and its jumps; nothing else
+// is read, the flags are lost).
+void EmitCondValue(const Item& it, uint8_t r);
+// Lands the jumps of a list here and empties it.
+void LandJumps(int32_t& list);
+// IF, WHILE: after the forward jump at pos was emitted for the condition's
+// flags: its TRUE jumps land here, its FALSE jumps go where pos goes.
+void JoinConditionJumps(int32_t pos, Item& cond);
+// UNTIL: after the jump back to s: the FALSE jumps go back there too, the
+// TRUE jumps land here.
+void UntilConditionJumps(int32_t s, Item& cond);
 
 inline uint16_t Wrap16(int32_t v) { return static_cast<uint16_t>(v); }
 inline void AddDisp(Operand& o, int32_t d) {

@@ -24,6 +24,7 @@ int ItemCount = 0;
 EdxState Edx = EdxFree;
 int32_t EdxValue = 0;
 int32_t TempCell = 0, TempCell2 = 0, CwTruncate = 0, CwNearest = 0;
+int32_t LastMemLoadStart = -1, LastMemLoadEnd = -1;
 
 namespace {
 
@@ -223,6 +224,8 @@ void ToReg(int i, uint16_t allowed, int k) {
       int32_t start = CodeSize;
       LoadMem(r, cur.Type, cur.Op);
       NoteLoad(start, CodeSize);
+      LastMemLoadStart = start;
+      LastMemLoadEnd = CodeSize;
       break;
     }
     case AddrItem:
@@ -232,9 +235,7 @@ void ToReg(int i, uint16_t allowed, int k) {
       EmitMemOp(false, {0x8D}, r, cur.Op);                                   // lea r16,[op]
       break;
     case CondItem:
-      EmitBytes({0x0F, static_cast<uint8_t>(0x90 + cur.Cc), static_cast<uint8_t>(0xC0 + r)});  // setcc r8
-      EmitBytes({0x66, 0x0F, 0xB6, static_cast<uint8_t>(0xC0 + 9 * r)});                      // movzx r32,r8
-      EmitBytes({0x66, 0xF7, static_cast<uint8_t>(0xD8 + r)});                                // neg r32
+      EmitCondValue(cur, r);  // setcc r8; movzx r32,r8; neg r32
       break;
     case FpuItem:
       EmitMemOp(false, {0xD9}, 3, DataCell(TempCell));
@@ -319,17 +320,11 @@ void Materialise(const Item& it) {
     case CondItem: {
       uint16_t free = ((1 << AX) | (1 << CX) | (1 << DX) | (1 << BX)) & ~UsedRegs();
       if (!free) {
-        BorrowEax([&] {
-          EmitBytes({0x0F, static_cast<uint8_t>(0x90 + it.Cc), 0xC0});  // setcc al
-          EmitBytes({0x66, 0x0F, 0xB6, 0xC0});                          // movzx eax,al
-          EmitBytes({0x66, 0xF7, 0xD8});                                // neg eax
-        });
+        BorrowEax([&] { EmitCondValue(it, AX); });
         return;
       }
       uint8_t r = static_cast<uint8_t>(std::countr_zero(free));
-      EmitBytes({0x0F, static_cast<uint8_t>(0x90 + it.Cc), static_cast<uint8_t>(0xC0 + r)});
-      EmitBytes({0x66, 0x0F, 0xB6, static_cast<uint8_t>(0xC0 + 9 * r)});
-      EmitBytes({0x66, 0xF7, static_cast<uint8_t>(0xD8 + r)});
+      EmitCondValue(it, r);
       EmitPush32(r);
       return;
     }
@@ -517,6 +512,8 @@ void ResetItems() {
   ResetPeephole();
   RealConsts.clear();
   ResetOptFlow();
+  ResetOffsetSum();
+  LastMemLoadStart = LastMemLoadEnd = -1;
   static const char cells[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0x7F, 0x0F, 0x7F, 0x03};
   TempCell = PlaceData(cells, 12);
   TempCell2 = TempCell + 4;

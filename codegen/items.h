@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include <vector>
+
 #include "symbols/handles.h"
 
 // Per pass, from ProgramPrologue: empties the item stack and places the
@@ -47,6 +49,29 @@ void OptCaseBranchTest();
 void OptCallRoutine(int32_t address, int levelDiff);
 void OptRoutinePrologue(int32_t localBytes);
 void OptRoutineEpilogue();
+// -O2 (optcond.cpp). A call, check or division: what a skipped operand
+// must not hold.
+void NoteSideEffect();
+// Before each pass.
+void ResetConditionJumps();
+int64_t SideEffectCount();
+// The TRUE and FALSE jumps (0F 8x rel16) of the condition whose statement
+// jump is at pos, as JoinConditionJumps joined them.
+void ConditionJumpsOf(int32_t pos, std::vector<int32_t>& t, std::vector<int32_t>& f);
+void PatchNearJump(int32_t pos, int32_t target);
+// AND, OR of booleans when BooleanRightOperand took the left operand's
+// jumps: the result; false when BinaryOp's own code is wanted.
+bool OptBooleanCombine(uint8_t op, TypeId type);
+// PatchJump of a statement's forward jump: the jumps joined to it go there.
+void PatchJoinedJumps(int32_t pos, int32_t target);
+// -O2's CASE jump tables (casetable.cpp): each of the CASE operations
+// first offers itself to them; true when the table took it.
+void ResetCaseTables();
+void CaseTableStart();
+bool CaseTableLabel(int32_t low, int32_t high);
+bool CaseTableBranchTest();
+bool CaseTableBranchEnd();
+void CaseTableEnd();
 // The size slot of a READ or WRITE call, pushed in place so that it can be
 // patched; its position.
 int32_t OptPushSizeSlot();

@@ -21,7 +21,11 @@ std::vector<JumpTarget> Targets;
 
 }  // namespace
 
-void ResetJumpTargets() { Targets.clear(); }
+void ResetJumpTargets() {
+  Targets.clear();
+  ResetConditionJumps();
+  ResetCaseTables();
+}
 
 int OpenJumpTarget() {
   Targets.emplace_back();

@@ -55,6 +55,8 @@ void DropDesignator();
 void UnaryOp(uint8_t op, TypeId type);
 void BinaryOp(uint8_t op, TypeId type);
 void Relation(uint8_t op, TypeId type);
+// Before the right operand of AND or OR on booleans, whose BinaryOp follows.
+void BooleanRightOperand(uint8_t op);
 void IntToReal(int depth);
 void RealToInt(bool truncate);
 void MathFunc(uint8_t func, TypeId type);

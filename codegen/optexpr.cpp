@@ -8,6 +8,7 @@
 #include "codegen/itemcore.h"
 #include "codegen/peephole.h"
 #include "scanner/tokens.h"
+#include "source/compilation.h"
 #include "source/diagnostics.h"
 #include "symbols/idents.h"
 #include "symbols/predefined.h"
@@ -15,6 +16,39 @@
 #include "symbols/types.h"
 
 using namespace opt;
+
+namespace {
+
+// -O2: the last "x + constant" computed into a register, so that an index
+// of that form becomes x with the constant in the displacement: its code
+// (from the load of x, when x was a value in memory), the register, the
+// constant, and x.
+struct OffsetSum {
+  int32_t Start = -1, End = -1;
+  uint8_t Reg = 0;
+  int32_t Addend = 0;
+  bool Loaded = false;
+  Item Left;
+} LastSum;
+
+// Takes back the code of x + constant that the index on top was computed
+// with; the constant, to go into the displacement.
+bool TakeBackOffset(int32_t& addend) {
+  if (!OptimizeMore || !EmissionActive() || LastSum.End != CodeSize || LastSum.Start < 0 || Top().Mode != RegItem ||
+      Top().Reg != LastSum.Reg)
+    return false;
+  CodeSize = LastSum.Start;
+  PeepholeBarrier();
+  NoteAluStart(false, Operand{}, 0, 0, 0, 0, 0, Operand{});
+  if (LastSum.Loaded) Top() = LastSum.Left;
+  addend = LastSum.Addend;
+  LastSum.Start = -1;
+  return true;
+}
+
+}  // namespace
+
+void ResetOffsetSum() { LastSum = OffsetSum{}; }
 
 void OptPushConst(int32_t value) {
   ItemCode guard;
@@ -67,9 +101,12 @@ void OptIndexArray(TypeId arrayType) {
   int32_t low = LowBound(a.IndexType);
   uint16_t scale = static_cast<uint16_t>(s);
   EnsureItems(2, 1);
+  int32_t addend = 0;
+  bool folded = TakeBackOffset(addend);
   if (Top(1).Mode != AddrItem && (ItemRegs(Top()) & (RegMaskES | GeneralRegs)) && Top().Mode != RegItem)
     ToReg(0, ValueRegs, 2);
   MakeAddr(1, 2);
+  if (folded) AddDisp(Top(1).Op, static_cast<int16_t>(Wrap16(static_cast<uint16_t>(Wrap16(addend) * scale))));
   Item& idx = Top();
   if (idx.Mode == ConstItem) {
     AddDisp(Top(1).Op, static_cast<int16_t>(Wrap16(static_cast<uint16_t>(Wrap16(idx.Value) - Wrap16(low)) * scale)));
@@ -163,7 +200,7 @@ void OptStore(TypeId type) {
       if (wide) EmitDword(static_cast<uint32_t>(val.Value));
       else EmitWord(static_cast<uint16_t>(val.Value));
     }
-  } else if (val.Mode == CondItem && size == 1) {
+  } else if (val.Mode == CondItem && size == 1 && !HasJumps(val)) {
     EmitMemOp(false, {0x0F, static_cast<uint8_t>(0x90 + val.Cc)}, 0, dest);  // setcc byte
     EmitMemOp(false, {0xF6}, 3, dest);                                        // neg byte: -1 for true
   } else {
@@ -215,6 +252,8 @@ void OptPushFromEDX() {
 }
 
 void OptUnaryOp(uint8_t op, TypeId type) {
+  KeepJumps keep;  // NOT of a condition exchanges its jumps; anything else lowers them first
+  if (op != TokNot || IsReal(type) || ItemCount == 0 || Top().Mode != CondItem) KeepingJumps = false;
   ItemCode guard;
   EnsureItems(1);
   Item& it = Top();
@@ -231,6 +270,7 @@ void OptUnaryOp(uint8_t op, TypeId type) {
   }
   if (it.Mode == CondItem && op == TokNot) {
     it.Cc ^= 1;
+    std::swap(it.TrueList, it.FalseList);
     return;
   }
   if (it.Mode == ConstItem) {
@@ -301,6 +341,7 @@ void RealBinary(uint8_t op) {
 }  // namespace
 
 void OptBinaryOp(uint8_t op, TypeId type) {
+  if (OptBooleanCombine(op, type)) return;
   ItemCode guard;
   EnsureItems(2);
   SettleCondition();
@@ -322,8 +363,18 @@ void OptBinaryOp(uint8_t op, TypeId type) {
     bool fromVar = op != TokMul && IsMem4(At(l)) && !At(l).Op.Index &&
                    (At(r).Mode == ConstItem || At(r).Mode == RegItem || IsMem4(At(r)));
     Operand var = At(l).Op;
+    Item left = At(l);
+    int32_t sumStart = CodeSize;
     ToReg(l, ValueRegs, 2);
     uint8_t a = At(l).Reg;
+    bool offsetSum = OptimizeMore && (op == TokPlus || op == TokMinus) && At(r).Mode == ConstItem;
+    if (offsetSum) {
+      LastSum.Loaded = left.Mode == MemItem && LastMemLoadEnd == CodeSize && LastMemLoadStart >= sumStart;
+      LastSum.Start = LastSum.Loaded ? LastMemLoadStart : CodeSize;
+      LastSum.Left = left;
+      LastSum.Reg = a;
+      LastSum.Addend = op == TokPlus ? At(r).Value : static_cast<int32_t>(0u - static_cast<uint32_t>(At(r).Value));
+    }
     Item& rhs = At(r);
     NoteAluStart(fromVar, var, n, a, rhs.Mode == ConstItem ? 0 : rhs.Mode == RegItem ? 1 : 2, rhs.Value, rhs.Reg,
                  rhs.Op);
@@ -349,6 +400,7 @@ void OptBinaryOp(uint8_t op, TypeId type) {
       else EmitBytes({0x66, rr, static_cast<uint8_t>(0xC0 + 8 * a + b)});
     }
     NoteAluEnd();
+    if (offsetSum) LastSum.End = CodeSize;
     Drop(1);
     return;
   }
@@ -367,6 +419,7 @@ void OptBinaryOp(uint8_t op, TypeId type) {
     return;
   }
   if (op == TokDiv || op == TokMod) {
+    if (At(r).Mode != ConstItem || At(r).Value == 0 || At(r).Value == -1) NoteSideEffect();  // it may fault
     // The dividend in EAX, EDX free for the sign, the divisor elsewhere.
     FreeReg(DX, 2);
     FreeReg(AX, 2, l);
@@ -384,6 +437,42 @@ void OptBinaryOp(uint8_t op, TypeId type) {
   ToReg(l, ValueRegs, 2);
   Drop(1);
 }
+
+namespace {
+
+// -O2: a byte or word variable in memory against a constant of the range
+// it loads as is compared where it is, not widened first: the widened
+// values compare as the narrow ones do, zero-extended ones without sign.
+bool NarrowCompare(const Item& var, const Item& value, CondCode& cc) {
+  if (var.Mode != MemItem || value.Mode != ConstItem) return false;
+  int64_t size = TypeSize(var.Type);
+  if (size != 1 && size != 2) return false;
+  int64_t v = value.Value;
+  bool zeroExtended = LoadsZeroExtended(var.Type);
+  int64_t span = size == 1 ? 256 : 65536;
+  if (zeroExtended ? (v < 0 || v >= span) : (v < -span / 2 || v >= span / 2)) return false;
+  if (zeroExtended) {
+    static const CondCode unsignedOf[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0x2, 0x3, 0x6, 0x7};
+    cc = unsignedOf[cc];
+  }
+  if (size == 1) {
+    EmitMemOp(false, {0x80}, 7, var.Op);  // cmp byte [m],imm8
+    EmitByte(static_cast<uint8_t>(v));
+    return true;
+  }
+  {
+    if (FitsInt8(static_cast<int32_t>(v))) {
+      EmitMemOp(false, {0x83}, 7, var.Op);  // cmp word [m],imm8
+      EmitByte(static_cast<uint8_t>(v));
+    } else {
+      EmitMemOp(false, {0x81}, 7, var.Op);  // cmp word [m],imm16
+      EmitWord(static_cast<uint16_t>(v));
+    }
+    return true;
+  }
+}
+
+}  // namespace
 
 void OptRelation(uint8_t op, TypeId type) {
   ItemCode guard;
@@ -425,7 +514,9 @@ void OptRelation(uint8_t op, TypeId type) {
       cc = SwapCc(cc);
     }
     Item& rhs = At(r);
-    if (IsMem4(At(l)) && rhs.Mode == ConstItem) {
+    if (OptimizeMore && NarrowCompare(At(l), rhs, cc)) {
+      // the compare is on the byte or word in memory
+    } else if (IsMem4(At(l)) && rhs.Mode == ConstItem) {
       Operand o = At(l).Op;
       if (FitsInt8(rhs.Value)) {
         EmitMemOp(true, {0x83}, 7, o);

@@ -1,6 +1,7 @@
 // The optimised operations on control flow (-O): conditions as jumps on
 // the flags, FOR loops on the counter in memory, CASE labels as compares of
 // ECX, calls and routine frames.
+#include <unordered_map>
 #include <vector>
 
 #include "codegen/buffers.h"
@@ -31,6 +32,14 @@ int PendingCaseCc = -1;
 int32_t RangeSkip = -1;
 std::vector<int32_t> CaseMatchJumps;
 
+// -O2's rotated WHILE: where the last loop's condition began, the side
+// effects counted then, and for each WHILE's jump out, whether its
+// condition, from the loop's start, can be copied to the loop's end.
+int32_t LastLoopStart = -1;
+int64_t LastLoopEffects = 0;
+std::unordered_map<int32_t, int32_t> CopyableCondition;  // jump out -> loop start
+constexpr int32_t MaxCopiedCondition = 40;
+
 }  // namespace
 
 void ResetOptFlow() {
@@ -39,6 +48,8 @@ void ResetOptFlow() {
   PendingCaseCc = -1;
   RangeSkip = -1;
   CaseMatchJumps.clear();
+  LastLoopStart = -1;
+  CopyableCondition.clear();
 }
 
 namespace {
@@ -85,6 +96,16 @@ void ConditionTest() {
   Drop(1);
 }
 
+// -O2: the jumps of the condition on top go to `into`; its flags stay.
+void TakeJumps(Item& into) {
+  into.Mode = CondItem;
+  if (ItemCount == 1 && HasJumps(Top())) {
+    into.TrueList = Top().TrueList;
+    into.FalseList = Top().FalseList;
+    Top().TrueList = Top().FalseList = -1;
+  }
+}
+
 }  // namespace
 
 void OptLoopStart() {
@@ -92,6 +113,8 @@ void OptLoopStart() {
   LoopConstValue = LoopConstValid ? Top().Value : 0;
   FlushItems();
   PushPosition(CodeSize);
+  LastLoopStart = CodeSize;
+  LastLoopEffects = SideEffectCount();
 }
 
 void OptForwardJump() {
@@ -106,26 +129,67 @@ void OptResolveJump() {
   NoteResolvedJump(p);
 }
 
+namespace {
+
+// -O2: the condition's code (no call, no check: it refers to nothing
+// outside itself but by its jumps) is copied after the body, where it jumps
+// back into the body while it holds; the test at the top runs once.
+bool RotateWhile(int32_t p, int32_t s) {
+  auto c = CopyableCondition.find(p);
+  if (!OptimizeMore || !EmissionActive() || c == CopyableCondition.end() || c->second != s ||
+      !IsConditionalJump(p))
+    return false;
+  int32_t body = p + 4, length = body - s;
+  if (length > MaxCopiedCondition) return false;
+  std::vector<int32_t> t, f;
+  ConditionJumpsOf(p, t, f);
+  PeepholeBarrier();
+  int32_t copy = CodeSize, delta = copy - s;
+  uint8_t bytes[MaxCopiedCondition];
+  for (int32_t i = 0; i < length; ++i) bytes[i] = CodeBuffer[s + i];
+  PutBytes(bytes, length);
+  PatchByte(p + delta + 1, static_cast<uint8_t>(bytes[p + 1 - s] ^ 1));
+  PatchNearJump(p + delta, body);
+  for (int32_t j : t) PatchNearJump(j + delta, body);
+  for (int32_t j : f) PatchNearJump(j + delta, CodeSize);
+  PatchJump(p, CodeSize);
+  return true;
+}
+
+}  // namespace
+
 void OptWhileEnd() {
   ItemCode guard;
   FlushItems();
   int32_t p = PopPosition();
   int32_t s = PopPosition();
+  if (RotateWhile(p, s)) return;
   int32_t shortDisp = s - (CodeSize + 2);
   PatchJump(p, CodeSize + (shortDisp >= -128 ? 2 : 3));
   EmitJumpBack(-1, s);
 }
 
 void OptJumpIfFalse() {
+  Item cond;
+  TakeJumps(cond);
+  bool copyable = OptimizeMore && SideEffectCount() == LastLoopEffects && LastLoopStart >= 0;
   ConditionTest();
   OptForwardJump();
+  int32_t p = JumpStack[JumpStackTop];
+  if (HasJumps(cond)) JoinConditionJumps(p, cond);
+  if (copyable) CopyableCondition[p] = LastLoopStart;
+  else if (OptimizeMore) CopyableCondition.erase(p);
 }
 
 void OptJumpBackIfFalse() {
+  Item cond;
+  TakeJumps(cond);
   ConditionTest();
   ItemCode guard;
   FlushItems();
-  JumpBackOverSkip(PopPosition());
+  int32_t s = PopPosition();
+  JumpBackOverSkip(s);
+  if (HasJumps(cond)) UntilConditionJumps(s, cond);
 }
 
 namespace {
@@ -222,6 +286,7 @@ void OptCaseSelector() {
   PendingCaseCc = -1;
   RangeSkip = -1;
   CaseMatchJumps.clear();
+  CaseTableStart();
 }
 
 namespace {
@@ -244,6 +309,7 @@ void EmitCmpEcx(int32_t v) { EmitAluImm(7, CX, v); }
 }  // namespace
 
 void OptCaseLabel(int32_t value) {
+  if (CaseTableLabel(value, value)) return;
   ItemCode guard;
   EmitPendingCaseJump();
   EmitCmpEcx(value);
@@ -251,6 +317,7 @@ void OptCaseLabel(int32_t value) {
 }
 
 void OptCaseRange(int32_t low, int32_t high) {
+  if (CaseTableLabel(low, high)) return;
   ItemCode guard;
   EmitPendingCaseJump();
   EmitCmpEcx(low);
@@ -261,8 +328,20 @@ void OptCaseRange(int32_t low, int32_t high) {
 }
 
 void OptCaseBranchTest() {
+  if (CaseTableBranchTest()) return;
   ItemCode guard;
   FlushItems();
+  if (OptimizeMore && PendingCaseCc >= 0 && RangeSkip < 0) {
+    // -O2: the last label's test and the jump to the next branch are one
+    // conditional jump on the opposite condition.
+    NoteSkip(CodeSize, PendingCaseCc);
+    EmitBytes({static_cast<uint8_t>(0x70 + PendingCaseCc), 0x03});
+    PendingCaseCc = -1;
+    JumpOverSkip();
+    for (int32_t pos : CaseMatchJumps) PatchWord(pos, static_cast<uint16_t>(CodeSize - (pos + 2)));
+    CaseMatchJumps.clear();
+    return;
+  }
   if (PendingCaseCc >= 0) {
     EmitBytes({static_cast<uint8_t>(0x70 + PendingCaseCc), 0x03});
     PendingCaseCc = -1;

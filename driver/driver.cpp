@@ -33,6 +33,7 @@ void PrintUsage(const std::string& self) {
   std::printf("\t-o FILE     write the executable to FILE (default: file.exe beside file.pas)\n");
   std::printf("\t-O          optimise the generated code\n");
   std::printf("\t-Ol         as -O, and drop the literals of routines left out\n");
+  std::printf("\t-O2         -O and more: conditions as jumps, CASE tables, WHILE tested at the end\n");
   std::printf("\t-C          add run-time checks to the generated code\n");
   std::printf("\t-g          write debug information to file.dbg beside the executable\n");
   std::printf("\t--positions errors give the line and column of their token: file(line,column)\n");
@@ -61,6 +62,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     else if (a == "--") optionsEnded = true;
     else if (a == "-O") OptimizeCode = true;
     else if (a == "-Ol") OptimizeCode = TrimLiterals = true;
+    else if (a == "-O2") OptimizeCode = OptimizeMore = true;
     else if (a == "-C") RuntimeChecks = true;
     else if (a == "-g") DebugInfoWanted = true;
     else if (a == "--positions") ExactPositions = true;
@@ -115,7 +117,7 @@ void ReleaseAfterError() {
 }
 
 int RunCompiler(int argc, char** argv) {
-  OptimizeCode = RuntimeChecks = ExactPositions = DebugInfoWanted = TrimLiterals = false;
+  OptimizeCode = OptimizeMore = RuntimeChecks = ExactPositions = DebugInfoWanted = TrimLiterals = false;
   std::string self = ExtractFileName(argc > 0 && argv[0] ? argv[0] : "tarn");
   CommandLine line = ParseCommandLine(argc, argv);
   if (!line.Error.empty()) {

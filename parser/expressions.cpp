@@ -115,6 +115,7 @@ void CompileTerm(TypeId& type) {
       const IdentEntry* e = FindIdent(CurrentToken.Name);
       constantDivisor = e && e->Kind == ConstantIdent && e->Value != 0;
     }
+    if (op == TokAnd && TypeTable[type].Kind == BooleanKind) BooleanRightOperand(op);
     TypeId right;
     CompileFactor(right);
     if (IsSetType(type) || IsSetType(right)) {
@@ -155,6 +156,7 @@ void CompileSimpleExpression(TypeId& type) {
       ShortCircuit(op, type, [](TypeId& right) { CompileTerm(right); });
       continue;
     }
+    if (op == TokOr && TypeTable[type].Kind == BooleanKind) BooleanRightOperand(op);
     TypeId right;
     CompileTerm(right);
     if (IsSetType(type) || IsSetType(right)) {

@@ -2,6 +2,7 @@
 
 int32_t Pass = 1;
 bool OptimizeCode = false;
+bool OptimizeMore = false;
 bool RuntimeChecks = false;
 bool ExactPositions = false;
 bool TrimLiterals = false;

@@ -7,6 +7,9 @@
 extern int32_t Pass;
 // -O: the optimising code generator; -C: run-time checks in the generated code.
 extern bool OptimizeCode;
+// -O2: -O and the optimisations that change the code -O makes (conditions as
+// jumps, ...); sets OptimizeCode too.
+extern bool OptimizeMore;
 extern bool RuntimeChecks;
 // -Ol: the literals of the routines that pass 2 leaves out take no data space.
 extern bool TrimLiterals;

@@ -4,8 +4,8 @@
 // parent's locals, every statement; in half of them string joins,
 // comparisons and results, signs inside terms, INC(v, n), and a function
 // working with sets and an enumeration), works out on the host what each
-// program writes, compiles it plain and with -O, runs both under dosrun
-// and compares the three.
+// program writes, compiles it plain, with -O and with -O2, runs each under
+// dosrun and compares them with the host's values.
 //   tarn_progdiff TARN DOSRUN [--count N] [--seed S] [--keep DIR]
 // Exit status 0 when every program agreed; the first disagreement is shown
 // with its source.
@@ -1308,7 +1308,7 @@ int main(int argc, char** argv) {
   long count = 100;
   uint32_t seed = 1;
   std::string keep;
-  // --checks: both modes with -C as well; the programs are correct, so no
+  // --checks: every mode with -C as well; the programs are correct, so no
   // check may fire and the output stays the host's.
   bool checks = false;
   for (int i = 3; i < argc; i += 2) {
@@ -1331,9 +1331,9 @@ int main(int argc, char** argv) {
     Gen g(s * 2654435761u, checks);
     g.Build();
     std::ofstream(dir / "diff.pas") << g.Source;
-    std::string outs[2];
-    const char* modes[2] = {checks ? "-C " : "", checks ? "-O -C " : "-O "};
-    for (int m = 0; m < 2; ++m) {
+    std::string outs[3];
+    const char* modes[3] = {checks ? "-C " : "", checks ? "-O -C " : "-O ", checks ? "-O2 -C " : "-O2 "};
+    for (int m = 0; m < 3; ++m) {
       std::string log;
       std::string cd = "cd '" + dir.string() + "' && ";
       if (Run(cd + "'" + tarn + "' " + modes[m] + "diff.pas 2>&1", &log) != 0) {
@@ -1345,11 +1345,13 @@ int main(int argc, char** argv) {
       outs[m] = Strip(outs[m]);
     }
     if (failures) break;
-    if (outs[0] != g.Expected || outs[1] != g.Expected) {
-      std::printf("seed %u: %s differs from the host's values\n", s,
-                  outs[0] != g.Expected ? (outs[1] != g.Expected ? "both modes" : "plain") : "-O");
-      std::printf("--- host\n%s--- plain\n%s--- -O\n%s--- program\n%s", g.Expected.c_str(), outs[0].c_str(),
-                  outs[1].c_str(), g.Source.c_str());
+    if (outs[0] != g.Expected || outs[1] != g.Expected || outs[2] != g.Expected) {
+      std::string which;
+      for (int m = 0; m < 3; ++m)
+        if (outs[m] != g.Expected) which += std::string(which.empty() ? "" : ", ") + (modes[m][0] ? modes[m] : "plain ");
+      std::printf("seed %u: %sdiffers from the host's values\n", s, which.c_str());
+      std::printf("--- host\n%s--- plain\n%s--- -O\n%s--- -O2\n%s--- program\n%s", g.Expected.c_str(),
+                  outs[0].c_str(), outs[1].c_str(), outs[2].c_str(), g.Source.c_str());
       ++failures;
     }
   }

@@ -1,7 +1,7 @@
 // libFuzzer target for the compile path: every input is a main source file,
 // compiled like `tarn fuzz.pas -o fuzz.exe` (both passes, the system unit,
 // includes and USES modules, the executable written). The input's size
-// modulo 4 picks the options: none, -O, -C, or both, so that a finding
+// modulo 6 picks the options: none, -O, -C, -O -C, -O2 or -O2 -C, so that a finding
 // reproduces with tarn itself.
 #include <fcntl.h>
 #include <stdlib.h>
@@ -54,11 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!f) std::abort();
   if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
   std::fclose(f);
-  std::string args[] = {CompilerPath, SourcePath, "-o", OutputPath, "-O", "-C"};
+  int mode = static_cast<int>(size % 6);
+  std::string args[] = {CompilerPath, SourcePath, "-o", OutputPath, mode >= 4 ? "-O2" : "-O", "-C"};
   char* argv[6];
   for (int i = 0; i < 6; ++i) argv[i] = args[i].data();
-  static const int counts[4] = {4, 5, 5, 6};
-  int mode = static_cast<int>(size % 4);
+  static const int counts[6] = {4, 5, 5, 6, 5, 6};
   if (mode == 2) argv[4] = args[5].data();  // -C alone
   RunCompiler(counts[mode], argv);
   return 0;

@@ -17,6 +17,7 @@ const char* const Usage =
     "\t-o FILE     write the executable to FILE (default: file.exe beside file.pas)\n"
     "\t-O          optimise the generated code\n"
     "\t-Ol         as -O, and drop the literals of routines left out\n"
+    "\t-O2         -O and more: conditions as jumps, CASE tables, WHILE tested at the end\n"
     "\t-C          add run-time checks to the generated code\n"
     "\t-g          write debug information to file.dbg beside the executable\n"
     "\t--positions errors give the line and column of their token: file(line,column)\n"
