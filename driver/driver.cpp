@@ -62,7 +62,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     else if (a == "--") optionsEnded = true;
     else if (a == "-O") OptimizeCode = true;
     else if (a == "-Ol") OptimizeCode = TrimLiterals = true;
-    else if (a == "-O2") OptimizeCode = OptimizeMore = true;
+    else if (a == "-O2") OptimizeCode = OptimizeMore = TrimLiterals = true;
     else if (a == "-C") RuntimeChecks = true;
     else if (a == "-g") DebugInfoWanted = true;
     else if (a == "--positions") ExactPositions = true;
