@@ -4,6 +4,7 @@
 #include "codegen/checks.h"
 #include "codegen/ops.h"
 #include "parser/openarrays.h"
+#include "parser/files.h"
 #include "parser/parser.h"
 #include "parser/strings.h"
 #include "scanner/scanner.h"
@@ -225,6 +226,7 @@ void CompileFactor(uint8_t& type) {
     case FunctionIdent:
       if (e->PredefProcNum != 0) {
         CompilePredefinedFunction(e->PredefProcNum, type);
+      } else if (CompileUnitFileCall(e, true, type)) {
       } else {
         NextToken();
         CompileActualParameters(e);
