@@ -245,9 +245,12 @@ void KeepAddress(int slotsAbove) {
   EmitBytes({0x66, 0x50});
 }
 
-void CheckStoredRange(int32_t low, int32_t high) {
+void CheckStoredRange(int32_t low, int32_t high, int size) {
   if (!ChecksActive()) return;
-  EmitBytes({0x5E, 0x07, 0x66, 0x26, 0x8B, 0x04});  // pop si; pop es; mov eax,es:[si]
+  EmitBytes({0x5E, 0x07});  // pop si; pop es
+  if (size == 1) EmitBytes({0x66, 0x26, 0x0F, 0xB6, 0x04});       // movzx eax,byte es:[si]
+  else if (size == 2) EmitBytes({0x66, 0x26, 0x0F, 0xB7, 0x04});  // movzx eax,word es:[si]
+  else EmitBytes({0x66, 0x26, 0x8B, 0x04});                       // mov eax,es:[si]
   CompareRange(low, high);
 }
 

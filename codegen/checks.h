@@ -25,7 +25,8 @@ void CheckIndexAgainst();
 // CheckStoredRange pops the copy and fails with 201 unless the 4-byte value
 // there lies in the range (ES, SI lost).
 void KeepAddress(int slotsAbove);
-void CheckStoredRange(int32_t low, int32_t high);
+// size 1 or 2: an enumeration's value, loaded without sign.
+void CheckStoredRange(int32_t low, int32_t high, int size = 4);
 void CheckNil();                             // 204 for a NIL pointer
 void CheckDivisor();                         // 200 for a zero divisor
 // 201 unless the FOR counter's bounds fit its subrange, when the loop runs:

@@ -32,10 +32,18 @@ TYPE
   _PSMALL = ^SMALLINT;
   _PSHORT = ^SHORTINT;
   { Multi-precision natural number: cell 0 holds the count n of limbs,
-    cells 1..n the limbs, lowest first, top limb non-zero.  The limbs are
-    16-bit for READREAL (600 bits cover the largest value it builds) and
-    of four decimal digits for WRITEREAL. }
+    cells 1..n the limbs of four decimal digits, lowest first, top limb
+    non-zero. }
   _BIG = ARRAY [0..40] OF INTEGER;
+  { Decimal digits of a number, the first significant one in cell 1: cell
+    I holds the digit of place E - I, E being given with it.  Cell 0 is 0,
+    room for a carry, and so is every cell after the last digit (cell 128
+    always, so that a scan may look at it). }
+  _DIGS = ARRAY [0..128] OF SHORTINT;
+  { The text of a number: a REAL has at most 192 characters (39 digits
+    before the point, 150 after it), an INTEGER 11. }
+  _RTEXT = ARRAY [0..199] OF CHAR;
+  _ITEXT = ARRAY [0..11] OF CHAR;
   { The register record of INTR, for the library modules.  DI set to 0
     leaves EDI as it is whenever it holds a TEXT value (see above). }
   _REGS = RECORD AX, BX, CX, DX, DI, SI, DS, FL: INTEGER END;
@@ -128,20 +136,29 @@ BEGIN
   IF B <> 0 THEN WRITESTRING(F, 4, 'TRUE') ELSE WRITESTRING(F, 5, 'FALSE')
 END;
 
-PROCEDURE WRITEINT(F, ZERO, X: INTEGER);
-VAR B: ARRAY [0..11] OF CHAR; U, Q, I: INTEGER;
+{ The decimal text of X in B[I..11], I the result: for WRITE, the field
+  widths and the modules. }
+FUNCTION _INTCHARS(X: INTEGER; VAR B: _ITEXT): INTEGER;
+VAR U, Q, I: INTEGER;
 BEGIN
   U := X;
   IF X < 0 THEN U := -X;
-  I := 11;
+  I := 12;
   { U is taken as unsigned, so that -2147483648 needs no case of its own. }
   REPEAT
     Q := (U SHR 1) DIV 5;
-    B[I] := CHR(48 + U - Q * 10);
-    U := Q; DEC(I)
+    DEC(I); B[I] := CHR(48 + U - Q * 10);
+    U := Q
   UNTIL U = 0;
-  IF X < 0 THEN BEGIN B[I] := '-'; DEC(I) END;
-  _WR(F, @B[I + 1], 11 - I)
+  IF X < 0 THEN BEGIN DEC(I); B[I] := #45 END;
+  _INTCHARS := I
+END;
+
+PROCEDURE WRITEINT(F, ZERO, X: INTEGER);
+VAR B: _ITEXT; I: INTEGER;
+BEGIN
+  I := _INTCHARS(X, B);
+  _WR(F, @B[I], 12 - I)
 END;
 
 PROCEDURE WRITEPOINTER(F, ZERO, P: INTEGER);
@@ -788,84 +805,12 @@ BEGIN
   _SHUT(P, INTEGER(F))
 END;
 
-{ Binary numbers for READREAL: A := A * BASE^N + ADD, ADD below 32768
-  unless A is 0. }
-PROCEDURE _BNMUL(VAR A: _BIG; BASE, N, ADD: INTEGER);
-VAR I, T, CH, CY, LAST: INTEGER;
-BEGIN
-  REPEAT
-    { As many factors at once as keep a limb product below 2^31. }
-    CH := 1;
-    WHILE (N > 0) AND (CH * BASE <= 32768) DO BEGIN CH := CH * BASE; DEC(N) END;
-    CY := 0;
-    IF N = 0 THEN CY := ADD;
-    LAST := A[0];
-    FOR I := 1 TO LAST DO BEGIN
-      T := A[I] * CH + CY;
-      A[I] := T AND $FFFF; CY := T SHR 16
-    END;
-    WHILE CY <> 0 DO BEGIN
-      INC(A[0]); A[A[0]] := CY AND $FFFF; CY := CY SHR 16
-    END
-  UNTIL N = 0
-END;
+{ REALs as text and back, exactly: every conversion works on the decimal
+  digits of a single's exact value, or of a point halfway between two
+  singles, which _DIGITS gives.  No quoted literals here, so that a
+  program keeps its data segment. }
 
-{ A := A + K * B for -8192 <= K <= 10; the result must not be negative. }
-PROCEDURE _BNADD(VAR A: _BIG; K: INTEGER; CONST B: _BIG);
-VAR I, T, CY, N: INTEGER;
-BEGIN
-  N := B[0];
-  WHILE A[0] < N DO BEGIN INC(A[0]); A[A[0]] := 0 END;
-  N := A[0]; CY := 0;
-  FOR I := 1 TO N DO BEGIN
-    { The offset keeps T positive, so that SHR works as a floor. }
-    T := A[I] + CY + 536936448;
-    IF I <= B[0] THEN T := T + K * B[I];
-    A[I] := T AND $FFFF; CY := (T SHR 16) - 8193
-  END;
-  IF CY > 0 THEN BEGIN INC(A[0]); A[A[0]] := CY END;
-  WHILE (A[A[0]] = 0) AND (A[0] > 0) DO DEC(A[0])
-END;
-
-{ The sign of A + K * B - L * C, for -2 <= K <= 2 and 0 <= L <= 10. }
-FUNCTION _BNCMP(CONST A: _BIG; K: INTEGER; CONST B: _BIG; L: INTEGER; CONST C: _BIG): INTEGER;
-VAR I, N, T, CY, NZ: INTEGER;
-BEGIN
-  N := A[0];
-  IF B[0] > N THEN N := B[0];
-  IF C[0] > N THEN N := C[0];
-  CY := 0; NZ := 0;
-  FOR I := 1 TO N DO BEGIN
-    T := CY + $100000;
-    IF I <= A[0] THEN T := T + A[I];
-    IF I <= B[0] THEN T := T + K * B[I];
-    IF I <= C[0] THEN T := T - L * C[I];
-    NZ := NZ OR (T AND $FFFF); CY := (T SHR 16) - 16
-  END;
-  IF CY < 0 THEN _BNCMP := -1
-  ELSE IF (CY > 0) OR (NZ <> 0) THEN _BNCMP := 1
-  ELSE _BNCMP := 0
-END;
-
-{ R := R mod S, giving R div S, for R < 4096 * S: a quotient guessed from
-  the top limbs, one too small at worst, then made exact. }
-FUNCTION _BNDIV(VAR R: _BIG; CONST S: _BIG): INTEGER;
-VAR I, N, D: INTEGER; RR, SS: REAL;
-BEGIN
-  N := S[0]; RR := 0; SS := 0;
-  FOR I := N + 1 DOWNTO N - 2 DO BEGIN
-    RR := RR * 65536.0; SS := SS * 65536.0;
-    IF (I >= 1) AND (I <= R[0]) THEN RR := RR + R[I];
-    IF (I >= 1) AND (I <= N) THEN SS := SS + S[I]
-  END;
-  D := TRUNC(RR / SS) - 1;
-  IF D < 0 THEN D := 0;
-  IF D > 0 THEN _BNADD(R, -D, S);
-  WHILE _BNCMP(R, 0, R, 1, S) >= 0 DO BEGIN _BNADD(R, -1, S); INC(D) END;
-  _BNDIV := D
-END;
-
-{ Decimal numbers for WRITEREAL, in limbs of four digits: A := INIT * C^N. }
+{ A := INIT * C^N, in limbs of four decimal digits. }
 PROCEDURE _DMUL(VAR A: _BIG; C, N, INIT: INTEGER);
 VAR I, T, CH, CY, LAST: INTEGER;
 BEGIN
@@ -884,138 +829,231 @@ BEGIN
   UNTIL (N = 0) AND (CY = 0)
 END;
 
-{ A := KX * X + KY * Y for -99 <= KX, KY <= 8192; A may be X or Y; the
-  result must not be negative. }
-PROCEDURE _DLIN(VAR A: _BIG; CONST X: _BIG; KX: INTEGER; CONST Y: _BIG; KY: INTEGER);
-VAR I, N, T, CY: INTEGER;
+{ The digits of M * 2^E2 (M below 2^26) into D; the result is the place
+  of D[0].  For E2 < 0 the number is M * 5^-E2 * 10^E2. }
+FUNCTION _DIGITS(M, E2: INTEGER; VAR D: _DIGS): INTEGER;
+VAR A: _BIG; I, J, K, L, N: INTEGER;
 BEGIN
-  N := X[0];
-  IF Y[0] > N THEN N := Y[0];
-  CY := 0;
-  FOR I := 1 TO N DO BEGIN
-    T := CY + 1000000;
-    IF I <= X[0] THEN T := T + KX * X[I];
-    IF I <= Y[0] THEN T := T + KY * Y[I];
-    A[I] := T MOD 10000; CY := T DIV 10000 - 100
+  IF E2 < 0 THEN _DMUL(A, 5, -E2, M) ELSE BEGIN _DMUL(A, 2, E2, M); E2 := 0 END;
+  { L: the number of A's digits, which go to D[1..L] }
+  L := A[0] * 4;
+  IF L > 0 THEN BEGIN
+    N := A[A[0]];
+    WHILE N < 1000 DO BEGIN N := N * 10; DEC(L) END
   END;
-  WHILE CY > 0 DO BEGIN INC(N); A[N] := CY MOD 10000; CY := CY DIV 10000 END;
-  A[0] := N;
-  WHILE (A[A[0]] = 0) AND (A[0] > 0) DO DEC(A[0])
-END;
-
-{ Digit J of X, counted from 0 at the units. }
-FUNCTION _DDIG(CONST X: _BIG; J: INTEGER): INTEGER;
-VAR D: INTEGER;
-BEGIN
-  D := 0;
-  IF J DIV 4 < X[0] THEN BEGIN
-    D := X[J DIV 4 + 1]; J := J MOD 4;
-    WHILE J > 0 DO BEGIN D := D DIV 10; DEC(J) END;
-    D := D MOD 10
+  FILLCHAR(D, 129, 0);
+  I := L;
+  FOR J := 1 TO A[0] DO BEGIN
+    N := A[J];
+    FOR K := 1 TO 4 DO
+      IF I > 0 THEN BEGIN D[I] := N MOD 10; N := N DIV 10; DEC(I) END
   END;
-  _DDIG := D
+  _DIGITS := L + E2
 END;
 
-{ The place of the lowest non-zero digit of X, which must not be 0. }
-FUNCTION _DLOW(CONST X: _BIG): INTEGER;
-VAR I, D, J: INTEGER;
+{ D rounded to its cells up to K, ties to even: up above a half, and at
+  a half when the last digit kept is odd; or, for UNIT 1, one added in
+  cell K.  A carry may reach cell 0. }
+PROCEDURE _DROUND(VAR D: _DIGS; K, UNIT: INTEGER);
+VAR I: INTEGER; UP: BOOLEAN;
 BEGIN
-  I := 1;
-  WHILE X[I] = 0 DO INC(I);
-  D := X[I]; J := I * 4 - 4;
-  WHILE D MOD 10 = 0 DO BEGIN D := D DIV 10; INC(J) END;
-  _DLOW := J
-END;
-
-{ The shortest digit string that reads back as X, the one nearest to X
-  among those (ties to an even last digit), in fixed notation for decimal
-  exponents -5 to 6, else in scientific notation.  X = 4M * 2^-N lies
-  between its neighbours' halfway points (4M - FM) * 2^-N and
-  (4M + 2) * 2^-N, which round to X too when M is even.  Times 10^N (when
-  N > 0) all three are integers V, MM and PP, whose decimal digits give the
-  answer: the fewest leading digits that some number between the halfway
-  points has. }
-PROCEDURE WRITEREAL(F, ZERO: INTEGER; X: REAL);
-VAR
-  PX: _PINT;
-  BITS, EXPF, M, N, FM, J, A, B, LOWB, HIB, VR, D, K, ND, E, LM, LP, LV, P, Q, SH, LO, HI: INTEGER;
-  INCL, UP: BOOLEAN;
-  U, T, V, MM, PP: _BIG;
-  DG: ARRAY [0..11] OF SHORTINT;
-  CH: ARRAY [0..23] OF CHAR;
-BEGIN
-  PX := @X; BITS := PX^;
-  EXPF := (BITS SHR 23) AND 255;
-  M := BITS AND $7FFFFF;
-  IF EXPF = 255 THEN BEGIN
-    IF M <> 0 THEN WRITESTRING(F, 3, 'NaN')
-    ELSE IF BITS < 0 THEN WRITESTRING(F, 4, '-Inf')
-    ELSE WRITESTRING(F, 3, 'Inf')
-  END
-  ELSE BEGIN
-    VR := 0; K := 0;
-    IF (EXPF <> 0) OR (M <> 0) THEN BEGIN
-      FM := 2;
-      IF (M = 0) AND (EXPF > 1) THEN FM := 1;  { the gap below is half as wide }
-      IF EXPF = 0 THEN N := 151
-      ELSE BEGIN M := M + $800000; N := 152 - EXPF END;
-      INCL := (M AND 1) = 0;
-      { U is the unit 2^-N, times 10^N }
-      IF N > 0 THEN _DMUL(U, 5, N, 1) ELSE BEGIN _DMUL(U, 2, -N, 1); N := 0 END;
-      _DLIN(T, U, (4 * M) DIV 8192, U, 0);
-      _DLIN(V, T, 8192, U, (4 * M) MOD 8192);
-      _DLIN(MM, V, 1, U, -FM);
-      _DLIN(PP, V, 1, U, 2);
-      LM := _DLOW(MM); LP := _DLOW(PP); LV := _DLOW(V);
-      J := PP[0] * 4; D := PP[PP[0]];
-      WHILE D < 1000 DO BEGIN D := D * 10; DEC(J) END;
-      { The leading digits of MM, PP and V down to place J are A, B, VR;
-        LOWB..HIB are the numbers of as many digits between the halfway
-        points. }
-      A := 0; B := 0;
-      REPEAT
-        DEC(J);
-        A := A * 10 + _DDIG(MM, J); B := B * 10 + _DDIG(PP, J); VR := VR * 10 + _DDIG(V, J);
-        LOWB := A + 1; HIB := B;
-        IF INCL THEN BEGIN IF LM >= J THEN LOWB := A END
-        ELSE IF LP >= J THEN HIB := B - 1
-      UNTIL LOWB <= HIB;
-      { VR rounded to nearest, ties to even, then into the interval }
-      D := 0;
-      IF J > 0 THEN D := _DDIG(V, J - 1);
-      UP := D > 5;
-      IF D = 5 THEN UP := (LV < J - 1) OR ((VR AND 1) = 1);
-      IF UP THEN INC(VR);
-      IF VR < LOWB THEN INC(VR);
-      K := J - N;
-      WHILE VR MOD 10 = 0 DO BEGIN VR := VR DIV 10; INC(K) END
+  IF (K >= 0) AND (K < 127) THEN BEGIN
+    UP := (D[K + 1] > 5) OR (UNIT = 1);
+    IF D[K + 1] = 5 THEN BEGIN
+      I := K + 2;
+      WHILE (I < 128) AND (D[I] = 0) DO INC(I);
+      UP := (I < 128) OR ((D[K] AND 1) = 1)
     END;
-    { DG[0] is the last digit, its place value 10^K; E is the first's. }
-    ND := 0;
-    REPEAT DG[ND] := VR MOD 10; VR := VR DIV 10; INC(ND) UNTIL VR = 0;
-    E := K + ND - 1;
-    J := 0;
-    IF BITS < 0 THEN BEGIN CH[0] := '-'; J := 1 END;
-    SH := E;
-    IF (E >= -5) AND (E < 7) THEN SH := 0;
-    { Places P = HI..LO of the digits shifted by 10^-SH, with at least one
-      digit on each side of the point. }
-    HI := E - SH; IF HI < 0 THEN HI := 0;
-    LO := K - SH; IF LO > -1 THEN LO := -1;
-    FOR P := HI DOWNTO LO DO BEGIN
-      Q := P + SH - K;
-      IF (Q >= 0) AND (Q < ND) THEN CH[J] := CHR(48 + DG[Q]) ELSE CH[J] := '0';
-      INC(J);
-      IF P = 0 THEN BEGIN CH[J] := '.'; INC(J) END
+    FILLCHAR(D[K + 1], 127 - K, 0);
+    IF UP THEN BEGIN
+      WHILE D[K] = 9 DO BEGIN D[K] := 0; DEC(K) END;
+      D[K] := D[K] + 1
+    END
+  END
+END;
+
+{ The sign of A - B, with exponents EA and EB: cell by cell when these
+  are equal, else by them, the first digits being in cell 1. }
+FUNCTION _DCMP(CONST A: _DIGS; EA: INTEGER; CONST B: _DIGS; EB: INTEGER): INTEGER;
+VAR I: INTEGER;
+BEGIN
+  I := 0;
+  WHILE (I < 128) AND (A[I] = B[I]) DO INC(I);
+  I := A[I] - B[I];
+  IF EA <> EB THEN I := EA - EB;
+  _DCMP := I
+END;
+
+{ The digits of the finite single with bits BITS, whose sign is ignored,
+  into DG, the place of DG[0] the result: V = 4M * 2^E2. }
+FUNCTION _RDIGITS(BITS: INTEGER; VAR DG: _DIGS; VAR M, E2: INTEGER): INTEGER;
+BEGIN
+  E2 := (BITS SHR 23) AND 255;
+  M := BITS AND $7FFFFF;
+  IF E2 = 0 THEN E2 := -151 ELSE BEGIN M := M + $800000; E2 := E2 - 152 END;
+  _RDIGITS := _DIGITS(4 * M, E2, DG)
+END;
+
+{ The text of the single with bits BITS into T, its length the result:
+  NaN, Inf or -Inf, or the sign and the digits of DG (exponent E) shifted
+  by 10^-SH at places down to LO (below -1 for decimals), from the first
+  digit or the units, with a point after the units when LO < 0 and an
+  exponent of two digits or more when SH is not 0. }
+FUNCTION _PUTREAL(BITS: INTEGER; CONST DG: _DIGS; E, SH, LO: INTEGER; VAR T: _RTEXT): INTEGER;
+VAR J, M, P, C: INTEGER;
+
+  PROCEDURE PUT(C: INTEGER);
+  BEGIN T[J] := CHR(C); INC(J) END;
+
+BEGIN
+  J := 0;
+  M := BITS AND $7FFFFFFF;
+  IF (BITS < 0) AND (M <= $7F800000) THEN PUT(45);
+  IF M > $7F800000 THEN BEGIN PUT(78); PUT(97); PUT(78) END
+  ELSE IF M = $7F800000 THEN BEGIN PUT(73); PUT(110); PUT(102) END
+  ELSE BEGIN
+    P := E - 1 - SH;
+    IF DG[0] <> 0 THEN P := E - SH;
+    IF P < 0 THEN P := 0;
+    FOR P := P DOWNTO LO DO BEGIN
+      { cell C, or cell 128, which is 0, outside the cells }
+      C := E - P - SH;
+      IF (C < 0) OR (C > 128) THEN C := 128;
+      PUT(48 + DG[C]);
+      IF (P = 0) AND (LO < 0) THEN PUT(46)
     END;
     IF SH <> 0 THEN BEGIN
-      CH[J] := 'E';
-      IF E < 0 THEN BEGIN CH[J + 1] := '-'; E := -E END ELSE CH[J + 1] := '+';
-      CH[J + 2] := CHR(48 + E DIV 10); CH[J + 3] := CHR(48 + E MOD 10);
-      J := J + 4
+      PUT(69);
+      IF SH < 0 THEN BEGIN PUT(45); SH := -SH END ELSE PUT(43);
+      PUT(48 + SH DIV 10); PUT(48 + SH MOD 10)
+    END
+  END;
+  _PUTREAL := J
+END;
+
+{ WRITE's text of the single with bits BITS into T, its length the
+  result: the shortest digits that read back, the nearest to the value
+  among those (ties to an even last digit), in fixed notation for decimal
+  exponents -5 to 6, else in scientific notation, at least one digit on
+  each side of the point.  The single's neighbours' halfway points
+  V - FM * 2^E2 and V + 2 * 2^E2 round to it too when M is even; the text
+  is V rounded to the fewest digits that fall between them, or the number
+  one unit above that when V's rounding falls below. }
+FUNCTION _SHORTCHARS(BITS: INTEGER; VAR T: _RTEXT): INTEGER;
+VAR
+  M, E2, FM, N, I, E, EL, EU, SH, LO, A, B: INTEGER;
+  INCL, OK: BOOLEAN;
+  DG, DV, DL, DU: _DIGS;
+BEGIN
+  SH := 0; LO := -1; E := 1;
+  FILLCHAR(DG, 129, 0);
+  IF ((BITS AND $7F800000) <> $7F800000) AND ((BITS AND $7FFFFFFF) <> 0) THEN BEGIN
+    E := _RDIGITS(BITS, DG, M, E2);
+    FM := 2;
+    IF (M = $800000) AND (E2 > -151) THEN FM := 1;   { the gap below is half as wide }
+    INCL := (M AND 1) = 0;
+    EL := _DIGITS(4 * M - FM, E2, DL);
+    EU := _DIGITS(4 * M + 2, E2, DU);
+    DV := DG;
+    { No number of fewer digits than the halfway points have in common
+      lies between them, but for the lower one itself. }
+    N := 0;
+    IF EL = EU THEN BEGIN
+      WHILE DL[N] = DU[N] DO INC(N);
+      I := N;
+      WHILE (I < 128) AND (DL[I] = 0) DO INC(I);
+      IF INCL AND (I = 128) THEN REPEAT DEC(N) UNTIL DL[N] <> 0;
+      DEC(N)
     END;
-    _WR(F, @CH, J)
-  END
+    OK := FALSE;
+    REPEAT
+      INC(N);
+      DG := DV;
+      _DROUND(DG, N, 0);
+      FOR I := 1 TO 2 DO
+        IF NOT OK THEN BEGIN
+          A := _DCMP(DG, E, DL, EL); B := _DCMP(DG, E, DU, EU);
+          OK := ((A > 0) OR INCL AND (A = 0)) AND ((B < 0) OR INCL AND (B = 0));
+          IF NOT OK THEN _DROUND(DG, N, 1)
+        END
+    UNTIL OK;
+    { Scientific notation, digits shifted by 10^-SH, unless the first
+      digit's place is -5 to 6; the last digit is in cell I, N at most. }
+    I := N + 1;
+    REPEAT DEC(I) UNTIL DG[I] <> 0;
+    A := E - 1;
+    IF DG[0] <> 0 THEN A := E;
+    IF (A < -5) OR (A > 6) THEN SH := A;
+    LO := E - I - SH; IF LO > -1 THEN LO := -1
+  END;
+  _SHORTCHARS := _PUTREAL(BITS, DG, E, SH, LO, T)
+END;
+
+{ The text of the single with bits BITS in fixed notation with D (0 to
+  150) decimals, no point for 0, rounded from the exact value to nearest,
+  ties to even, into T; its length the result. }
+FUNCTION _FIXCHARS(BITS, D: INTEGER; VAR T: _RTEXT): INTEGER;
+VAR M, E2, E: INTEGER; DG: _DIGS;
+BEGIN
+  E := _RDIGITS(BITS, DG, M, E2);
+  _DROUND(DG, E + D, 0);
+  _FIXCHARS := _PUTREAL(BITS, DG, E, 0, -D, T)
+END;
+
+{ The sign of 0.DG * 10^P10 (DG[1] not 0) less the point halfway between
+  the single with bits B (positive) and the next one up. }
+FUNCTION _HALFCMP(CONST DG: _DIGS; P10, B: INTEGER): INTEGER;
+VAR M, E: INTEGER; H: _DIGS;
+BEGIN
+  M := B AND $7FFFFF; E := B SHR 23;
+  IF E = 0 THEN E := -149 ELSE BEGIN M := M + $800000; E := E - 150 END;
+  E := _DIGITS(2 * M + 1, E - 1, H);
+  _HALFCMP := _DCMP(DG, P10, H, E)
+END;
+
+{ The bits of the single nearest to 0.DG * 10^P10 (DG[1] not 0), ties to
+  even, or -1 when that is beyond the largest single.  A guess from the
+  leading nine digits, off by a unit of the last place or two, moves to
+  the single whose halfway points enclose the value. }
+FUNCTION _DECBITS(CONST DG: _DIGS; P10: INTEGER): INTEGER;
+VAR B, I, C, K: INTEGER; R, P: REAL; PR: _PINT;
+BEGIN
+  B := 0;
+  IF P10 > 39 THEN B := -1                 { at least 1E39 }
+  ELSE IF P10 > -46 THEN BEGIN             { else below 1E-46: zero }
+    { The nine digits, exact, times 10^(P10 - 9) in steps of at most
+      10^10, each power exact. }
+    FOR I := 1 TO 9 DO B := B * 10 + DG[I];
+    R := B;
+    K := P10 - 9;
+    REPEAT
+      C := K;
+      IF C < -10 THEN C := -10;
+      IF C > 10 THEN C := 10;
+      P := 1;
+      FOR I := 1 TO ABS(C) DO P := P * 10;
+      IF C < 0 THEN R := R / P ELSE R := R * P;
+      K := K - C
+    UNTIL K = 0;
+    PR := @R; B := PR^;
+    IF B > $7F7FFFFF THEN B := $7F7FFFFF;
+    { Up while the value lies above the halfway point over B, else down
+      while it lies below the one under B; a tie goes to the even one. }
+    C := _HALFCMP(DG, P10, B);
+    IF (C > 0) OR (C = 0) AND ((B AND 1) = 1) THEN
+      REPEAT
+        INC(B); C := -1;
+        IF B < $7F800000 THEN C := _HALFCMP(DG, P10, B)
+      UNTIL (C < 0) OR (C = 0) AND ((B AND 1) = 0)
+    ELSE
+      REPEAT
+        C := 1;
+        IF B > 0 THEN C := _HALFCMP(DG, P10, B - 1);
+        IF (C < 0) OR (C = 0) AND ((B AND 1) = 1) THEN DEC(B) ELSE C := 2
+      UNTIL C = 2;
+    IF B = $7F800000 THEN B := -1
+  END;
+  _DECBITS := B
 END;
 
 { Reads [sign] digits [. [digits]] [E [sign] digits] and rounds the exact
@@ -1026,39 +1064,29 @@ END;
   one below the smallest subnormal rounds to zero. }
 PROCEDURE READREAL(F, ZERO: INTEGER; VAR X: REAL);
 VAR
-  C, D, K, P10, EX, ES, I, G, GN, EV, NB, Q, J, BITS: INTEGER;
-  NEG, STICKY: BOOLEAN;
-  DG: ARRAY [0..120] OF SHORTINT;
-  R, S: _BIG;
+  C, K, P10, EX, ES, BITS: INTEGER;
+  NEG, FRAC: BOOLEAN;
+  DG: _DIGS;
   PX: _PINT;
   IP: _PFILE;
-  LEAD: REAL;
 BEGIN
   IP := _INP(F);
   C := _RD(IP, F, 2);
   NEG := C = 45;
   IF (C = 45) OR (C = 43) THEN C := _RD(IP, F, 3);
   IF (C < 48) OR (C > 57) THEN _NUMERR;
-  { The value is 0.DG[0]DG[1]... * 10^P10, DG[0] non-zero. }
-  K := 0; P10 := 0; STICKY := FALSE;
-  WHILE (C >= 48) AND (C <= 57) DO BEGIN
-    D := C - 48;
-    IF (K > 0) OR (D > 0) THEN BEGIN
-      IF K < 120 THEN BEGIN DG[K] := D; INC(K) END
-      ELSE IF D > 0 THEN STICKY := TRUE;
-      INC(P10)
+  { The value is 0.DG[1]DG[2]... * 10^P10, DG[1] non-zero. }
+  FILLCHAR(DG, 129, 0);
+  K := 0; P10 := 0; FRAC := FALSE;
+  WHILE (C >= 48) AND (C <= 57) OR (C = 46) AND NOT FRAC DO BEGIN
+    IF C = 46 THEN FRAC := TRUE
+    ELSE IF (K = 0) AND (C = 48) THEN BEGIN IF FRAC THEN DEC(P10) END
+    ELSE BEGIN
+      IF K < 120 THEN BEGIN INC(K); DG[K] := C - 48 END
+      ELSE IF C > 48 THEN DG[121] := 1;
+      IF NOT FRAC THEN INC(P10)
     END;
     C := _RD(IP, F, 3)
-  END;
-  IF C = 46 THEN BEGIN
-    C := _RD(IP, F, 3);
-    WHILE (C >= 48) AND (C <= 57) DO BEGIN
-      D := C - 48;
-      IF (K = 0) AND (D = 0) THEN DEC(P10)
-      ELSE IF K < 120 THEN BEGIN DG[K] := D; INC(K) END
-      ELSE IF D > 0 THEN STICKY := TRUE;
-      C := _RD(IP, F, 3)
-    END
   END;
   IF (C = 69) OR (C = 101) THEN BEGIN
     C := _RD(IP, F, 3);
@@ -1076,238 +1104,45 @@ BEGIN
     P10 := P10 + ES * EX
   END;
   BITS := 0;
-  IF K > 0 THEN BEGIN
-    IF P10 > 39 THEN _NUMERR;          { at least 1E39 }
-    IF P10 > -46 THEN BEGIN            { else below 1E-46: zero }
-      IF STICKY THEN BEGIN DG[K] := 1; INC(K) END;
-      R[0] := 0; I := 0;
-      WHILE I < K DO BEGIN
-        G := 0; GN := 0;
-        WHILE (GN < 4) AND (I < K) DO BEGIN
-          G := G * 10 + DG[I]; INC(GN); INC(I)
-        END;
-        _BNMUL(R, 10, GN, G)
-      END;
-      S[0] := 0; _BNMUL(S, 1, 0, 1);
-      EX := P10 - K;
-      IF EX >= 0 THEN _BNMUL(R, 10, EX, 0) ELSE _BNMUL(S, 10, -EX, 0);
-      { Scale by a guess of the binary exponent, then make it exact:
-        S <= R < 2S, the value being R / S * 2^EV. }
-      LEAD := DG[0];
-      IF K > 1 THEN LEAD := LEAD + DG[1] * 0.1;
-      EV := TRUNC((P10 - 1) * 3.3219281 + LN(LEAD) * 1.442695);
-      IF EV >= 0 THEN _BNMUL(S, 2, EV, 0) ELSE _BNMUL(R, 2, -EV, 0);
-      WHILE _BNCMP(R, 0, R, 2, S) >= 0 DO BEGIN _BNMUL(S, 2, 1, 0); INC(EV) END;
-      WHILE _BNCMP(R, 0, R, 1, S) < 0 DO BEGIN _BNMUL(R, 2, 1, 0); DEC(EV) END;
-      IF EV > 127 THEN _NUMERR;
-      NB := 24;                        { mantissa bits; fewer for subnormals }
-      IF EV < -126 THEN NB := EV + 150;
-      IF NB >= 0 THEN BEGIN
-        { Q := the NB leading bits of R / S, in at most two steps of 12 }
-        Q := 0;
-        IF NB = 0 THEN _BNMUL(S, 2, 1, 0)
-        ELSE BEGIN
-          IF NB > 12 THEN BEGIN
-            _BNMUL(R, 2, NB - 13, 0);
-            Q := _BNDIV(R, S) * 4096;
-            _BNMUL(R, 2, 12, 0)
-          END
-          ELSE _BNMUL(R, 2, NB - 1, 0);
-          Q := Q + _BNDIV(R, S)
-        END;
-        { R / S is now the fraction below the last bit. }
-        J := _BNCMP(R, 1, R, 1, S);
-        IF (J > 0) OR ((J = 0) AND ((Q AND 1) = 1)) THEN INC(Q);
-        { A carry out of the mantissa lands in the exponent, as it should. }
-        IF NB = 24 THEN BITS := (EV + 126) * $800000 + Q ELSE BITS := Q;
-        IF BITS >= $7F800000 THEN _NUMERR
-      END
-    END
-  END;
+  IF K > 0 THEN BITS := _DECBITS(DG, P10);
+  IF BITS < 0 THEN _NUMERR;
   IF NEG THEN BITS := BITS OR $80000000;
   PX := @X; PX^ := BITS
 END;
 
 { Numbers as text, for the library modules (Strings' conversions, Crt's
-  screen output).  No quoted literals here either. }
+  screen output). }
 
 PROCEDURE _INTTEXT(N: INTEGER; VAR S: STRING);
-VAR B: ARRAY [0..11] OF CHAR; U, Q, I, K: INTEGER;
+VAR B: _ITEXT; I, K: INTEGER;
 BEGIN
-  U := N;
-  IF N < 0 THEN U := -N;
-  I := 11;
-  { U is taken as unsigned, so that -2147483648 needs no case of its own. }
-  REPEAT
-    Q := (U SHR 1) DIV 5;
-    B[I] := CHR(48 + U - Q * 10);
-    U := Q; DEC(I)
-  UNTIL U = 0;
-  IF N < 0 THEN BEGIN B[I] := #45; DEC(I) END;
+  I := _INTCHARS(N, B);
   K := 0;
-  FOR I := I + 1 TO 11 DO BEGIN S[K] := B[I]; INC(K) END;
+  WHILE I < 12 DO BEGIN S[K] := B[I]; INC(K); INC(I) END;
   S[K] := #0
 END;
 
-{ The decimal digits of the single with bits BITS, whose sign is ignored:
-  the value is V * 10^-SC, V in the limbs of the system unit's decimal
-  numbers.  Infinities and NaNs are left to the caller. }
-PROCEDURE _DECOF(BITS: INTEGER; VAR V: _BIG; VAR SC: INTEGER);
-VAR U: _BIG; EXPF, M: INTEGER;
-BEGIN
-  EXPF := (BITS SHR 23) AND 255;
-  M := BITS AND $7FFFFF;
-  IF EXPF = 0 THEN SC := 149 ELSE BEGIN M := M + $800000; SC := 150 - EXPF END;
-  IF SC > 0 THEN BEGIN
-    _DMUL(U, 5, SC, 1);
-    _DLIN(V, U, M DIV 8192, U, 0);
-    _DLIN(V, V, 8192, U, M MOD 8192)
-  END
-  ELSE BEGIN _DMUL(V, 2, -SC, M); SC := 0 END
-END;
-
-{ NaN, Inf or -Inf for the single with bits BITS, whose exponent is all
-  ones. }
-PROCEDURE _NANTEXT(BITS: INTEGER; VAR S: STRING);
-VAR J: INTEGER;
-BEGIN
-  J := 0;
-  IF ((BITS AND $7FFFFF) = 0) AND (BITS < 0) THEN BEGIN S[0] := #45; J := 1 END;
-  IF (BITS AND $7FFFFF) <> 0 THEN BEGIN S[0] := #78; S[1] := #97; S[2] := #78; S[3] := #0 END
-  ELSE BEGIN S[J] := #73; S[J + 1] := #110; S[J + 2] := #102; S[J + 3] := #0 END
-END;
-
-{ The text that WRITE gives for a REAL, built the same way: see the system
-  unit's WRITEREAL, whose steps and names this follows. }
+{ WRITE's text of X as a STRING. }
 PROCEDURE _SHORTREAL(X: REAL; VAR S: STRING);
-VAR
-  PX: _PINT;
-  BITS, EXPF, M, N, FM, J, A, B, LOWB, HIB, VR, D, K, ND, E, LM, LP, LV, P, Q, SH, LO, HI: INTEGER;
-  INCL, UP: BOOLEAN;
-  U, T, V, MM, PP: _BIG;
-  DG: ARRAY [0..11] OF SHORTINT;
+VAR PX: _PINT; T: _RTEXT; I, N: INTEGER;
 BEGIN
-  PX := @X; BITS := PX^;
-  EXPF := (BITS SHR 23) AND 255;
-  M := BITS AND $7FFFFF;
-  IF EXPF = 255 THEN _NANTEXT(BITS, S)
-  ELSE BEGIN
-    VR := 0; K := 0;
-    IF (EXPF <> 0) OR (M <> 0) THEN BEGIN
-      FM := 2;
-      IF (M = 0) AND (EXPF > 1) THEN FM := 1;
-      IF EXPF = 0 THEN N := 151
-      ELSE BEGIN M := M + $800000; N := 152 - EXPF END;
-      INCL := (M AND 1) = 0;
-      IF N > 0 THEN _DMUL(U, 5, N, 1) ELSE BEGIN _DMUL(U, 2, -N, 1); N := 0 END;
-      _DLIN(T, U, (4 * M) DIV 8192, U, 0);
-      _DLIN(V, T, 8192, U, (4 * M) MOD 8192);
-      _DLIN(MM, V, 1, U, -FM);
-      _DLIN(PP, V, 1, U, 2);
-      LM := _DLOW(MM); LP := _DLOW(PP); LV := _DLOW(V);
-      J := PP[0] * 4; D := PP[PP[0]];
-      WHILE D < 1000 DO BEGIN D := D * 10; DEC(J) END;
-      A := 0; B := 0;
-      REPEAT
-        DEC(J);
-        A := A * 10 + _DDIG(MM, J); B := B * 10 + _DDIG(PP, J); VR := VR * 10 + _DDIG(V, J);
-        LOWB := A + 1; HIB := B;
-        IF INCL THEN BEGIN IF LM >= J THEN LOWB := A END
-        ELSE IF LP >= J THEN HIB := B - 1
-      UNTIL LOWB <= HIB;
-      D := 0;
-      IF J > 0 THEN D := _DDIG(V, J - 1);
-      UP := D > 5;
-      IF D = 5 THEN UP := (LV < J - 1) OR ((VR AND 1) = 1);
-      IF UP THEN INC(VR);
-      IF VR < LOWB THEN INC(VR);
-      K := J - N;
-      WHILE VR MOD 10 = 0 DO BEGIN VR := VR DIV 10; INC(K) END
-    END;
-    ND := 0;
-    REPEAT DG[ND] := VR MOD 10; VR := VR DIV 10; INC(ND) UNTIL VR = 0;
-    E := K + ND - 1;
-    J := 0;
-    IF BITS < 0 THEN BEGIN S[0] := #45; J := 1 END;
-    SH := E;
-    IF (E >= -5) AND (E < 7) THEN SH := 0;
-    HI := E - SH; IF HI < 0 THEN HI := 0;
-    LO := K - SH; IF LO > -1 THEN LO := -1;
-    FOR P := HI DOWNTO LO DO BEGIN
-      Q := P + SH - K;
-      IF (Q >= 0) AND (Q < ND) THEN S[J] := CHR(48 + DG[Q]) ELSE S[J] := #48;
-      INC(J);
-      IF P = 0 THEN BEGIN S[J] := #46; INC(J) END
-    END;
-    IF SH <> 0 THEN BEGIN
-      S[J] := #69;
-      IF E < 0 THEN BEGIN S[J + 1] := #45; E := -E END ELSE S[J + 1] := #43;
-      S[J + 2] := CHR(48 + E DIV 10); S[J + 3] := CHR(48 + E MOD 10);
-      J := J + 4
-    END;
-    S[J] := #0
-  END
+  PX := @X;
+  N := _SHORTCHARS(PX^, T);
+  FOR I := 0 TO N - 1 DO S[I] := T[I];
+  S[N] := #0
 END;
 
-{ R in fixed notation with DECIMALS (0 or more) digits after the point,
-  the exact value rounded to nearest with ties to even.  Cut at 80
-  characters. }
+{ R in fixed notation with DECIMALS (0 or more, at most 80 taken) digits
+  after the point as a STRING, cut at 80 characters. }
 PROCEDURE _FIXEDREAL(R: REAL; Decimals: INTEGER; VAR S: STRING);
-VAR
-  PX: _PINT; V: _BIG;
-  BITS, SC, CUT, TOP, P, I, J, D, LOW: INTEGER;
-  UP: BOOLEAN;
-  DG: ARRAY [0..199] OF CHAR;
+VAR PX: _PINT; T: _RTEXT; I, N: INTEGER;
 BEGIN
-  PX := @R; BITS := PX^;
-  IF ((BITS SHR 23) AND 255) = 255 THEN _NANTEXT(BITS, S)
-  ELSE BEGIN
-    IF Decimals > 80 THEN Decimals := 80;
-    _DECOF(BITS, V, SC);
-    { Digits of V from place TOP down to CUT, the place of the last one
-      kept; the first is always a 0 that a carry may turn into a 1. }
-    CUT := SC - Decimals;
-    TOP := V[0] * 4;
-    IF TOP < CUT + Decimals THEN TOP := CUT + Decimals;     { at least "0." }
-    J := 0;
-    FOR P := TOP DOWNTO CUT DO BEGIN
-      IF P >= 0 THEN DG[J] := CHR(48 + _DDIG(V, P)) ELSE DG[J] := #48;
-      INC(J)
-    END;
-    { Round at CUT: up above a half, and at a half when the kept digit is odd. }
-    UP := FALSE;
-    IF CUT > 0 THEN BEGIN
-      D := _DDIG(V, CUT - 1);
-      UP := D > 5;
-      IF D = 5 THEN BEGIN
-        LOW := CUT - 1;
-        IF V[0] > 0 THEN LOW := _DLOW(V);
-        UP := (LOW < CUT - 1) OR ((ORD(DG[J - 1]) AND 1) = 1)
-      END
-    END;
-    I := J - 1;
-    WHILE UP DO BEGIN
-      IF DG[I] = #57 THEN BEGIN DG[I] := #48; DEC(I) END
-      ELSE BEGIN DG[I] := CHR(ORD(DG[I]) + 1); UP := FALSE END
-    END;
-    { Leading zeros go, down to the one before the point. }
-    I := 0;
-    WHILE (I < J - Decimals - 1) AND (DG[I] = #48) DO INC(I);
-    P := 0;
-    IF BITS < 0 THEN BEGIN S[0] := #45; P := 1 END;
-    WHILE (I < J) AND (P < 80) DO BEGIN
-      IF I = J - Decimals THEN BEGIN S[P] := #46; INC(P) END;
-      IF P < 80 THEN BEGIN S[P] := DG[I]; INC(P) END;
-      INC(I)
-    END;
-    S[P] := #0
-  END
-END;
-
-{ Fixed notation, or the text of WRITEREAL for a negative count. }
-PROCEDURE _REALTEXT(R: REAL; Decimals: INTEGER; VAR S: STRING);
-BEGIN
-  IF Decimals < 0 THEN _SHORTREAL(R, S) ELSE _FIXEDREAL(R, Decimals, S)
+  PX := @R;
+  IF Decimals > 80 THEN Decimals := 80;
+  N := _FIXCHARS(PX^, Decimals, T);
+  IF N > 80 THEN N := 80;
+  FOR I := 0 TO N - 1 DO S[I] := T[I];
+  S[N] := #0
 END;
 
 { Field widths, WRITE(x : W) and WRITE(r : W : D).  A field is the item's
@@ -1328,13 +1163,11 @@ BEGIN
 END;
 
 PROCEDURE _WRITEINTW(F, ZERO, X, W: INTEGER);
-VAR N, U: INTEGER;
+VAR B: _ITEXT; I: INTEGER;
 BEGIN
-  N := 1; U := X;
-  IF X < 0 THEN N := 2;
-  WHILE (U > 9) OR (U < -9) DO BEGIN U := U DIV 10; INC(N) END;
-  _WRITEPAD(F, W, N);
-  WRITEINT(F, 0, X)
+  I := _INTCHARS(X, B);
+  _WRITEPAD(F, W, 12 - I);
+  _WR(F, @B[I], 12 - I)
 END;
 
 PROCEDURE _WRITEBOOLW(F, ZERO, B, W: INTEGER);
@@ -1362,72 +1195,30 @@ END;
 {$C+}
 
 PROCEDURE _WRITEREALW(F, ZERO: INTEGER; X: REAL; W: INTEGER);
-VAR S: STRING;
-BEGIN _SHORTREAL(X, S); _WRITESTRW(F, 81, S, W) END;
-
-{ X in fixed notation with D decimals, rounded from its exact value to
-  nearest, ties to even.  V is the magnitude times 10^N, an integer; the
-  digits at places N - D and up are written, those below decide the
-  rounding. }
-PROCEDURE _WRITEREALF(F, ZERO: INTEGER; X: REAL; W, D: INTEGER);
-VAR
-  PX: _PINT;
-  BITS, M, N, C, DG, HI, P, J: INTEGER;
-  V, U: _BIG;
-  CH: ARRAY [0..63] OF CHAR;
-
-  PROCEDURE PUT(C: INTEGER);
-  BEGIN
-    IF J = 64 THEN BEGIN _WR(F, @CH, 64); J := 0 END;
-    CH[J] := CHR(C); INC(J)
-  END;
-
+VAR PX: _PINT; T: _RTEXT; N: INTEGER;
 BEGIN
-  PX := @X; BITS := PX^;
-  J := 0;
-  IF ((BITS SHR 23) AND 255) = 255 THEN BEGIN
-    { NaN, Inf or -Inf, as WRITE writes them }
-    IF (BITS AND $7FFFFF) <> 0 THEN BEGIN PUT(78); PUT(97); PUT(78) END
-    ELSE BEGIN
-      IF BITS < 0 THEN PUT(45);
-      PUT(73); PUT(110); PUT(102)
-    END;
-    _WRITEPAD(F, W, J);
-    _WR(F, @CH, J)
-  END
-  ELSE BEGIN
-    IF D < 0 THEN D := 0;
-    { _DECOF's V, made with one multiplication: M times 5^N or 2^-N }
-    M := BITS AND $7FFFFF; N := (BITS SHR 23) AND 255;
-    IF N = 0 THEN N := 149 ELSE BEGIN M := M + $800000; N := 150 - N END;
-    IF N > 0 THEN _DMUL(V, 5, N, M) ELSE BEGIN _DMUL(V, 2, -N, M); N := 0 END;
-    C := N - D;
-    IF (C > 0) AND (V[0] > 0) THEN BEGIN
-      DG := _DDIG(V, C - 1);
-      IF (DG > 5) OR ((DG = 5) AND ((_DLOW(V) < C - 1) OR ((_DDIG(V, C) AND 1) = 1))) THEN BEGIN
-        _DMUL(U, 10, C, 1);
-        _DLIN(V, V, 1, U, 1)
-      END
-    END;
-    { HI: the place of the first digit written, the units at least }
-    HI := N;
-    IF V[0] > 0 THEN BEGIN
-      P := V[V[0]]; HI := V[0] * 4 - 4;
-      WHILE P >= 10 DO BEGIN P := P DIV 10; INC(HI) END;
-      IF HI < N THEN HI := N
-    END;
-    J := HI - N + 1;
-    IF D > 0 THEN J := J + D + 1;
-    IF BITS < 0 THEN INC(J);
-    _WRITEPAD(F, W, J);
-    J := 0;
-    IF BITS < 0 THEN PUT(45);
-    FOR P := HI DOWNTO N - D DO BEGIN
-      IF P = N - 1 THEN PUT(46);
-      IF P >= 0 THEN PUT(48 + _DDIG(V, P)) ELSE PUT(48)
-    END;
-    _WR(F, @CH, J)
-  END
+  PX := @X;
+  N := _SHORTCHARS(PX^, T);
+  _WRITEPAD(F, W, N);
+  _WR(F, @T, N)
+END;
+
+PROCEDURE WRITEREAL(F, ZERO: INTEGER; X: REAL);
+BEGIN _WRITEREALW(F, 0, X, 0) END;
+
+{ Past 150 decimals every digit is a 0, the exact value having no more. }
+PROCEDURE _WRITEREALF(F, ZERO: INTEGER; X: REAL; W, D: INTEGER);
+VAR PX: _PINT; T: _RTEXT; N, Z: INTEGER;
+BEGIN
+  PX := @X;
+  Z := 0;
+  IF D < 0 THEN D := 0;
+  IF D > 150 THEN BEGIN Z := D - 150; D := 150 END;
+  N := _FIXCHARS(PX^, D, T);
+  IF T[N - 1] > #57 THEN Z := 0;           { NaN, Inf }
+  _WRITEPAD(F, W, N + Z);
+  _WR(F, @T, N);
+  WHILE Z > 0 DO BEGIN WRITECH(F, 0, 48); DEC(Z) END
 END;
 
 { String expressions.  Strings end at their first zero character; these
@@ -1468,6 +1259,79 @@ BEGIN
   IF A[I] = B[I] THEN _STRCMP := 0
   ELSE IF A[I] < B[I] THEN _STRCMP := -1
   ELSE _STRCMP := 1
+END;
+{$C+}
+
+{ The name of value V of an enumeration, from the table of its names that
+  the compiler places: each ends in a zero byte, and an empty name ends the
+  table, which is what a value beyond the last gets. }
+{$C-}
+FUNCTION _ENUMNAME(V: INTEGER; CONST T: STRING): POINTER;
+VAR I: INTEGER;
+BEGIN
+  I := 0;
+  IF V < 0 THEN V := 65536;
+  WHILE (V > 0) AND (T[I] <> #0) DO BEGIN
+    WHILE T[I] <> #0 DO INC(I);
+    INC(I);
+    DEC(V)
+  END;
+  _ENUMNAME := @T[I]
+END;
+{$C+}
+
+{ Sets.  A set stores the bytes LO..HI of the bit map of the values 0..255
+  (bit V AND 7 of byte V SHR 3); the compiler passes each set's address
+  and describes its bytes by LO + 32 * HI in ten bits of INFO.  Bytes
+  outside a set's own count as 0.  The compiler does the operations
+  itself; these store a set into a type of fewer elements under -C. }
+{$C-}
+{ The bits of byte K of the bit map that lie in LO..HI, RANGE being
+  LO + 256 * HI. }
+FUNCTION _SETMASK(K, RANGE: INTEGER): INTEGER;
+VAR L, H: INTEGER;
+BEGIN
+  L := (RANGE AND 255) - K * 8;
+  H := (RANGE SHR 8) - K * 8;
+  IF L < 0 THEN L := 0;
+  IF H > 7 THEN H := 7;
+  IF L > H THEN _SETMASK := 0
+  ELSE _SETMASK := (2 SHL H - 1) AND NOT (1 SHL L - 1)
+END;
+
+{ D := A for a set type D whose elements are LO..HI (RANGE), INFO
+  describing A, then D: elements of A outside LO..HI are left out, and the
+  result is 1 if there were any (the compiler checks it with -C), else 0. }
+FUNCTION _SETCONV(CONST A: STRING; VAR D: STRING; INFO, RANGE: INTEGER): INTEGER;
+VAR K, X, ALO, AHI, DLO, BAD: INTEGER;
+BEGIN
+  ALO := INFO AND 31; AHI := (INFO SHR 5) AND 31;
+  DLO := (INFO SHR 10) AND 31;
+  BAD := 0;
+  FOR K := ALO TO AHI DO
+    IF ORD(A[K - ALO]) AND NOT _SETMASK(K, RANGE) <> 0 THEN BAD := 1;
+  FOR K := DLO TO (INFO SHR 15) AND 31 DO BEGIN
+    X := 0;
+    IF K >= ALO THEN IF K <= AHI THEN X := ORD(A[K - ALO]);
+    D[K - DLO] := CHR(X AND _SETMASK(K, RANGE))
+  END;
+  _SETCONV := BAD
+END;
+
+{ The same for an assignment, whose destination comes first. }
+FUNCTION _SETSTORE(VAR D: STRING; CONST A: STRING; INFO, RANGE: INTEGER): INTEGER;
+BEGIN _SETSTORE := _SETCONV(A, D, (INFO SHR 10) + (INFO AND 1023) SHL 10, RANGE) END;
+
+{ Adds FIRST..LAST to D, leaving out what lies beyond D's bytes. }
+PROCEDURE _SETRANGE(VAR D: STRING; FIRST, LAST, INFO: INTEGER);
+VAR K, LO: INTEGER;
+BEGIN
+  LO := (INFO AND 31) * 8;
+  IF FIRST < LO THEN FIRST := LO;
+  K := ((INFO SHR 5) AND 31) * 8 + 7;
+  IF LAST > K THEN LAST := K;
+  FOR K := FIRST TO LAST DO
+    D[K SHR 3 - LO SHR 3] := CHR(ORD(D[K SHR 3 - LO SHR 3]) OR 1 SHL (K AND 7))
 END;
 {$C+}
 

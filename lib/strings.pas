@@ -182,7 +182,9 @@ END;
   rounded to nearest with ties to even; a negative count gives the text of
   WRITE.  Cut at 80 characters. }
 PROCEDURE RealToStr(R: REAL; Decimals: INTEGER; VAR S: STRING);
-BEGIN _REALTEXT(R, Decimals, S) END;
+BEGIN
+  IF Decimals < 0 THEN _SHORTREAL(R, S) ELSE _FIXEDREAL(R, Decimals, S)
+END;
 
 { [blanks] [sign] digits [. [digits]] [E [sign] digits], as READ takes it,
   into the nearest single.  CODE is 0 when the whole text is such a number,
@@ -191,82 +193,53 @@ BEGIN _REALTEXT(R, Decimals, S) END;
   first character plus one.  R is 0 when CODE is not. }
 PROCEDURE ValReal(CONST S: STRING; VAR R: REAL; VAR Code: INTEGER);
 VAR
-  L, I, START, P10, EX, ES, K, D, G: INTEGER;
-  SEEN: BOOLEAN;
-  FR: _TFILE;
-  FV: INTEGER;
-  DG: STRING;
-  HM: ARRAY [0..4] OF INTEGER;
-
-  { Digits from I on; significant ones go to DG, and P10 follows the
-    place of the first. }
-  PROCEDURE DIGITS(FRACTION: BOOLEAN);
-  BEGIN
-    SEEN := FALSE;
-    WHILE (I < L) AND (S[I] >= #48) AND (S[I] <= #57) DO BEGIN
-      IF (K > 0) OR (S[I] <> #48) THEN BEGIN
-        IF K < 80 THEN BEGIN DG[K] := S[I]; INC(K) END;
-        IF NOT FRACTION THEN INC(P10)
-      END
-      ELSE IF FRACTION THEN DEC(P10);
-      SEEN := TRUE; INC(I)
-    END
-  END;
-
+  L, I, START, ST, C, P10, EX, ES, K, B: INTEGER;
+  DG: _DIGS;
+  PR: _PINT;
 BEGIN
   L := Length(S);
-  I := 0; Code := 0; K := 0; P10 := 0; EX := 0; ES := 1;
+  FILLCHAR(DG, 129, 0);
+  I := 0; K := 0; P10 := 0; EX := 0; ES := 1;
   WHILE (I < L) AND (S[I] <= #32) DO INC(I);
   START := I;
   IF (I < L) AND ((S[I] = #45) OR (S[I] = #43)) THEN INC(I);
-  DIGITS(FALSE);
-  IF NOT SEEN THEN Code := I + 1
-  ELSE BEGIN
-    IF (I < L) AND (S[I] = #46) THEN BEGIN INC(I); DIGITS(TRUE) END;
-    IF (I < L) AND ((S[I] = #69) OR (S[I] = #101)) THEN BEGIN
-      INC(I);
-      IF (I < L) AND ((S[I] = #45) OR (S[I] = #43)) THEN BEGIN
-        IF S[I] = #45 THEN ES := -1;
-        INC(I)
-      END;
-      SEEN := FALSE;
-      WHILE (I < L) AND (S[I] >= #48) AND (S[I] <= #57) DO BEGIN
-        IF EX < 100000 THEN EX := EX * 10 + ORD(S[I]) - 48;
-        SEEN := TRUE; INC(I)
-      END;
-      IF NOT SEEN THEN Code := I + 1
-    END;
-    IF (Code = 0) AND (I < L) THEN Code := I + 1
-  END;
-  IF (Code = 0) AND (K > 0) THEN BEGIN
-    { The value is 0.DG * 10^P10; from the halfway point between the
-      largest single and 2^128 on, it rounds beyond.  That point's 39
-      digits, in groups of nine: }
-    P10 := P10 + ES * EX;
-    IF P10 > 39 THEN Code := START + 1
-    ELSE IF P10 = 39 THEN BEGIN
-      HM[0] := 340282356; HM[1] := 779733661; HM[2] := 637539395; HM[3] := 458142568; HM[4] := 448000000;
-      I := 0; G := 0;
-      WHILE (G = 0) AND (I < 5) DO BEGIN
-        D := 0;
-        FOR EX := I * 9 TO I * 9 + 8 DO BEGIN
-          D := D * 10;
-          IF EX < K THEN D := D + ORD(DG[EX]) - 48
-        END;
-        G := D - HM[I];
-        INC(I)
-      END;
-      IF G >= 0 THEN Code := START + 1
+  { ST: 0 before the first digit, 1 in the whole part, 2 in the decimals,
+    3 after E, 4 after its sign, 5 in its digits; 6 at a character that
+    does not fit.  Significant digits go to DG, and P10 follows the place
+    of the first: the value is 0.DG * 10^P10. }
+  ST := 0;
+  WHILE (I < L) AND (ST < 6) DO BEGIN
+    C := ORD(S[I]);
+    IF (C >= 48) AND (C <= 57) THEN
+      IF ST >= 3 THEN BEGIN
+        ST := 5;
+        IF EX < 100000 THEN EX := EX * 10 + C - 48
+      END
+      ELSE BEGIN
+        IF ST = 0 THEN ST := 1;
+        IF (K > 0) OR (C > 48) THEN BEGIN
+          INC(K); DG[K] := C - 48;
+          IF ST = 1 THEN INC(P10)
+        END
+        ELSE IF ST = 2 THEN DEC(P10)
+      END
+    ELSE IF (C = 46) AND (ST = 1) THEN ST := 2
+    ELSE IF ((C = 69) OR (C = 101)) AND (ST >= 1) AND (ST <= 2) THEN ST := 3
+    ELSE IF ((C = 45) OR (C = 43)) AND (ST = 3) THEN BEGIN
+      ST := 4;
+      IF C = 45 THEN ES := -1
     END
+    ELSE ST := 6;
+    IF ST < 6 THEN INC(I)
   END;
-  R := 0;
-  IF Code = 0 THEN BEGIN
-    { The text and an end mark go into a file record that READ takes for
-      an input file; the end mark stops it, so it never asks DOS for more. }
-    FV := INTEGER(@FR);
-    FR.MAGIC := FV XOR _FILETAG; FR.MODE := 1; FR.HANDLE := 0; FR.POS := 0;
-    FOR I := 0 TO L - 1 DO FR.BUF[I] := S[I];
-    FR.BUF[L] := #26; FR.LEN := L + 1;
-    READREAL(FV, 0, R)
-  END
+  Code := 0;
+  IF (ST = 0) OR (ST = 3) OR (ST = 4) OR (ST = 6) THEN Code := I + 1;
+  B := 0;
+  IF (Code = 0) AND (K > 0) THEN BEGIN
+    B := _DECBITS(DG, P10 + ES * EX);
+    IF B < 0 THEN Code := START + 1
+  END;
+  IF S[START] = #45 THEN B := B OR $80000000;
+  IF Code <> 0 THEN B := 0;
+  PR := @R; PR^ := B
 END;

@@ -76,7 +76,7 @@ void DeclareInitialised(const ShortName& name, uint8_t type) {
   DeclarePlacedVariable(name, type, CompileInitialValue(type));
 }
 
-// ConstSection = CONST { Ident ( "=" ConstExpression | ":" Type "=" InitialValue ) ";" }
+// ConstSection = CONST { Ident ( "=" ( ConstExpression | SetConstant ) | ":" Type "=" InitialValue ) ";" }
 void CompileConstSection() {
   do {
     CheckIdent();
@@ -89,6 +89,15 @@ void CompileConstSection() {
       continue;
     }
     EatToken(TokEq);
+    if (CurrentToken.Kind == TokLBracket) {
+      // A set constant is data, like a typed constant, reached from any block.
+      uint8_t type;
+      int32_t address = CompileSetConstant(type);
+      DeclarePlacedVariable(name, type, address);
+      NewestIdent()->Scope = GlobalScope;
+      EatToken(TokSemicolon);
+      continue;
+    }
     ConstValue c;
     if (StartsStringConstant()) {
       // A string constant: the address of its characters.
@@ -134,7 +143,7 @@ void CompileFormalParameters(IdentEntry* r) {
     GatherNames(*list);
     EatToken(TokColon);
     uint8_t t = CurrentToken.Kind == TokArray ? CompileOpenArrayType() : TypeName();
-    if (method == ValuePassing && IsStructuredType(t) && t != StringType)
+    if (method == ValuePassing && IsStructuredType(t) && t != StringType && !IsSetType(t))
       CompileError("Structured parameters cannot be passed by value");
     auto add = [r](const ShortName& name, uint8_t type, uint8_t how) {
       if (++r->NumParams > MaxParams) {
@@ -228,11 +237,15 @@ void CompileBlock(IdentEntry* routine) {
   int64_t outerLocal = LocalDataSize, outerParam = ParamDataSize;
   LocalDataSize = 0;
   ParamDataSize = 0;
+  TempArea outerTemps;
+  BeginBlockTemps(outerTemps);
   bool stringResult = routine && routine->Kind == FunctionIdent && routine->DataType == StringType;
-  struct StringCopy {
+  // STRING and set value parameters: copied at the routine's entry.
+  struct ValueCopy {
     int32_t Local, Param;
+    uint8_t Type;
   };
-  std::vector<StringCopy> stringCopies;
+  std::vector<ValueCopy> valueCopies;
 
   if (!routine) {
     DeclarePredefinedTypes();
@@ -245,16 +258,16 @@ void CompileBlock(IdentEntry* routine) {
     int slots = routine->NumParams + (stringResult ? 1 : 0);
     for (int i = 1; i <= routine->NumParams; ++i) {
       const ParamEntry* p = routine->Params[i];
-      if (p->PassMethod == ValuePassing && p->DataType == StringType) {
-        // A STRING value parameter arrives as the address of the caller's
-        // string, under a name no program can write, and is copied into a
-        // local variable of its own name.
+      if (p->PassMethod == ValuePassing && (p->DataType == StringType || IsSetType(p->DataType))) {
+        // A STRING or set value parameter arrives as the address of the
+        // caller's value, under a name no program can write, and is copied
+        // into a local variable of its own name.
         char hidden[17] = "#";
         std::memcpy(hidden + 1, p->Name.Chars, p->Name.Len);
-        DeclareIdent(ShortName(hidden, p->Name.Len + 1u), VariableIdent, slots, StringType, ConstPassing, 0, 0, 0);
+        DeclareIdent(ShortName(hidden, p->Name.Len + 1u), VariableIdent, slots, p->DataType, ConstPassing, 0, 0, 0);
         int32_t address = NewestIdent()->Value;
-        DeclareIdent(p->Name, VariableIdent, 0, StringType, ValuePassing, 0, 0, 0);
-        stringCopies.push_back({NewestIdent()->Value, address});
+        DeclareIdent(p->Name, VariableIdent, 0, p->DataType, ValuePassing, 0, 0, 0);
+        valueCopies.push_back({NewestIdent()->Value, address, p->DataType});
       } else {
         DeclareIdent(p->Name, VariableIdent, slots, p->DataType, p->PassMethod, 0, 0, 0);
       }
@@ -288,11 +301,21 @@ void CompileBlock(IdentEntry* routine) {
   ResolveJump();
   if (routine) {
     MarkPosition(CurrentToken.Line, CurrentToken.Depth);
-    // The frame holds the string temporaries below the variables.
-    int32_t frame = static_cast<int32_t>(LocalDataSize) + StringTempFrameBytes();
+    // The frame holds the string temporaries below the variables, and the
+    // set and WITH temporaries below those.
+    int32_t frame = static_cast<int32_t>(LocalDataSize) + StringTempFrameBytes() + RoutineTempBytes(CurrentBlock());
     CheckStack(frame);
     RoutinePrologue(frame);
-    for (const StringCopy& c : stringCopies) CopyStringParameter(c.Local, c.Param);
+    for (const ValueCopy& c : valueCopies) {
+      if (c.Type == StringType) {
+        CopyStringParameter(c.Local, c.Param);
+      } else {
+        PushVarPtr(c.Local, LocalScope, 0);
+        PushVarPtr(c.Param, LocalScope, 0);
+        DerefPtr(PointerType);
+        CopyBlock(c.Type);
+      }
+    }
   }
   CompileBody();
   if (routine && routine->Kind == FunctionIdent && !stringResult) {
@@ -315,6 +338,7 @@ void CompileBlock(IdentEntry* routine) {
     RemoveNewestIdent();
   }
   ReleaseBlockTypes(CurrentBlock());
+  EndBlockTemps(outerTemps, CurrentBlock());
   --BlockStackTop;
   LocalDataSize = outerLocal;
   ParamDataSize = outerParam;

@@ -72,7 +72,7 @@ void CompileOneActual(const IdentEntry* routine, int& c) {
     CompileExpression(actual);
     if (IsCharType(actual)) CharToString();
     if (IsCharType(actual) || IsStringType(actual)) actual = StringType;
-  } else if (PassedByReference(formal)) {
+  } else if (PassedByReference(formal) && !(IsSetType(formal->DataType) && formal->PassMethod != VarPassing)) {
     CompileDesignator(actual);
   } else {
     CompileExpression(actual);
@@ -87,7 +87,16 @@ void CompileOneActual(const IdentEntry* routine, int& c) {
   // size (a SMALLINT for an INTEGER) would have its neighbours overwritten.
   if (formal->PassMethod == VarPassing && TypeSize(formal->DataType) != TypeSize(actual))
     CompileError("Incompatible types");
-  if (!PassedByReference(formal) && TypeTable[formal->DataType].Kind == SubrangeKind)
+  if (IsSetType(formal->DataType)) {
+    // A VAR set must have the formal's bit map; any other set expression
+    // is converted to it.
+    const TypeEntry &f = TypeTable[formal->DataType], &a = TypeTable[actual];
+    if (formal->PassMethod == VarPassing && (f.Low != a.Low || f.High != a.High))
+      CompileError("Incompatible types");
+    ConvertSet(formal->DataType, actual);
+  }
+  if (!PassedByReference(formal) && (TypeTable[formal->DataType].Kind == SubrangeKind ||
+                                     TypeTable[formal->DataType].Kind == EnumKind))
     CheckRange(LowBound(formal->DataType), HighBound(formal->DataType));
 }
 
@@ -202,6 +211,12 @@ void CompileReadWrite(bool reading, bool newline) {
         } else if (kind == ArrayKind && t.BaseType == CharType) {
           routine = reading ? "READSTRING" : "WRITESTRING";
           sized = true;
+        } else if (kind == EnumKind && !reading) {
+          // Its name, written as a string.
+          PushEnumName(base);
+          type = StringType;
+          routine = "WRITESTRING";
+          sized = true;
         }
         if (!routine) CompileError("Incompatible types");
         // A field width, and for a REAL the decimals after it: their own
@@ -288,6 +303,15 @@ bool ArgumentIsConstant() {
 
 }  // namespace
 
+// INC or DEC of an enumeration variable (size 1 or 2) or of a subrange of
+// one (size 4); -C checks the value stored against the type's range.
+static void CompileEnumStep(uint8_t num, uint8_t type) {
+  bool checked = ChecksActive();
+  if (checked) KeepAddress(0);
+  IncDec(num, static_cast<int>(TypeSize(type)));
+  if (checked) CheckStoredRange(LowBound(type), HighBound(type), static_cast<int>(TypeSize(type)));
+}
+
 void CompilePredefinedProcedure(uint8_t num) {
   NextToken();
   uint8_t type;
@@ -296,6 +320,11 @@ void CompilePredefinedProcedure(uint8_t num) {
       EatToken(TokLParen);
       CheckIdent();
       CompileDesignator(type);
+      if (TypeTable[HostType(type)].Kind == EnumKind) {
+        CompileEnumStep(num, type);
+        EatToken(TokRParen);
+        break;
+      }
       CompatibleType(type, IntegerType);
       {
         // -C: a subrange variable is checked after the step, through its
@@ -427,9 +456,9 @@ void CompilePredefinedFunction(uint8_t num, uint8_t& type) {
   switch (num) {
     case PredefSizeof: {
       CheckIdent();
-      IdentEntry* e = GetIdent(CurrentToken.Name);
+      IdentEntry* e = IsWithField(CurrentToken.Name) ? nullptr : GetIdent(CurrentToken.Name);
       int64_t size;
-      if (e->Kind == TypeIdent) {
+      if (e && e->Kind == TypeIdent) {
         NextToken();
         size = TypeSize(e->DataType);
       } else {

@@ -61,7 +61,7 @@ uint8_t PromoteOperands(uint8_t op, uint8_t& left, uint8_t& right) {
 
 bool IsCastKind(uint8_t k) {
   return k == IntegerKind || k == SmallIntKind || k == ShortIntKind || k == CharKind ||
-         k == BooleanKind || k == PointerKind || k == TextKind || k == SubrangeKind;
+         k == BooleanKind || k == PointerKind || k == TextKind || k == SubrangeKind || k == EnumKind;
 }
 
 void CompileFactor(uint8_t& type);
@@ -112,12 +112,16 @@ void CompileTerm(uint8_t& type) {
     bool constantDivisor = false;
     if (CurrentToken.Kind == TokIntNumber) {
       constantDivisor = CurrentToken.IntValue != 0;
-    } else if (CurrentToken.Kind == TokIdent) {
+    } else if (CurrentToken.Kind == TokIdent && !IsWithField(CurrentToken.Name)) {
       const IdentEntry* e = FindIdent(CurrentToken.Name);
       constantDivisor = e && e->Kind == ConstantIdent && e->Value != 0;
     }
     uint8_t right;
     CompileFactor(right);
+    if (IsSetType(type) || IsSetType(right)) {
+      type = CompileSetOperation(op, type, right);
+      continue;
+    }
     type = PromoteOperands(op, type, right);
     if ((op == TokDiv || op == TokMod) && !constantDivisor) CheckDivisor();
     BinaryOp(op, type);
@@ -131,6 +135,7 @@ void CompileSimpleExpression(uint8_t& type) {
   if (hasSign) NextToken();
   CompileTerm(type);
   if (hasSign) {
+    if (IsSetType(type)) CompileError("Operator is not applicable");
     CheckOperator(sign, type);
     if (sign == TokMinus) UnaryOp(TokMinus, type);
   }
@@ -153,6 +158,10 @@ void CompileSimpleExpression(uint8_t& type) {
     }
     uint8_t right;
     CompileTerm(right);
+    if (IsSetType(type) || IsSetType(right)) {
+      type = CompileSetOperation(op, type, right);
+      continue;
+    }
     type = PromoteOperands(op, type, right);
     BinaryOp(op, type);
   }
@@ -214,7 +223,15 @@ void CompileFactor(uint8_t& type) {
       type = StringType;
       NextToken();
       return;
+    case TokLBracket:
+      CompileSetConstructor(type);
+      return;
     case TokIdent:
+      if (IsWithField(CurrentToken.Name)) {
+        CompileDesignator(type);
+        if (!IsStructuredType(type)) DerefPtr(type);
+        return;
+      }
       break;
     default:
       CompileError("Expression expected but " + TokenName(CurrentToken) + " found");
@@ -275,14 +292,21 @@ void CompileFactor(uint8_t& type) {
 
 }  // namespace
 
-// Expression = SimpleExpression [ RelOp SimpleExpression ]
+// Expression = SimpleExpression [ ( RelOp | IN ) SimpleExpression ]
 void CompileExpression(uint8_t& type) {
   CompileSimpleExpression(type);
   uint8_t op = CurrentToken.Kind;
-  if (!IsRelationOperator(op)) return;
+  bool in = AtInOperator();
+  if (!IsRelationOperator(op) && !in) return;
   NextToken();
+  if (in) PrepareInElement(type);
   uint8_t right;
   CompileSimpleExpression(right);
+  if (in || IsSetType(type) || IsSetType(right)) {
+    CompileSetRelation(in ? static_cast<uint8_t>(TokIdent) : op, type, right);
+    type = BooleanType;
+    return;
+  }
   if (IsStringRelation(type, right)) {
     CompareStrings(op, type, right);
     type = BooleanType;
@@ -296,12 +320,18 @@ void CompileExpression(uint8_t& type) {
 // Designator = Ident { "^" | "[" Expression { "," Expression } "]" | "." Ident }
 void CompileDesignator(uint8_t& type) {
   CheckIdent();
-  IdentEntry* e = GetIdent(CurrentToken.Name);
-  if (e->Kind != VariableIdent) CompileError("Variable expected but " + CurrentToken.Name.Str() + " found");
-  PushVarPtr(e->Value, e->Scope, static_cast<uint8_t>(BlockStackTop - e->NestingLevel));
-  type = e->DataType;
-  if (e->PassMethod == VarPassing || (e->PassMethod == ConstPassing && IsStructuredType(type)))
-    DerefPtr(PointerType);
+  // Only a parameter is an open array, and a WITH field never.
+  IdentEntry* e = nullptr;
+  if (IsWithField(CurrentToken.Name)) {
+    PushWithField(CurrentToken.Name, type);
+  } else {
+    e = GetIdent(CurrentToken.Name);
+    if (e->Kind != VariableIdent) CompileError("Variable expected but " + CurrentToken.Name.Str() + " found");
+    PushVarPtr(e->Value, e->Scope, static_cast<uint8_t>(BlockStackTop - e->NestingLevel));
+    type = e->DataType;
+    if (e->PassMethod == VarPassing || (e->PassMethod == ConstPassing && IsStructuredType(type)))
+      DerefPtr(PointerType);
+  }
   NextToken();
   for (;;) {
     if (CurrentToken.Kind == TokCaret) {

@@ -124,6 +124,7 @@ void CompileValue(uint8_t type, int64_t offset) {
   switch (TypeTable[type].Kind) {
     case ArrayKind: CompileArrayValue(type, offset); break;
     case RecordKind: CompileRecordValue(type, offset); break;
+    case SetKind: CompileSetValue(type, offset); break;
     default: InitialScalar(offset, static_cast<int>(TypeSize(type)), ScalarValue(type)); break;
   }
 }

@@ -37,6 +37,70 @@ void CompileLoopJump(uint8_t num);
 void CompileExit();
 
 uint8_t CompileType();
+
+// Enumerations (parser/enums.cpp).
+bool AtEnumType();
+// EnumType = "(" Ident { "," Ident } ")": the type and its constants.
+uint8_t CompileEnumType();
+void CopyEnumNames(uint8_t to, uint8_t from);
+// The value on top becomes the address of its name, for WRITE.
+void PushEnumName(uint8_t type);
+
+// Sets (parser/sets.cpp).
+// SetType = SET OF Type
+uint8_t CompileSetType();
+// "[" ... "]": the address of the set it builds.
+void CompileSetConstructor(uint8_t& type);
+// op is "+", "-" or "*"; both operands' addresses are on the stack.
+uint8_t CompileSetOperation(uint8_t op, uint8_t left, uint8_t right);
+// A relation of two sets (or IN, whose left operand is an ordinal value).
+void CompileSetRelation(uint8_t op, uint8_t left, uint8_t right);
+// Destination address, source address -> nothing.
+void StoreSet(uint8_t dest, uint8_t source);
+// The set on top (of type actual) as the set type formal wants, converted
+// into a temporary if their bit maps differ.
+void ConvertSet(uint8_t formal, uint8_t actual);
+// CONST Name = [...]: the set's data and, in type, its type.
+int32_t CompileSetConstant(uint8_t& type);
+// The initial value of a set at offset of the image being built.
+void CompileSetValue(uint8_t type, int64_t offset);
+// Whether the identifier IN stands here (IN is no reserved word).
+bool AtInOperator();
+// The left operand of IN, of that type, is on top: its bit number.
+void PrepareInElement(uint8_t type);
+
+// WITH (parser/with.cpp).
+// WithStatement = WITH Designator { "," Designator } DO Statement
+void CompileWith();
+// Whether name is a field of a record opened by an enclosing WITH.
+bool IsWithField(const struct ShortName& name);
+// The address of that field: the start of a designator.
+void PushWithField(const struct ShortName& name, uint8_t& type);
+
+// Temporaries of the block being compiled (parser/temps.cpp): set values
+// and WITH addresses, in the data segment for the program body and below
+// the locals for a routine.
+struct TempArea {
+  int32_t Top = 0, Peak = 0;
+};
+// Reserves size bytes until the statement being compiled ends; the
+// address and scope to reach them.
+int32_t AllocateTemp(int32_t size, uint8_t& scope);
+// A statement's temporaries are free again once it has been compiled.
+class TempScope {
+ public:
+  TempScope();
+  ~TempScope();
+  TempScope(const TempScope&) = delete;
+  TempScope& operator=(const TempScope&) = delete;
+
+ private:
+  int32_t mark_;
+};
+// The bytes that a routine's frame reserves for its temporaries.
+int32_t RoutineTempBytes(uint8_t block);
+void BeginBlockTemps(TempArea& saved);
+void EndBlockTemps(const TempArea& saved, uint8_t block);
 void ResolveForwardTypes(const struct ShortName& name, uint8_t type);
 void CheckForwardTypes();
 

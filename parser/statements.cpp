@@ -18,9 +18,11 @@
 
 namespace {
 
-// With -C: a value stored into a subrange variable must lie in its range.
+// With -C: a value stored into a subrange or enumeration variable must lie
+// in its range.
 void CheckSubrange(uint8_t type) {
-  if (TypeTable[type].Kind == SubrangeKind) CheckRange(LowBound(type), HighBound(type));
+  uint8_t k = TypeTable[type].Kind;
+  if (k == SubrangeKind || k == EnumKind) CheckRange(LowBound(type), HighBound(type));
 }
 
 // The jump targets of the loops open around the statement being compiled,
@@ -59,7 +61,7 @@ void CompileCondition() {
 // Assignment = Designator ":=" Expression | FunctionName ":=" Expression
 void CompileAssignment(IdentEntry* e) {
   uint8_t dest;
-  if (e->Kind == VariableIdent) {
+  if (!e || e->Kind == VariableIdent) {  // no entry: a field opened by WITH
     CompileDesignator(dest);
   } else {
     if (e->ProcAsBlock != CurrentBlock())
@@ -91,7 +93,9 @@ void CompileAssignment(IdentEntry* e) {
     source = RealType;
   }
   CompatibleType(dest, source);
-  if (IsStructuredType(dest)) {
+  if (IsSetType(dest)) {
+    StoreSet(dest, source);
+  } else if (IsStructuredType(dest)) {
     CopyBlock(dest);
   } else {
     CheckSubrange(dest);
@@ -234,13 +238,24 @@ bool FollowedByAssign() { return PeekTokenKind() == TokAssign; }
 }  // namespace
 
 // Statement = [ Assignment | ProcedureCall | FunctionCall | CompoundStatement | IfStatement
-//             | CaseStatement | WhileStatement | RepeatStatement | ForStatement ]
+//             | CaseStatement | WhileStatement | RepeatStatement | ForStatement
+//             | WithStatement ]
 void CompileStatement() {
   NestingGuard guard(StatementNesting, "Statements nested too deeply");
+  TempScope temps;
   MarkPosition(CurrentToken.Line, CurrentToken.Depth);
   ReleaseStringTemps();
   switch (CurrentToken.Kind) {
     case TokIdent: {
+      if (IsWithField(CurrentToken.Name)) {
+        CompileAssignment(nullptr);
+        return;
+      }
+      // WITH is no reserved word: only where no declaration of that name is visible.
+      if (CurrentToken.Name == ShortName("WITH", 4) && !FindIdent(CurrentToken.Name)) {
+        CompileWith();
+        return;
+      }
       IdentEntry* e = GetIdent(CurrentToken.Name);
       switch (e->Kind) {
         case ConstantIdent: case TypeIdent:

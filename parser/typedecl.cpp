@@ -13,7 +13,7 @@ namespace {
 
 bool IsIndexKind(uint8_t k) {
   return k == IntegerKind || k == SmallIntKind || k == ShortIntKind || k == CharKind ||
-         k == BooleanKind || k == SubrangeKind;
+         k == BooleanKind || k == SubrangeKind || k == EnumKind;
 }
 
 // PointerType = "^" Ident
@@ -99,7 +99,7 @@ uint8_t CompileSubrangeType() {
     ParseConstExpression(c);
     uint8_t k = TypeTable[c.DataType].Kind;
     if (k != IntegerKind && k != SmallIntKind && k != ShortIntKind && k != CharKind &&
-        k != BooleanKind)
+        k != BooleanKind && k != EnumKind)
       CompileError("Ordinal type expected");
   };
   bound(low);
@@ -160,15 +160,21 @@ TypeId CompileFileType() {
 
 }  // namespace
 
-// Type = PointerType | ArrayType | RecordType | TypeIdent | SizedString | TypedFile | Subrange
+// Type = PointerType | ArrayType | RecordType | EnumType | SetType | TypeIdent | SizedString
+//      | TypedFile | Subrange
 uint8_t CompileType() {
   switch (CurrentToken.Kind) {
     case TokCaret: return CompilePointerType();
     case TokArray: return CompileArrayType();
     case TokRecord: return CompileRecordType();
+    case TokLParen:
+      if (AtEnumType()) return CompileEnumType();
+      break;
     default: break;
   }
   if (CurrentToken.Kind == TokIdent) {
+    // SET is no reserved word: only where no declaration of that name is visible.
+    if (CurrentToken.Name == ShortName("SET", 3) && !FindIdent(CurrentToken.Name)) return CompileSetType();
     IdentEntry* e = GetIdent(CurrentToken.Name);
     if (e->Kind == TypeIdent) {
       NextToken();
@@ -195,6 +201,7 @@ void ResolveForwardTypes(const ShortName& name, uint8_t type) {
     t.Width = src.Width;
     t.TypeIdentName = src.TypeIdentName;
     t.NumFields = 0;
+    if (src.Kind == EnumKind) CopyEnumNames(static_cast<uint8_t>(i), type);
     if (src.Kind == RecordKind) {
       // The copy owns its own fields.
       for (int f = 1; f <= src.NumFields; ++f) t.Fields[f] = new FieldEntry(*src.Fields[f]);

@@ -38,7 +38,12 @@ struct WorkText {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || c == '_'; }
 
-void Next() { ReadUpperChar(CurrentChar); }
+// CurrentChar as read, before it was put in upper case.
+char RawChar = ' ';
+void Next() {
+  ReadChar(RawChar);
+  CurrentChar = RawChar >= 'a' && RawChar <= 'z' ? static_cast<char>(RawChar - 'a' + 'A') : RawChar;
+}
 
 void ReadLiteralChar(char& c) {
   ReadChar(c);
@@ -90,9 +95,11 @@ void Directive() {
 }
 
 void Identifier() {
-  WorkText text;
+  WorkText text, written;
   do {
     text.Add(CurrentChar);
+    // A character read by other means than Next has no raw form.
+    written.Add(RawChar == CurrentChar || RawChar - 'a' + 'A' == CurrentChar ? RawChar : CurrentChar);
     Next();
   } while (IsDigit(CurrentChar) || IsLetter(CurrentChar));
   // A word cut to 80 characters is still far longer than any reserved word.
@@ -102,6 +109,7 @@ void Identifier() {
   } else {
     CurrentToken.Kind = TokIdent;
     CurrentToken.Name.Assign(text.Chars, text.Len);
+    CurrentToken.Spelling.assign(written.Chars, static_cast<size_t>(written.Len));
   }
 }
 
@@ -384,20 +392,38 @@ void NextToken() {
     MarkTokenStart(CurrentToken.Line, CurrentToken.Column, CurrentToken.Depth);
     CurrentLine = Replay[ReplayPos].LineAfter;
     ++ReplayPos;
+    if (Recording) Recorded.push_back({CurrentToken, CurrentLine});
     return;
   }
   ScanToken();
   if (Recording) Recorded.push_back({CurrentToken, CurrentLine});
 }
 
+const Token& PeekToken(size_t n) {
+  // Tokens peeked at wait in the replay list, which NextToken empties first.
+  if (ReplayPos > 0 && ReplayPos >= Replay.size()) {
+    Replay.clear();
+    ReplayPos = 0;
+  }
+  if (Replay.size() - ReplayPos < n) {
+    // The source's line counter runs on while the tokens are scanned; the
+    // current token's line comes back until NextToken delivers them.
+    Token current = CurrentToken;
+    int32_t line = CurrentLine;
+    if (ReplayPos < Replay.size()) CurrentLine = Replay.back().LineAfter;
+    while (Replay.size() - ReplayPos < n) {
+      ScanToken();
+      Replay.push_back({CurrentToken, CurrentLine});
+    }
+    CurrentToken = std::move(current);
+    CurrentLine = line;
+  }
+  return Replay[ReplayPos + n - 1].Tok;
+}
+
 uint8_t PeekTokenKind() {
   // Within a replay the next token is already known.
-  if (ReplayPos < Replay.size()) return Replay[ReplayPos].Tok.Kind;
-  BeginLookahead();
-  NextToken();
-  uint8_t kind = CurrentToken.Kind;
-  ReplayLookahead();
-  return kind;
+  return PeekToken(1).Kind;
 }
 
 void BeginLookahead() {
@@ -411,6 +437,8 @@ size_t LookaheadLength() { return Recorded.size(); }
 
 void ReplayLookahead() {
   Recording = false;
+  // Tokens that were peeked at beyond the recorded ones still follow them.
+  for (size_t i = ReplayPos; i < Replay.size(); ++i) Recorded.push_back(Replay[i]);
   Replay = std::move(Recorded);
   Recorded.clear();
   CurrentToken = Replay[0].Tok;

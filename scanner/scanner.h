@@ -28,6 +28,10 @@ void EatToken(uint8_t kind);
 bool AcceptToken(uint8_t kind);
 void CheckIdent();
 
+// The n-th token after the current one (n >= 1), read ahead without
+// consuming it.
+const Token& PeekToken(size_t n);
+
 // Reading ahead, for a parser that must see a stretch of tokens before it
 // knows how to parse them. BeginLookahead records the current token and
 // every one NextToken reads after it; ReplayLookahead makes the first of them

@@ -45,6 +45,7 @@ struct Token {
   int32_t Line = 0;       // where the token starts: its line and its file's source stack entry
   int Depth = 0;
   int32_t Column = 0;
+  std::string Spelling;   // an identifier as written, before it was put in upper case
 };
 
 extern Token CurrentToken;

@@ -53,6 +53,10 @@ int64_t TypeSize(uint8_t type) {
       return 2;
     case ShortIntKind: case CharKind: case BooleanKind:
       return 1;
+    case EnumKind:
+      return t.High < 256 ? 1 : 2;
+    case SetKind:
+      return t.High - t.Low + 1;
     case ArrayKind: case RecordKind:
       // Kept once known: recomputing it through nested types at every use
       // takes time exponential in their depth.
@@ -75,7 +79,7 @@ int32_t LowBound(uint8_t type) {
     case ShortIntKind: return -128;
     case CharKind: return 0;
     case BooleanKind: return -1;
-    case SubrangeKind: return t.Low;
+    case SubrangeKind: case EnumKind: return t.Low;
     default: CompileError("Ordinal type expected");
   }
 }
@@ -88,7 +92,7 @@ int32_t HighBound(uint8_t type) {
     case ShortIntKind: return 127;
     case CharKind: return 255;
     case BooleanKind: return 0;
-    case SubrangeKind: return t.High;
+    case SubrangeKind: case EnumKind: return t.High;
     default: CompileError("Ordinal type expected");
   }
 }
@@ -109,6 +113,12 @@ uint8_t CompatibleType(uint8_t left, uint8_t right) {
   if (IsIntegerKind(l.Kind) && IsIntegerKind(r.Kind)) return left;
   if ((l.Kind == BooleanKind && r.Kind == BooleanKind) || (l.Kind == CharKind && r.Kind == CharKind))
     return left;
+  // Sets mix when their elements do; the operations convert between bit maps.
+  if (l.Kind == SetKind && r.Kind == SetKind) {
+    if (l.BaseType == 0 || r.BaseType == 0) return l.BaseType == 0 ? right : left;  // the empty []
+    CompatibleType(l.BaseType, r.BaseType);
+    return left;
+  }
   CompileError("Incompatible types");
 }
 
@@ -133,8 +143,12 @@ void CheckOperator(uint8_t op, uint8_t type) {
     case RealKind:
       ok = relation || op == TokMul || op == TokPlus || op == TokMinus || op == TokDivide;
       break;
-    case CharKind: case PointerKind:
+    case CharKind: case PointerKind: case EnumKind:
       ok = relation;
+      break;
+    case SetKind:
+      ok = op == TokPlus || op == TokMinus || op == TokMul || op == TokEq || op == TokNotEq ||
+           op == TokLessEq || op == TokGreaterEq;
       break;
     case BooleanKind:
       ok = relation || op == TokAnd || op == TokNot || op == TokOr || op == TokXor;
@@ -184,15 +198,22 @@ bool IsIntegerType(uint8_t type) {
 
 bool IsOrdinalType(uint8_t type) {
   uint8_t k = TypeTable[type].Kind;
-  return IsIntegerKind(k) || k == CharKind || k == BooleanKind || k == SubrangeKind;
+  return IsIntegerKind(k) || k == CharKind || k == BooleanKind || k == SubrangeKind || k == EnumKind;
 }
 
 bool IsStructuredType(uint8_t type) {
   uint8_t k = TypeTable[type].Kind;
-  return k == ArrayKind || k == RecordKind;
+  return k == ArrayKind || k == RecordKind || k == SetKind;
+}
+
+bool IsSetType(uint8_t type) { return TypeTable[type].Kind == SetKind; }
+
+uint8_t HostType(uint8_t type) {
+  while (TypeTable[type].Kind == SubrangeKind) type = TypeTable[type].BaseType;
+  return type;
 }
 
 bool LoadsWithoutSign(uint8_t type) {
   const TypeEntry& t = TypeTable[type];
-  return t.Kind == CharKind || (t.Kind == SubrangeKind && t.Width != 0);
+  return t.Kind == CharKind || t.Kind == EnumKind || (t.Kind == SubrangeKind && t.Width != 0);
 }

@@ -7,7 +7,7 @@
 
 enum TypeKind : uint8_t {
   UntypedKind = 1, IntegerKind, SmallIntKind, ShortIntKind, CharKind, BooleanKind,
-  RealKind, PointerKind, TextKind, ArrayKind, RecordKind, SubrangeKind,
+  RealKind, PointerKind, TextKind, ArrayKind, RecordKind, SubrangeKind, EnumKind, SetKind,
   FileKind,  // FILE OF BaseType, or untyped FILE with BaseType 0
   ForwardKind = 101
 };
@@ -30,9 +30,11 @@ struct FieldEntry {
 struct TypeEntry {
   BlockId Block = 0;
   uint8_t Kind = 0;
-  uint8_t BaseType = 0;   // pointer, array, subrange
+  uint8_t BaseType = 0;   // pointer, array, subrange, set (the element type)
   uint8_t IndexType = 0;  // array
-  int32_t Low = 0, High = 0;  // subrange
+  // subrange: the bounds; enumeration: 0 and the last ordinal; set: the
+  // first and last byte of the element bit map that the set stores
+  int32_t Low = 0, High = 0;
   int32_t NumFields = 0;      // record
   FieldEntry* Fields[MaxFields + 1] = {};  // slots 1..NumFields
   ShortName TypeIdentName;    // forward placeholder
@@ -63,6 +65,9 @@ void ReleaseBlockTypes(BlockId block);
 // Kind tests shared by the parser.
 bool IsIntegerType(uint8_t type);     // integer kinds and their subranges
 bool IsOrdinalType(uint8_t type);
-bool IsStructuredType(uint8_t type);
-// CHAR, BYTE and WORD: loaded with zero extension.
+bool IsStructuredType(uint8_t type);  // arrays, records and sets: handled by address
+bool IsSetType(uint8_t type);
+// CHAR, BYTE, WORD and enumerations: loaded with zero extension.
 bool LoadsWithoutSign(uint8_t type);
+// The type a subrange is taken from (the type itself for others).
+uint8_t HostType(uint8_t type);

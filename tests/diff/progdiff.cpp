@@ -2,9 +2,10 @@
 // scalar type, arrays, a record, a heap record through a pointer, routines
 // with value, CONST and VAR parameters and a nested routine reaching its
 // parent's locals, every statement; in half of them string joins,
-// comparisons and results, signs inside terms and INC(v, n)), works out on
-// the host what each program writes, compiles it plain and with -O, runs
-// both under dosrun and compares the three.
+// comparisons and results, signs inside terms, INC(v, n), and a function
+// working with sets and an enumeration), works out on the host what each
+// program writes, compiles it plain and with -O, runs both under dosrun
+// and compares the three.
 //   tarn_progdiff TARN DOSRUN [--count N] [--seed S] [--keep DIR]
 // Exit status 0 when every program agreed; the first disagreement is shown
 // with its source.
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <bitset>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -120,10 +122,11 @@ struct Routine {
 
 class Gen {
  public:
-  // Half the programs use strings, signs inside terms and INC(v, n); the
-  // others draw exactly the random numbers they always drew, so that they
-  // stay the programs they were.
-  explicit Gen(uint32_t seed) : rng_(seed), strings_(((seed * 0x9E3779B9u) >> 31) != 0) {}
+  // Half the programs use strings, signs inside terms, INC(v, n) and the
+  // set function; the others draw exactly the random numbers they always
+  // drew, so that they stay the programs they were (the byte identity
+  // check compares what two compilers make of those).
+  explicit Gen(uint32_t seed) : rng_(seed), strings_(((seed * 0x9E3779B9u) >> 31) != 0), sets_(strings_) {}
 
   std::string Source;
   std::string Expected;
@@ -133,6 +136,7 @@ class Gen {
  private:
   std::mt19937 rng_;
   bool strings_;
+  bool sets_;
   int Pick(int n) { return static_cast<int>(rng_() % static_cast<uint32_t>(n)); }
   bool Chance(int n) { return Pick(n) == 0; }
 
@@ -170,6 +174,9 @@ class Gen {
   Stmt StringStatement(int d);
   std::vector<Stmt> Block(int n, int d);
   std::string Indexed(const std::string& arr, int n, int low, Expr& index);
+  // A function of two INTEGER values that works with sets and an
+  // enumeration; its text and its host model.
+  void SetFunction(const std::string& name, std::string& decls);
 };
 
 bool IsIntTy(Ty t) { return t == Int || t == Small || t == Short; }
@@ -781,6 +788,188 @@ Stmt Gen::Statement(int d) {
   }
 }
 
+// The host model of the set function: the sets as bit maps of 0..255 and
+// the locals N and K.
+struct SetState {
+  std::bitset<256> S, T, E;
+  uint32_t N = 0;
+  int32_t K = 0;
+};
+
+void Gen::SetFunction(const std::string& name, std::string& decls) {
+  vars_ = {{"X", Int, false}, {"Y", Int, false}, {"N", Int, false}};
+  freeCounters_.clear();
+  noOutput_ = true;
+  using Step = std::function<void(Env&, SetState&)>;
+  std::vector<Step> steps;
+  std::string body;
+  // Locals live in the host frame; N is kept there so that expressions read it.
+  auto nOf = [](Env& e) { return static_cast<uint32_t>(Load(e.Find("N"))); };
+  auto setN = [](Env& e, uint32_t v) { StoreTo(e.Find("N"), static_cast<int32_t>(v)); };
+  // An element: any integer expression cut to 0..63, so that some lie
+  // beyond SET OF 0..31.
+  auto element = [this](int mask) {
+    Expr a = IntE(1);
+    Expr e;
+    e.T = Int;
+    e.Text = "((" + a.Text + ") AND " + Str(mask) + ")";
+    auto ea = a.Eval;
+    e.Eval = [ea, mask](Env& env) { return ea(env) & mask; };
+    return e;
+  };
+  // A constructor of constants and computed elements and ranges.
+  auto constructor = [this, element](std::string& text) {
+    std::vector<std::function<void(Env&, std::bitset<256>&)>> parts;
+    text = "[";
+    int n = Pick(4);
+    for (int i = 0; i < n; ++i) {
+      if (i) text += ", ";
+      int kind = Pick(3);
+      if (kind == 0) {
+        int c = Pick(40);
+        text += Str(c);
+        parts.push_back([c](Env&, std::bitset<256>& b) { b.set(static_cast<size_t>(c)); });
+      } else if (kind == 1) {
+        Expr e = element(63);
+        text += e.Text;
+        auto ev = e.Eval;
+        parts.push_back([ev](Env& env, std::bitset<256>& b) { b.set(static_cast<size_t>(ev(env))); });
+      } else {
+        Expr lo = element(31), hi = element(31);
+        text += lo.Text + ".." + hi.Text;
+        auto el = lo.Eval, eh = hi.Eval;
+        parts.push_back([el, eh](Env& env, std::bitset<256>& b) {
+          int32_t l = el(env), h = eh(env);
+          for (int32_t v = l; v <= h; ++v) b.set(static_cast<size_t>(v));
+        });
+      }
+    }
+    text += "]";
+    return [parts](Env& env) {
+      std::bitset<256> b;
+      for (const auto& p : parts) p(env, b);
+      return b;
+    };
+  };
+  auto low32 = [](const std::bitset<256>& b) {
+    std::bitset<256> r;
+    for (size_t i = 0; i < 32; ++i) r[i] = b[i];
+    return r;
+  };
+  for (int i = 0, n = 4 + Pick(6); i < n; ++i) {
+    switch (Pick(8)) {
+      case 0: {
+        int o = Pick(3);
+        static const char* ops[] = {"+", "-", "*"};
+        body += std::string("S := S ") + ops[o] + " T;\n";
+        steps.push_back([o](Env&, SetState& st) {
+          st.S = o == 0 ? st.S | st.T : o == 1 ? st.S & ~st.T : st.S & st.T;
+        });
+        break;
+      }
+      case 1: {
+        std::string text;
+        auto c = constructor(text);
+        bool toS = Chance(2);
+        body += std::string(toS ? "S" : "T") + " := " + text + ";\n";
+        steps.push_back([c, toS, low32](Env& env, SetState& st) { (toS ? st.S : st.T) = low32(c(env)); });
+        break;
+      }
+      case 2: {
+        Expr e = element(63);
+        body += "IF " + e.Text + " IN S THEN N := N + 1 ELSE N := N - 2;\n";
+        auto ev = e.Eval;
+        steps.push_back([ev, nOf, setN](Env& env, SetState& st) {
+          int32_t v = ev(env);
+          setN(env, nOf(env) + (v < 32 && st.S[static_cast<size_t>(v)] ? 1u : static_cast<uint32_t>(-2)));
+        });
+        break;
+      }
+      case 3: {
+        int o = Pick(4);
+        static const char* ops[] = {"=", "<>", "<=", ">="};
+        body += std::string("IF S ") + ops[o] + " T THEN N := N * 2 + 1;\n";
+        steps.push_back([o, nOf, setN](Env& env, SetState& st) {
+          bool r = o == 0 ? st.S == st.T : o == 1 ? st.S != st.T
+                 : o == 2 ? (st.S & ~st.T).none() : (st.T & ~st.S).none();
+          if (r) setN(env, nOf(env) * 2 + 1);
+        });
+        break;
+      }
+      case 4: {
+        Expr e = element(63);
+        bool add = Chance(2);
+        body += std::string("E := E ") + (add ? "+" : "-") + " [COLOR(" + e.Text + " MOD 5)];\n";
+        auto ev = e.Eval;
+        steps.push_back([ev, add](Env& env, SetState& st) {
+          size_t k = static_cast<size_t>(ev(env) % 5);
+          if (add) st.E.set(k);
+          else st.E.reset(k);
+        });
+        break;
+      }
+      case 5: {
+        Expr e = element(63);
+        body += "K := COLOR(" + e.Text + " MOD 5);\nIF K IN E THEN N := N + ORD(K) + 7;\n"
+                "IF K < CE THEN K := SUCC(K) ELSE K := PRED(K);\n";
+        auto ev = e.Eval;
+        steps.push_back([ev, nOf, setN](Env& env, SetState& st) {
+          st.K = ev(env) % 5;
+          if (st.E[static_cast<size_t>(st.K)]) setN(env, nOf(env) + static_cast<uint32_t>(st.K) + 7);
+          st.K = st.K < 4 ? st.K + 1 : st.K - 1;
+        });
+        break;
+      }
+      case 6:
+        body += "FOR K := CA TO CE DO IF K IN E THEN N := N + ORD(K) + 1;\nK := CC;\n";
+        steps.push_back([nOf, setN](Env& env, SetState& st) {
+          for (int k = 0; k < 5; ++k)
+            if (st.E[static_cast<size_t>(k)]) setN(env, nOf(env) + static_cast<uint32_t>(k) + 1);
+          st.K = 2;
+        });
+        break;
+      default: {
+        Expr lo = element(31), hi = element(31);
+        body += "S := S + [" + lo.Text + ".." + hi.Text + "];\n";
+        auto el = lo.Eval, eh = hi.Eval;
+        steps.push_back([el, eh](Env& env, SetState& st) {
+          int32_t l = el(env), h = eh(env);
+          for (int32_t v = l; v <= h; ++v) st.S.set(static_cast<size_t>(v));
+        });
+        break;
+      }
+    }
+  }
+  noOutput_ = false;
+  decls += "FUNCTION " + name + "(X, Y: INTEGER): INTEGER;\nVAR S, T: DSET; E: CSET; K: COLOR; N, I: INTEGER;\n"
+           "BEGIN\nN := X; S := []; T := [1, 3]; E := [CB]; K := CA;\n" + body +
+           "FOR I := 0 TO 31 DO BEGIN IF I IN S THEN N := N + I * 3; IF I IN T THEN N := N XOR I END;\n" +
+           name + " := N + ORD(K) * 1000 + ORD(CD IN E)\nEND;\n\n";
+  funcImpl_[name] = [steps](Env& e, int32_t x, int32_t y) {
+    Frame fr;
+    fr["X"] = Loc{Int};
+    StoreTo(fr["X"], x);
+    fr["Y"] = Loc{Int};
+    StoreTo(fr["Y"], y);
+    fr["N"] = Loc{Int};
+    StoreTo(fr["N"], x);
+    e.Scopes.push_back(&fr);
+    SetState st;
+    st.T.set(1);
+    st.T.set(3);
+    st.E.set(1);
+    for (const auto& s : steps) s(e, st);
+    uint32_t n = static_cast<uint32_t>(Load(fr["N"]));
+    for (uint32_t i = 0; i < 32; ++i) {
+      if (st.S[i]) n += i * 3;
+      if (st.T[i]) n ^= i;
+    }
+    e.Scopes.pop_back();
+    return static_cast<int32_t>(n + static_cast<uint32_t>(st.K) * 1000 + (st.E[3] ? static_cast<uint32_t>(-1) : 0));
+  };
+  funcs_.push_back(name);
+}
+
 // ---- strings ---------------------------------------------------------------
 
 // A join is cut at 80 characters; a CHAR of code 0 is the empty string.
@@ -1021,6 +1210,7 @@ bool Gen::Build() {
     };
     funcs_.push_back(name);
   }
+  if (sets_) SetFunction("FS", decls);
   // A procedure with a VAR, a value and a CONST parameter.
   {
     vars_ = {{"V", Int, true}, {"X", Int, true}, {"Y", Small, false}, {"T", Int, true}};
@@ -1050,7 +1240,8 @@ bool Gen::Build() {
   vars_ = gv;
   freeCounters_ = {"K1", "K2", "K3", "K4", "K5", "K6"};
   auto mainBody = Block(10 + Pick(10), 2);
-  Source = "PROGRAM DIFF;\nTYPE\n  RECT = RECORD X: INTEGER; S: SMALLINT; C: CHAR; B: SHORTINT END;\n  PREC = ^RECT;\n"
+  Source = "PROGRAM DIFF;\nTYPE\n  RECT = RECORD X: INTEGER; S: SMALLINT; C: CHAR; B: SHORTINT END;\n  PREC = ^RECT;\n" +
+           std::string(sets_ ? "  COLOR = (CA, CB, CC, CD, CE);\n  CSET = SET OF COLOR;\n  DSET = SET OF 0..31;\n" : "") +
            "VAR\n  G0, G1, G2: INTEGER; S0, S1: SMALLINT; B0: SHORTINT; C0, C1: CHAR; L0, L1: BOOLEAN;\n"
            "  R0, R1, T_R: REAL; A: ARRAY [1..4] OF INTEGER; W: ARRAY [0..3] OF SMALLINT;\n"
            "  M: ARRAY [1..2, 0..1] OF INTEGER;\n"

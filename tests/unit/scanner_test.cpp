@@ -349,3 +349,45 @@ TEST_F(ScannerTest, LookaheadEndsWithItsGuard) {
 }
 
 }  // namespace
+
+namespace {
+
+// Peeking reads tokens ahead without consuming them: the current token and
+// its line stay, NextToken then delivers the peeked ones in order, also
+// while a lookahead records or replays them.
+TEST_F(ScannerTest, PeekTokenLooksAheadWithoutConsuming) {
+  OpenText(dir_, "Red, green\n) =\n Blue .");
+  NextToken();
+  EXPECT_EQ(CurrentToken.Spelling, "Red");
+  EXPECT_EQ(PeekToken(1).Kind, TokComma);
+  EXPECT_EQ(PeekToken(3).Kind, TokRParen);
+  EXPECT_EQ(PeekToken(2).Spelling, "green");
+  EXPECT_EQ(CurrentToken.Name.Str(), "RED");
+  EXPECT_EQ(CurrentLine, 1);
+  {
+    LookaheadGuard ahead;
+    NextToken();
+    EXPECT_EQ(CurrentToken.Kind, TokComma);
+    NextToken();
+    EXPECT_EQ(CurrentToken.Name.Str(), "GREEN");
+    ReplayLookahead();
+    EXPECT_EQ(CurrentToken.Name.Str(), "RED");
+    // Peeking while the replay runs sees its tokens, then the source's.
+    EXPECT_EQ(PeekToken(2).Name.Str(), "GREEN");
+    EXPECT_EQ(PeekToken(4).Kind, TokEq);
+    NextToken();
+    NextToken();
+    EXPECT_EQ(CurrentToken.Spelling, "green");
+    NextToken();
+    EXPECT_EQ(CurrentToken.Kind, TokRParen);
+    EXPECT_EQ(CurrentLine, 2);
+    NextToken();
+    EXPECT_EQ(CurrentToken.Kind, TokEq);
+  }
+  NextToken();
+  EXPECT_EQ(CurrentToken.Spelling, "Blue");
+  NextToken();
+  EXPECT_EQ(CurrentToken.Kind, TokPeriod);
+}
+
+}  // namespace

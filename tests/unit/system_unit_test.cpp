@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -279,6 +280,38 @@ TEST(SystemUnitReal, ReadRealRefusesWhatIsNoNumber) {
     EXPECT_EQ(r.Status, 106) << "'" << s << "'";
     EXPECT_EQ(r.Error, kNumericError) << "'" << s << "'";
     EXPECT_TRUE(r.Lines.empty()) << "'" << s << "'";
+  }
+#endif
+}
+
+// Every text form of a REAL and both ways of reading one, for a sample of
+// every kind of single (each exponent's edges, subnormals, integers, ties
+// of the fixed notation, NaNs and infinities) and of decimal texts (halfway
+// points and their neighbours, long and short ones, texts that are no
+// number or lie beyond the largest single): the output must be the text
+// that the system unit gave before its conversions shared one digit
+// generator, recorded in tests/sweep (gen.py writes the input).
+TEST(SystemUnitReal, EveryTextFormMatchesTheRecordedOutput) {
+#ifndef DOSRUN_BINARY
+  GTEST_SKIP() << "dosrun is not built";
+#else
+  ScratchDir dir;
+  const std::filesystem::path sweep = std::filesystem::path(TARN_SOURCE_DIR) / "tests" / "sweep";
+  dir.Write("realsweep.pas", ReadFile(sweep / "realsweep.pas"));
+  const std::string input = ReadFile(sweep / "realsweep.in");
+  const std::vector<std::string> want = SplitLines(StripCR(ReadFile(sweep / "realsweep.out")));
+  // Plain, and with the optimiser and the checks, whose code differs most.
+  for (const char* options : {"", "-O -C"}) {
+    RunResult c = RunCommand(std::string("\"") + TARN_BINARY + "\" " + options + " realsweep.pas 2>&1");
+    ASSERT_EQ(c.Status, 0) << c.Output;
+    ProgramRun run = Execute(dir, "realsweep.exe", input);
+    ASSERT_EQ(run.Status, 0) << options << ": " << run.Error;
+    ASSERT_EQ(run.Lines.size(), want.size()) << options;
+    int wrong = 0;
+    for (size_t i = 0; i < want.size(); ++i)
+      if (run.Lines[i] != want[i] && ++wrong <= 20)
+        ADD_FAILURE() << options << " line " << i + 1 << ": " << run.Lines[i] << "\n expected " << want[i];
+    EXPECT_EQ(wrong, 0) << options;
   }
 #endif
 }

@@ -68,5 +68,8 @@ BEGIN
   Same(1234567.0); Same(100.0); Same(-0.0); Same(1.0E7);
   TryReal('3.5E2'); TryReal(' -0.5'); TryReal('1.'); TryReal('.5'); TryReal('1e'); TryReal('1E+3x');
   TryReal('2.5e-3'); TryReal('0.1'); TryReal('1E39'); TryReal('3.4028235E38'); TryReal('3.40282357E38');
-  TryReal('340282356779733661637539395458142568447'); TryReal('1E-50'); TryReal('0E99999'); TryReal('')
+  TryReal('340282356779733661637539395458142568447'); TryReal('1E-50'); TryReal('0E99999'); TryReal('');
+  { CHR(26), the end mark of DOS text files, is one of the blanks }
+  T[0] := #26; T[1] := #57; T[2] := #0; ValReal(T, R, C); WRITELN('ValReal #26''9'': ', R, ' ', C);
+  T[0] := #57; T[1] := #26; ValReal(T, R, C); WRITELN('ValReal ''9''#26: ', R, ' ', C)
 END.

@@ -1,0 +1,4 @@
+program p;
+type color = (red, green, red);
+begin
+end.

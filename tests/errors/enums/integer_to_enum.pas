@@ -1,0 +1,6 @@
+program p;
+type color = (red, green);
+var c: color;
+begin
+  c := 1
+end.

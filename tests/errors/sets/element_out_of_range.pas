@@ -1,0 +1,5 @@
+program p;
+var s: set of 0..9;
+begin
+  s := [1, 300]
+end.

@@ -1,0 +1,5 @@
+program p;
+var i: integer;
+begin
+  if 1 in i then writeln('x')
+end.

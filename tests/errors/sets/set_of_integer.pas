@@ -1,0 +1,4 @@
+program p;
+var s: set of integer;
+begin
+end.

@@ -1,0 +1,4 @@
+program p;
+var s: set of real;
+begin
+end.

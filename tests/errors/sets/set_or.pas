@@ -1,0 +1,5 @@
+program p;
+var s, t: set of char;
+begin
+  s := s or t
+end.

@@ -1,0 +1,5 @@
+program p;
+var i: integer;
+begin
+  with i do writeln('x')
+end.
