@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "codegen/buffers.h"
+#include "codegen/debuginfo.h"
 #include "codegen/emit.h"
 #include "codegen/ops.h"
 #include "paths/paths.h"
@@ -69,6 +70,7 @@ void ReturnAddressFailure(uint16_t error) {
 
 void EmitFailEntry() {
   FailEntry = CodeSize;
+  DebugCheckFailure();
   EmitBytes({0x2E, 0x8E, 0x1E, 0x01, 0x00,   // mov ds,cs:[1]: the data paragraph
              0x1E, 0x07,                     // push ds; pop es
              0xBC, 0xFE, 0xFF,               // mov sp,0FFFEh: the program ends, its stack is free
@@ -177,8 +179,9 @@ bool ChecksActive() { return RuntimeChecks && SwitchOn; }
 void SetChecksSwitch(bool on) { SwitchOn = on; }
 
 void MarkPosition(int32_t line, int depth) {
-  if (!RuntimeChecks || !Recording()) return;
+  if (!RuntimeChecks || !Recording()) return DebugStatement(line, depth);
   FlushItems();  // -O: code still pending belongs to the statement before
+  DebugStatement(line, depth);
   std::string name = ExtractFileName(SourceStack[depth].FileName);
   int file = 0;
   while (file < static_cast<int>(Files.size()) && Files[static_cast<size_t>(file)] != name) ++file;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "codegen/buffers.h"
+#include "codegen/debuginfo.h"
 #include "codegen/ops.h"
 #include "output/executable.h"
 #include "paths/paths.h"
@@ -32,6 +33,7 @@ void PrintUsage(const std::string& self) {
   std::printf("\t-o FILE     write the executable to FILE (default: file.exe beside file.pas)\n");
   std::printf("\t-O          optimise the generated code\n");
   std::printf("\t-C          add run-time checks to the generated code\n");
+  std::printf("\t-g          write debug information to file.dbg beside the executable\n");
   std::printf("\t--positions errors give the line and column of their token: file(line,column)\n");
   std::printf("\t-I DIR      look for the modules of USES in DIR too (after the source's directory)\n");
   std::printf("\t-v          list the files read\n");
@@ -58,6 +60,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     else if (a == "--") optionsEnded = true;
     else if (a == "-O") OptimizeCode = true;
     else if (a == "-C") RuntimeChecks = true;
+    else if (a == "-g") DebugInfoWanted = true;
     else if (a == "--positions") ExactPositions = true;
     else if (a == "-v") c.Verbose = true;
     else if (a.rfind("-I", 0) == 0 && a.size() > 2) c.ModuleDirs.push_back(a.substr(2));
@@ -81,6 +84,7 @@ void ResetPass() {
   ResetBuffers();
   ResetJumpTargets();
   ResetParser();
+  ResetDebugInfo();
 }
 
 void CompileProgram() {
@@ -109,7 +113,7 @@ void ReleaseAfterError() {
 }
 
 int RunCompiler(int argc, char** argv) {
-  OptimizeCode = RuntimeChecks = ExactPositions = false;
+  OptimizeCode = RuntimeChecks = ExactPositions = DebugInfoWanted = false;
   std::string self = ExtractFileName(argc > 0 && argv[0] ? argv[0] : "tarn");
   CommandLine line = ParseCommandLine(argc, argv);
   if (!line.Error.empty()) {
@@ -164,6 +168,10 @@ int RunCompiler(int argc, char** argv) {
     if (line.Verbose)
       for (const std::string& f : FilesRead()) std::printf("Read %s\n", f.c_str());
     WriteExecutable(output);
+    if (DebugInfoWanted && !WriteDebugInfo(ChangeExt(output, ".dbg"), output)) {
+      std::printf("%s: cannot write %s\n", self.c_str(), ChangeExt(output, ".dbg").c_str());
+      return 1;
+    }
   } catch (const CompileAbort&) {
     ReleaseAfterError();
     return 1;

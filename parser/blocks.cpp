@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "codegen/checks.h"
+#include "codegen/debuginfo.h"
 #include "codegen/ops.h"
 #include "parser/parser.h"
 #include "parser/openarrays.h"
@@ -233,6 +234,7 @@ void CompileBlock(IdentEntry* routine) {
   if (BlockStackTop >= MaxNesting) CompileError("Routines nested too deeply");
   ++BlockStackTop;
   BlockStack[BlockStackTop] = routine ? routine->ProcAsBlock : 1;
+  DebugBlockStart(routine, CurrentToken.Line, CurrentToken.Depth);
   // Each block has its own counters; the enclosing block's wait here.
   int64_t outerLocal = LocalDataSize, outerParam = ParamDataSize;
   LocalDataSize = 0;
@@ -316,6 +318,7 @@ void CompileBlock(IdentEntry* routine) {
         CopyBlock(c.Type);
       }
     }
+    DebugBlockFrame();
   }
   CompileBody();
   if (routine && routine->Kind == FunctionIdent && !stringResult) {
@@ -325,11 +328,14 @@ void CompileBlock(IdentEntry* routine) {
   }
   if (!routine) {
     if (RuntimeChecks) ConnectCheckRoutines();
+    DebugBlockEpilogue();
     ProgramEpilogue();
   } else {
+    DebugBlockEpilogue();
     RoutineEpilogue();
     ReturnFromRoutine(4 * (routine->NumParams + (stringResult ? 1 : 0)));
   }
+  DebugBlockEnd(routine);
 
   while (IdentEntry* e = NewestIdent()) {
     if (e->Block != CurrentBlock()) break;

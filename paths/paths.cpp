@@ -1,6 +1,7 @@
 #include "paths/paths.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #ifdef _WIN32
@@ -36,24 +37,32 @@ std::string ChangeExt(const std::string& path, const std::string& ext) {
 }
 
 std::string OwnDirectory(const char* argv0) {
-  // The running executable's own path comes first: started through a
-  // symbolic link, by a path or through PATH alike, the compiler's directory
-  // is the one the link leads to. The name it was started by is the last
-  // resort, where the system tells nothing.
+  std::string dir = ExtractFilePath(argv0 ? argv0 : "");
+  if (!dir.empty()) {
+#ifndef _WIN32
+    // Started by a path through a symbolic link: the compiler's directory
+    // is where the link leads, as it is when PATH finds the link.
+    if (char* real = ::realpath(argv0, nullptr)) {
+      std::string target(real);
+      std::free(real);
+      return ExtractFilePath(target);
+    }
+#endif
+    return dir;
+  }
   // The name can be as long as the system allows a path to be.
   std::vector<char> buf(256);
   for (;;) {
 #ifdef _WIN32
-    DWORD got = ::GetModuleFileNameA(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
-    long n = got == 0 ? -1 : static_cast<long>(got);
+    DWORD n = ::GetModuleFileNameA(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+    if (n == 0) return dir;
 #else
-    long n = static_cast<long>(::readlink("/proc/self/exe", buf.data(), buf.size()));
+    ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+    if (n <= 0) return dir;
 #endif
-    if (n <= 0) break;
     if (static_cast<size_t>(n) < buf.size()) return ExtractFilePath(std::string(buf.data(), static_cast<size_t>(n)));
     buf.resize(buf.size() * 2);
   }
-  return ExtractFilePath(argv0 ? argv0 : "");
 }
 
 std::string LibraryDirectory(const std::string& ownDir) {

@@ -18,8 +18,9 @@ std::string ExtractFilePath(const std::string& path);
 // added when that part has none; a leading "." starts no extension. The
 // directory part is kept as it is, so the result lies beside the path.
 std::string ChangeExt(const std::string& path, const std::string& ext);
-// The directory of the running executable, links resolved, as the system
-// reports it; where it reports nothing, that of argument 0.
+// The directory of the running executable, given argument 0: that of the
+// file argument 0 names, a symbolic link followed to its target; for a bare
+// name (found through PATH) the system reports the file itself.
 std::string OwnDirectory(const char* argv0);
 // Where the library of a compiler in ownDir lies: beside it (a build tree,
 // an unpacked zip), else in ../share/tarn/ from it (installed under a

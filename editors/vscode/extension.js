@@ -1,7 +1,8 @@
 'use strict';
 // The TARN extension: tasks that compile the current file and run it in
 // dosrun or DOSBox, with the compiler's errors put on their line and
-// column by the "$tarn" problem matcher.
+// column by the "$tarn" problem matcher; and the debugger, which is
+// dosrun --debug speaking the Debug Adapter Protocol.
 const vscode = require('vscode');
 const { ACTIONS, taskSteps, runSteps } = require('./tasks');
 
@@ -11,7 +12,8 @@ function settings() {
   const c = vscode.workspace.getConfiguration('tarn');
   return {
     compilerPath: c.get('compilerPath'), dosrunPath: c.get('dosrunPath'), dosboxPath: c.get('dosboxPath'),
-    optimize: c.get('optimize'), runtimeChecks: c.get('runtimeChecks'), positions: c.get('positions'),
+    optimize: c.get('optimize'), runtimeChecks: c.get('runtimeChecks'), debugInfo: c.get('debugInfo'),
+    positions: c.get('positions'),
     dosrunArgs: c.get('dosrunArgs'),
   };
 }
@@ -71,6 +73,11 @@ function activate(context) {
   for (const [command, action] of [['tarn.compile', 'compile'], ['tarn.runDosrun', 'dosrun'], ['tarn.runDosbox', 'dosbox']]) {
     context.subscriptions.push(vscode.commands.registerCommand(command,
       () => vscode.tasks.executeTask(makeTask({ type: 'tarn', action }))));
+  }
+  if (vscode.debug) {
+    context.subscriptions.push(vscode.debug.registerDebugAdapterDescriptorFactory('tarn', {
+      createDebugAdapterDescriptor: () => new vscode.DebugAdapterExecutable(settings().dosrunPath, ['--debug']),
+    }));
   }
 }
 

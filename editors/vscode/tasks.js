@@ -23,11 +23,13 @@ function taskSteps(action, settings, file) {
   if (!ACTIONS.includes(action)) throw new Error(`unknown TARN task: ${action}`);
   const s = Object.assign({
     compilerPath: 'tarn', dosrunPath: 'dosrun', dosboxPath: 'dosbox',
-    optimize: false, runtimeChecks: false, positions: true, dosrunArgs: ['--console'],
+    optimize: false, runtimeChecks: false, debugInfo: false, positions: true, dosrunArgs: ['--console'],
   }, settings);
   const flags = [];
   if (s.optimize) flags.push('-O');
   if (s.runtimeChecks) flags.push('-C');
+  // The .dbg file for the debugger; the executable is the same.
+  if (s.debugInfo) flags.push('-g');
   // The column too, so that the editor lands on the token.
   if (s.positions) flags.push('--positions');
   const steps = [{ command: s.compilerPath, args: [...flags, path.basename(file)] }];

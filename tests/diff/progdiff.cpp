@@ -126,7 +126,10 @@ class Gen {
   // set function; the others draw exactly the random numbers they always
   // drew, so that they stay the programs they were (the byte identity
   // check compares what two compilers make of those).
-  explicit Gen(uint32_t seed) : rng_(seed), strings_(((seed * 0x9E3779B9u) >> 31) != 0), sets_(strings_) {}
+  // checks: the program is to run with -C, so no set element may lie outside
+  // its set's range (that is error 201 there; without -C it is dropped).
+  explicit Gen(uint32_t seed, bool checks = false)
+      : rng_(seed), checks_(checks), strings_(((seed * 0x9E3779B9u) >> 31) != 0), sets_(strings_) {}
 
   std::string Source;
   std::string Expected;
@@ -135,6 +138,7 @@ class Gen {
 
  private:
   std::mt19937 rng_;
+  bool checks_;
   bool strings_;
   bool sets_;
   int Pick(int n) { return static_cast<int>(rng_() % static_cast<uint32_t>(n)); }
@@ -826,11 +830,11 @@ void Gen::SetFunction(const std::string& name, std::string& decls) {
       if (i) text += ", ";
       int kind = Pick(3);
       if (kind == 0) {
-        int c = Pick(40);
+        int c = Pick(checks_ ? 32 : 40);
         text += Str(c);
         parts.push_back([c](Env&, std::bitset<256>& b) { b.set(static_cast<size_t>(c)); });
       } else if (kind == 1) {
-        Expr e = element(63);
+        Expr e = element(checks_ ? 31 : 63);
         text += e.Text;
         auto ev = e.Eval;
         parts.push_back([ev](Env& env, std::bitset<256>& b) { b.set(static_cast<size_t>(ev(env))); });
@@ -1296,7 +1300,7 @@ int WritePrograms(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (argc >= 3 && std::string(argv[1]) == "--write") return WritePrograms(argc, argv);
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s TARN DOSRUN [--count N] [--seed S] [--keep DIR]\n"
+    std::fprintf(stderr, "usage: %s TARN DOSRUN [--count N] [--seed S] [--checks] [--keep DIR]\n"
                  "       %s --write DIR [--count N] [--seed S]\n", argv[0], argv[0]);
     return 2;
   }
@@ -1304,8 +1308,17 @@ int main(int argc, char** argv) {
   long count = 100;
   uint32_t seed = 1;
   std::string keep;
-  for (int i = 3; i + 1 < argc; i += 2) {
+  // --checks: both modes with -C as well; the programs are correct, so no
+  // check may fire and the output stays the host's.
+  bool checks = false;
+  for (int i = 3; i < argc; i += 2) {
     std::string a = argv[i];
+    if (a == "--checks") {
+      checks = true;
+      --i;
+      continue;
+    }
+    if (i + 1 >= argc) break;
     if (a == "--count") count = std::strtol(argv[i + 1], nullptr, 10);
     else if (a == "--seed") seed = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
     else if (a == "--keep") keep = argv[i + 1];
@@ -1315,11 +1328,11 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (long n = 0; n < count && failures == 0; ++n) {
     uint32_t s = seed + static_cast<uint32_t>(n);
-    Gen g(s * 2654435761u);
+    Gen g(s * 2654435761u, checks);
     g.Build();
     std::ofstream(dir / "diff.pas") << g.Source;
     std::string outs[2];
-    const char* modes[2] = {"", "-O "};
+    const char* modes[2] = {checks ? "-C " : "", checks ? "-O -C " : "-O "};
     for (int m = 0; m < 2; ++m) {
       std::string log;
       std::string cd = "cd '" + dir.string() + "' && ";

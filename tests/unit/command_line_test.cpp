@@ -17,6 +17,7 @@ const char* const Usage =
     "\t-o FILE     write the executable to FILE (default: file.exe beside file.pas)\n"
     "\t-O          optimise the generated code\n"
     "\t-C          add run-time checks to the generated code\n"
+    "\t-g          write debug information to file.dbg beside the executable\n"
     "\t--positions errors give the line and column of their token: file(line,column)\n"
     "\t-I DIR      look for the modules of USES in DIR too (after the source's directory)\n"
     "\t-v          list the files read\n"

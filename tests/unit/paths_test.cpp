@@ -55,19 +55,20 @@ TEST(Paths, FileNameAndPath) {
 }
 
 TEST(Paths, OwnDirectory) {
-  // The system names the running file, here the test program, whatever
-  // name it was started by.
+  // A path that is no link: its own directory, even where no file is.
+  EXPECT_EQ(OwnDirectory("some/dir/tarn"), "some/dir/");
+  // A bare name: the system names the running file, here the test program.
   std::string own = OwnDirectory("tarn");
   ASSERT_FALSE(own.empty());
   EXPECT_EQ(own.front(), '/');
   EXPECT_EQ(own.back(), '/');
-  EXPECT_EQ(OwnDirectory("some/dir/tarn"), own);
 }
 
 TEST(Paths, FileNameAndPathOfWindowsNames) {
   EXPECT_EQ(ExtractFileName("C:\\src\\game.pas"), "game.pas");
   EXPECT_EQ(ExtractFilePath("C:\\src\\game.pas"), "C:\\src\\");
   EXPECT_EQ(ExtractFilePath("C:game.pas"), "C:");
+  EXPECT_EQ(OwnDirectory("C:\\tarn\\tarn.exe"), "C:\\tarn\\");
 }
 
 // A prefix as the install lays it out: bin/ and share/tarn/.

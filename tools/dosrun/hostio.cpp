@@ -8,6 +8,7 @@
 namespace dosrun {
 
 void HostOut::write(const void* data, std::size_t n) {
+  if (sink_) return sink_(static_cast<const char*>(data), n);
   buf_.append(static_cast<const char*>(data), n);
   if (buf_.size() >= limit_) flush();
 }

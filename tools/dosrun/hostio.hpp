@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,8 +20,11 @@ class HostOut {
   void write(const void* data, std::size_t n);
   void put(char c) { write(&c, 1); }
   void flush();
+  // Sends every write there at once instead of to the descriptor.
+  void redirect(std::function<void(const char*, std::size_t)> sink) { sink_ = std::move(sink); }
 
  private:
+  std::function<void(const char*, std::size_t)> sink_;
   int fd_;
   std::size_t limit_;
   std::string buf_;

@@ -43,6 +43,9 @@ std::string hex(unsigned v, int digits) {
 void hookInterrupt(uc_engine*, std::uint32_t intno, void* m) {
   static_cast<Machine*>(m)->onInterrupt(intno);
 }
+void hookCode(uc_engine*, std::uint64_t address, std::uint32_t, void* m) {
+  static_cast<Machine*>(m)->onCode(std::uint32_t(address));
+}
 void hookBlock(uc_engine*, std::uint64_t address, std::uint32_t size, void* m) {
   static_cast<Machine*>(m)->onBlock(address, size);
 }
@@ -79,6 +82,7 @@ int exitStatus(const Result& r) {
     case Outcome::Budget:
     case Outcome::TimeLimit: return 126;
     case Outcome::KeysUsedUp: return 124;
+    case Outcome::Ended:
     case Outcome::RunnerError: return 127;
   }
   return 127;
@@ -94,6 +98,7 @@ std::string statusWord(const Result& r) {
     case Outcome::Budget: return "budget";
     case Outcome::TimeLimit: return "time-limit";
     case Outcome::KeysUsedUp: return "keys-used-up";
+    case Outcome::Ended: return "ended";
     case Outcome::RunnerError: return "runner-error";
   }
   return "runner-error";
@@ -111,8 +116,12 @@ Machine::Machine(const Options& opt)
       checked_(static_cast<std::uint32_t*>(zeroedPages(kMemSize * sizeof(std::uint32_t))), std::free),
       out_(1, 1 << 16),
       err_(2, 0),
-      in_(0) {
+      in_(opt.inputFd) {
   fillByte_ = opt.zeroFill ? 0x00 : 0xCC;
+  if (opt.outputSink) {
+    out_.redirect([this](const char* p, std::size_t n) { opt_.outputSink(false, p, n); });
+    err_.redirect([this](const char* p, std::size_t n) { opt_.outputSink(true, p, n); });
+  }
 }
 
 Machine::~Machine() {
@@ -479,6 +488,9 @@ bool Machine::startCpu() {
   uc_hook h;
   uc_hook_add(uc_, &h, UC_HOOK_INTR, reinterpret_cast<void*>(hookInterrupt), this, 1, 0);
   uc_hook_add(uc_, &h, UC_HOOK_BLOCK, reinterpret_cast<void*>(hookBlock), this, 1, 0);
+  if (!opt_.monitors.empty())
+    uc_hook_add(uc_, &h, UC_HOOK_CODE, reinterpret_cast<void*>(hookCode), this, startCs_ * 16u,
+                startCs_ * 16u + 0xFFFFu);
   uc_hook_add(uc_, &h, UC_HOOK_INSN, reinterpret_cast<void*>(hookIn), this, 1, 0, UC_X86_INS_IN);
   uc_hook_add(uc_, &h, UC_HOOK_INSN, reinterpret_cast<void*>(hookOut), this, 1, 0, UC_X86_INS_OUT);
   x87_.attach(uc_);
@@ -609,6 +621,7 @@ Result Machine::run() {
   uc_reg_write_batch(uc_, ids, ptrs, int(std::size(ids)));
 
   baseRssKb_ = residentKb();
+  for (Monitor* m : opt_.monitors) m->started(*this, std::uint16_t(startCs_));
   uc_err e = uc_err(emulate());
   if (!finished_ && !uc_) {
     // Unicorn aborted while translating the block at CS:IP; the instance
@@ -655,8 +668,30 @@ Result Machine::run() {
     err_.write(line.data(), line.size());
   }
   err_.flush();
+  for (Monitor* m : opt_.monitors) m->finished(*this, exitStatus(result_));
   return result_;
 }
+
+void Machine::onCode(std::uint32_t address) {
+  if (finished_) return;
+  std::uint16_t ip = std::uint16_t(address - startCs_ * 16u);
+  for (Monitor* m : opt_.monitors) m->instruction(*this, ip);
+}
+
+void Machine::store(std::uint32_t a, const void* bytes, std::uint32_t n) {
+  if (a > kMemSize || n > kMemSize - a) return;
+  std::memcpy(mem_.get() + a, bytes, n);
+  touched(a, n);
+  dropTranslations();
+}
+
+std::uint16_t Machine::stackPointer() {
+  std::uint32_t sp = 0;
+  uc_reg_read(uc_, UC_X86_REG_ESP, &sp);
+  return std::uint16_t(sp);
+}
+
+void Machine::end(const std::string& why) { fault(Outcome::Ended, why); }
 
 void Machine::onBlock(std::uint64_t address, std::uint32_t size) {
   std::uint32_t a = std::uint32_t(address);

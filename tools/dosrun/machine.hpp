@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "guestmem.hpp"
 #include "hostio.hpp"
 #include "keys.hpp"
+#include "monitor.hpp"
 #include "outfile.hpp"
 #include "pit.hpp"
 #include "sandbox.hpp"
@@ -57,6 +59,13 @@ struct Options {
   std::uint64_t maxInstructions = kDefaultBudget;  // 0: no limit
   std::uint64_t maxSeconds = kDefaultSeconds;      // 0: no limit
   std::uint64_t maxDiskMb = kDefaultDiskMb;        // 0: no limit
+  // The debugger's and the profiler's hooks, called for every instruction
+  // of the program's code segment.
+  std::vector<Monitor*> monitors;
+  // Where the program's standard output and error go instead of the
+  // runner's (a debugger's output events); err is true for standard error.
+  std::function<void(bool err, const char* data, std::size_t n)> outputSink;
+  int inputFd = 0;  // the program's standard input
 };
 
 enum class Outcome {
@@ -68,6 +77,7 @@ enum class Outcome {
   Budget,          // instruction budget exceeded
   TimeLimit,       // --max-seconds exceeded
   KeysUsedUp,      // a read waited for a key after the last of --keys
+  Ended,           // a debugger ended the run
   RunnerError,     // could not load or run the program at all
 };
 
@@ -128,7 +138,7 @@ struct Regs {
   void zero(bool on) { flag(0x0040, on); }
 };
 
-class Machine {
+class Machine : public Target {
  public:
   explicit Machine(const Options& opt);
   ~Machine();
@@ -140,7 +150,16 @@ class Machine {
   static constexpr std::uint32_t kMemSize = 0x110000;  // 1 MiB plus the HMA
   std::uint8_t* mem() { return mem_.get(); }
 
+  // What a monitor sees.
+  Regs registers() override { return readRegs(); }
+  std::uint16_t stackPointer() override;
+  const std::uint8_t* memory() const override { return mem_.get(); }
+  void store(std::uint32_t linear, const void* bytes, std::uint32_t n) override;
+  void end(const std::string& why) override;
+  std::uint64_t executed() const override { return executed_; }
+
   // Unicorn callbacks.
+  void onCode(std::uint32_t address);
   void onInterrupt(std::uint32_t intno);
   void onBlock(std::uint64_t address, std::uint32_t size);
   // Port I/O of `size` bytes; returns what IN reads.

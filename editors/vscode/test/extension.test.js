@@ -66,6 +66,21 @@ test('three tasks with the $tarn matcher; compile is the build task; commands ru
   for (const c of pkg.contributes.commands) assert.ok(registered.commands[c.command], c.command);
 });
 
+test('the debugger is dosrun --debug, for the "tarn" launch configurations', () => {
+  const { vscode } = fakeVscode(defaults);
+  let factory;
+  vscode.debug = { registerDebugAdapterDescriptorFactory: (type, f) => { factory = { type, f }; return {}; } };
+  vscode.DebugAdapterExecutable = class { constructor(command, args) { Object.assign(this, { command, args }); } };
+  loadExtension(vscode).activate({ subscriptions: [] });
+  assert.strictEqual(factory.type, 'tarn');
+  const d = factory.f.createDebugAdapterDescriptor({});
+  assert.deepStrictEqual([d.command, d.args], ['dosrun', ['--debug']]);
+  const pkg = require('../package.json');
+  const dbg = pkg.contributes.debuggers.find((x) => x.type === 'tarn');
+  assert.ok(dbg.configurationAttributes.launch.required.includes('program'));
+  assert.strictEqual(dbg.initialConfigurations[0].preLaunchTask, 'tarn: compile');
+});
+
 test('compile is the compiler itself, in the file\'s directory, with the settings\' options', () => {
   const file = path.join(os.tmpdir(), 'src', 'game.pas');
   const { vscode, registered } = fakeVscode(Object.assign({}, defaults, { optimize: true }), file);

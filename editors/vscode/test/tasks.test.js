@@ -23,6 +23,7 @@ test('settings become options, and each action its steps in the file\'s director
     [{ optimize: true, positions: false }, 'compile', [['tarn', '-O', 'game.pas']]],
     [{ optimize: true, runtimeChecks: true, compilerPath: '/opt/tarn/tarn' }, 'compile',
       [['/opt/tarn/tarn', '-O', '-C', '--positions', 'game.pas']]],
+    [{ runtimeChecks: true, debugInfo: true }, 'compile', [['tarn', '-C', '-g', '--positions', 'game.pas']]],
     [{ runtimeChecks: true, positions: false }, 'dosrun',
       [['tarn', '-C', 'game.pas'], ['dosrun', '--console', 'game.exe']]],
     [{ dosrunArgs: [], positions: false }, 'dosrun', [['tarn', 'game.pas'], ['dosrun', 'game.exe']]],

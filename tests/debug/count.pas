@@ -1,0 +1,14 @@
+PROGRAM Count;
+VAR I, S: INTEGER;
+
+PROCEDURE Add(N: INTEGER);
+BEGIN
+  S := S + N
+END;
+
+BEGIN
+  S := 0;
+  FOR I := 1 TO 10 DO Add(I);
+  IF S <> 55 THEN WRITELN('wrong');
+  HALT(S)
+END.

@@ -1,0 +1,7 @@
+PROGRAM Spin;
+VAR N: INTEGER;
+BEGIN
+  N := 0;
+  WHILE N >= 0 DO
+    N := (N + 1) MOD 1000000
+END.

@@ -1,0 +1,9 @@
+PROGRAM Unassigned;
+VAR T: TEXT;
+PROCEDURE Open;
+BEGIN
+  RESET(T)
+END;
+BEGIN
+  Open
+END.
