@@ -1351,30 +1351,33 @@ FUNCTION _IOSTATE: _PSHORT;
 BEGIN _IOSTATE := _PSHORT(INTEGER(_CELL) + 4) END;
 
 {$C-}
-{ The text of error N, made of codes: a quoted one would lie in the data
-  segment of every program. }
-PROCEDURE _IOMSG(N: INTEGER);
-VAR S: STRING; Q: _PQUADS;
+{ Error N with the text in the bytes of Q0 to Q7, which lie in memory
+  from Q0 up (parameters declared last come first); the text is made of
+  codes: a quoted one would lie in the data segment of every program. }
+PROCEDURE _IOTEXT(N, Q7, Q6, Q5, Q4, Q3, Q2, Q1, Q0: INTEGER);
+VAR S: STRING;
 BEGIN
-  Q := @S;
-  CASE N OF
-    2: BEGIN Q^[0] := $46203A32; Q^[1] := $20656C69; Q^[2] := $20746F6E; Q^[3] := $6E756F66; Q^[4] := $00000064 END;
-    3: BEGIN Q^[0] := $50203A33; Q^[1] := $20687461; Q^[2] := $20746F6E; Q^[3] := $6E756F66; Q^[4] := $00000064 END;
-    4: BEGIN Q^[0] := $54203A34; Q^[1] := $6D206F6F; Q^[2] := $20796E61; Q^[3] := $6E65706F; Q^[4] := $6C696620; Q^[5] := $00007365 END;
-    100: BEGIN Q^[0] := $3A303031; Q^[1] := $73694420; Q^[2] := $6572206B; Q^[3] := $65206461; Q^[4] := $726F7272; Q^[5] := $00000000 END;
-    101: BEGIN Q^[0] := $3A313031; Q^[1] := $73694420; Q^[2] := $7277206B; Q^[3] := $20657469; Q^[4] := $6F727265; Q^[5] := $00000072 END;
-    102: BEGIN Q^[0] := $3A323031; Q^[1] := $6C694620; Q^[2] := $6F6E2065; Q^[3] := $73612074; Q^[4] := $6E676973; Q^[5] := $00006465 END;
-    103: BEGIN Q^[0] := $3A333031; Q^[1] := $6C694620; Q^[2] := $6F6E2065; Q^[3] := $706F2074; Q^[4] := $00006E65 END;
-    104: BEGIN Q^[0] := $3A343031; Q^[1] := $6C694620; Q^[2] := $6F6E2065; Q^[3] := $706F2074; Q^[4] := $66206E65; Q^[5] := $6920726F; Q^[6] := $7475706E; Q^[7] := $00000000 END;
-    105: BEGIN Q^[0] := $3A353031; Q^[1] := $6C694620; Q^[2] := $6F6E2065; Q^[3] := $706F2074; Q^[4] := $66206E65; Q^[5] := $6F20726F; Q^[6] := $75707475; Q^[7] := $00000074 END;
-  ELSE BEGIN
-    N := 5;
-    Q^[0] := $46203A35; Q^[1] := $20656C69; Q^[2] := $65636361; Q^[3] := $64207373; Q^[4] := $65696E65; Q^[5] := $00000064
-  END
-  END;
+  MOVE(Q0, S, 32);
   _RTERR(N, S)
 END;
 {$C+}
+
+{ The error of code N, any unknown one as 5. }
+PROCEDURE _IOMSG(N: INTEGER);
+BEGIN
+  CASE N OF
+    2: _IOTEXT(2, 0, 0, 0, $64, $6E756F66, $20746F6E, $20656C69, $46203A32);
+    3: _IOTEXT(3, 0, 0, 0, $64, $6E756F66, $20746F6E, $20687461, $50203A33);
+    4: _IOTEXT(4, 0, 0, $7365, $6C696620, $6E65706F, $20796E61, $6D206F6F, $54203A34);
+    100: _IOTEXT(100, 0, 0, 0, $726F7272, $65206461, $6572206B, $73694420, $3A303031);
+    101: _IOTEXT(101, 0, 0, $72, $6F727265, $20657469, $7277206B, $73694420, $3A313031);
+    102: _IOTEXT(102, 0, 0, $6465, $6E676973, $73612074, $6F6E2065, $6C694620, $3A323031);
+    103: _IOTEXT(103, 0, 0, 0, $6E65, $706F2074, $6F6E2065, $6C694620, $3A333031);
+    104: _IOTEXT(104, 0, $7475706E, $6920726F, $66206E65, $706F2074, $6F6E2065, $6C694620, $3A343031);
+    105: _IOTEXT(105, $74, $75707475, $6F20726F, $66206E65, $706F2074, $6F6E2065, $6C694620, $3A353031);
+  ELSE _IOTEXT(5, 0, 0, $64, $65696E65, $64207373, $65636361, $20656C69, $46203A35)
+  END
+END;
 
 { Error N: the end of the program, or with CHK = 0 its code kept for
   IORESULT, unless one waits there already. }
