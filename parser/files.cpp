@@ -12,6 +12,7 @@
 #include "scanner/scanner.h"
 #include "scanner/tokens.h"
 #include "source/diagnostics.h"
+#include "source/source.h"
 #include "symbols/idents.h"
 #include "symbols/predefined.h"
 #include "symbols/types.h"
@@ -34,7 +35,15 @@ UnitFileRoutine FileRoutineOf(const IdentEntry* e) {
   return NoFileRoutine;
 }
 
-void PushChecks() { PushConst(IoChecks ? 1 : 0); }
+// {$I-} holds in the program's own files; the units and the library
+// modules keep their file routines' errors fatal whatever the program says.
+bool IoChecksHere() {
+  if (IoChecks) return true;
+  const SourceFrame& f = SourceStack[CurrentToken.Depth];
+  return f.Library || f.FileName == "_system.pas" || f.FileName == "_checks.pas";
+}
+
+void PushChecks() { PushConst(IoChecksHere() ? 1 : 0); }
 
 void CallUnit(const char* name) { EmitCall(GetUnitIdent(name)); }
 
@@ -90,7 +99,7 @@ bool CompileUnitFileCall(const IdentEntry* routine, bool function, TypeId& type)
   CompileDesignator(actual);
   bool text = TypeTable[actual].Kind == TextKind;
   if (!text && !IsFile(actual)) CompatibleType(routine->Params[1]->DataType, actual);
-  if (text && (IoChecks || r == AssignRoutine || r == EofRoutine)) {
+  if (text && (IoChecksHere() || r == AssignRoutine || r == EofRoutine)) {
     // The TEXT routine as always.
     if (function) DerefPtr(actual);
     FinishActualParameters(routine, 1);
