@@ -1520,8 +1520,9 @@ BEGIN
   ELSE IF N < COUNT THEN _IOFAIL(99 + HOW, CHK)
 END;
 
-{ FILEPOS (HOW 1), FILESIZE (2), in records, and EOF (3): the position
-  against the size. }
+{ FILEPOS (HOW 1), FILESIZE (2), in whole records, and EOF (3): the
+  position against the size, in records too, so that a part of a record
+  at the end of the file is past its end. }
 FUNCTION _BPOS(F, HOW, CHK: INTEGER): INTEGER;
 VAR P: _PFILE; C, E: INTEGER;
 BEGIN
@@ -1534,7 +1535,7 @@ BEGIN
     E := _LSEEK(P^.HANDLE, 0, 2);
     C := _LSEEK(P^.HANDLE, C, 0);
     IF HOW = 2 THEN _BPOS := E DIV P^.POS
-    ELSE IF C >= E THEN _BPOS := -1
+    ELSE IF C DIV P^.POS >= E DIV P^.POS THEN _BPOS := -1
   END
 END;
 

@@ -7,12 +7,15 @@ TYPE
     Name: STRING[11];
     Age: BYTE
   END;
+  Chunk = ARRAY [1..20] OF CHAR;
 VAR
   f: FILE OF Person;
   p: Person;
   ages: FILE OF BYTE;
   a, b: BYTE;
   i: INTEGER;
+  f2: FILE OF Chunk;
+  q: Chunk;
 BEGIN
   ASSIGN(f, 'PEOPLE.DAT');
   REWRITE(f);
@@ -41,12 +44,18 @@ BEGIN
   WRITELN('sum of ids ', i, ', eof ', EOF(f), ' at ', FILEPOS(f));
   CLOSE(f);
   { the file's bytes, as a file of another type: the first record's Age }
-  ASSIGN(ages, 'PEOPLE.DAT');
+  ASSIGN(ages, 'PEOPLE.DAT'); ASSIGN(f2, 'PEOPLE.DAT');
   RESET(ages);
   WRITELN('bytes ', FILESIZE(ages));
   SEEK(ages, 16);
   READ(ages, a, b);
   WRITELN('age byte ', a, ', next ', b);
   CLOSE(ages);
+  { 119 bytes are 7 records of 17: the last 2 bytes of a record of 20 lie
+    past the end, where EOF is }
+  RESET(f2);
+  WHILE NOT EOF(f2) DO READ(f2, q);
+  WRITELN('records of 20: ', FILESIZE(f2), ', eof at ', FILEPOS(f2));
+  CLOSE(f2);
   ERASE(ages)
 END.
