@@ -1,5 +1,7 @@
 #include "scanner/tokens.h"
 
+#include <cstring>
+
 Token CurrentToken;
 
 namespace {
@@ -14,30 +16,29 @@ const char* const SymbolNames[23] = {
     "no token", "(", ")", "*", "+", ",", "-", ".", "..", "/", ":", ":=", ";",
     "<", "<=", "<>", "=", ">", ">=", "@", "[", "]", "^"};
 
-// Character-code order; a prefix is smaller than the longer text.
-int Compare(const char* s, size_t len, const char* k) {
-  size_t klen = std::strlen(k);
-  size_t n = len < klen ? len : klen;
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char a = static_cast<unsigned char>(s[i]), b = static_cast<unsigned char>(k[i]);
-    if (a != b) return a < b ? -1 : 1;
-  }
-  if (len == klen) return 0;
-  return len < klen ? -1 : 1;
-}
 
 }  // namespace
 
 uint8_t FindKeyword(const char* s, size_t len) {
-  int lo = 1, hi = 33, mid;
-  bool found;
-  do {
-    mid = (lo + hi) / 2;
-    int c = Compare(s, len, KeywordTable[mid]);
-    if (c > 0) lo = mid + 1; else hi = mid - 1;
-    found = c == 0;
-  } while (!found && lo <= hi);
-  return found ? static_cast<uint8_t>(mid + 22) : 0;
+  // Most words are names: the reserved words are looked for only among
+  // those of the same length and first letter.
+  struct ByLength {
+    uint8_t Words[10][16] = {};
+    uint8_t Count[10] = {};
+    ByLength() {
+      for (int k = 1; k <= 33; ++k) {
+        size_t n = std::strlen(KeywordTable[k]);
+        Words[n][Count[n]++] = static_cast<uint8_t>(k);
+      }
+    }
+  };
+  static const ByLength table;
+  if (len < 2 || len > 9) return 0;
+  for (int i = 0; i < table.Count[len]; ++i) {
+    const char* k = KeywordTable[table.Words[len][i]];
+    if (k[0] == s[0] && std::memcmp(k, s, len) == 0) return static_cast<uint8_t>(table.Words[len][i] + 22);
+  }
+  return 0;
 }
 
 std::string TokenName(uint8_t kind) {

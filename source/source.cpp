@@ -344,6 +344,17 @@ void IncludeLibraries(const std::vector<std::string>& names) {
 }
 
 void ReadChar(char& c) {
+  // Most characters come straight from the buffer of the file being read.
+  if (!HasPending && BufferIndex < BufferLen) {
+    c = static_cast<char>(Buffer[BufferIndex++]);
+    if (c == '\n') {
+      ++CurrentLine;
+      CurrentColumn = 0;
+    } else {
+      ++CurrentColumn;
+    }
+    return;
+  }
   if (HasPending) {
     HasPending = false;
     c = PendingChar;

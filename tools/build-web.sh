@@ -34,7 +34,13 @@ fi
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 obj=$root/build-web
 mkdir -p "$obj" web/assets
-flags=(-std=c++20 -O2 -fexceptions -Wall -Wextra -include "$root/web/compat/bit_cast.h" -I"$root")
+# nlohmann's JSON header (for -g's file) through a folder of its own, so
+# that emscripten's sysroot is not mixed with the host's /usr/include.
+json=$(dirname "$(dpkg -L nlohmann-json3-dev 2>/dev/null | grep '/nlohmann/json.hpp$' | head -n 1)")
+[ -d "$json" ] || { echo "build-web.sh: nlohmann-json3-dev is needed (tools/setup.sh installs it)" >&2; exit 1; }
+mkdir -p "$obj/json-include"
+ln -sfn "$json" "$obj/json-include/nlohmann"
+flags=(-std=c++20 -O2 -fexceptions -Wall -Wextra -include "$root/web/compat/bit_cast.h" -I"$root" -isystem "$obj/json-include")
 # The compiler's sources are those of the native build's core library, as
 # CMakeLists.txt names them, and the module's own entry point.
 mapfile -t patterns < <(sed -n '/file(GLOB TARN_CORE_SOURCES/,/)/p' CMakeLists.txt | tr -s ' \n()' '\n' | grep '\.cpp$')
