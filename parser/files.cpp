@@ -78,7 +78,7 @@ bool CompileUnitFileCall(const IdentEntry* routine, bool function, TypeId& type)
     NextToken();
     if (CurrentToken.Kind == TokIdent) {
       const IdentEntry* e = FindIdent(CurrentToken.Name);
-      variable = e && e->Kind == VariableIdent;
+      variable = IsWithField(CurrentToken.Name) || (e && e->Kind == VariableIdent);
       if (!function) variable = true;  // a VAR formal: any designator, as before
     }
     if (!variable) {
