@@ -117,6 +117,7 @@ bool CompileUnitFileCall(const IdentEntry* routine, bool function, TypeId& type)
   if (r == AppendRoutine && !text) CompileError("Incompatible types");
   DerefPtr(actual);
   if (r == EofRoutine || r == CloseRoutine) {
+    if (CurrentToken.Kind == TokComma) CompileError("Too many actual parameters");
     PushChecks();
     EatToken(TokRParen);
     if (r == CloseRoutine) {
