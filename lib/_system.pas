@@ -1334,3 +1334,258 @@ BEGIN
     D[K SHR 3 - LO SHR 3] := CHR(ORD(D[K SHR 3 - LO SHR 3]) OR 1 SHL (K AND 7))
 END;
 {$C+}
+
+{ Typed and untyped files.  Their records are those of TEXT files: MODE
+  is 1 (read only), 3 (read and write) or 4 (closed), POS holds the record
+  size and the buffer stays unused.  Every transfer is one DOS call or a
+  few, so nothing waits to be written.  These routines take the file's
+  value, whose offset is 0, and pass DI = 0 to DOS, which leaves EDI as
+  it was whenever it holds a file value.
+
+  A failure is recorded rather than ending the program when the call was
+  compiled with $I- (CHK = 0): its code waits in the byte after the
+  unit's cell (the zero that ends the cell's literal, see _CELL) until
+  IORESULT reads it, and every routine here does nothing meanwhile. }
+
+FUNCTION _IOSTATE: _PSHORT;
+BEGIN _IOSTATE := _PSHORT(INTEGER(_CELL) + 4) END;
+
+{$C-}
+{ Error N with the text in the bytes of Q0 to Q7, which lie in memory
+  from Q0 up (parameters declared last come first); the text is made of
+  codes: a quoted one would lie in the data segment of every program. }
+PROCEDURE _IOTEXT(N, Q7, Q6, Q5, Q4, Q3, Q2, Q1, Q0: INTEGER);
+VAR S: STRING;
+BEGIN
+  MOVE(Q0, S, 32);
+  _RTERR(N, S)
+END;
+{$C+}
+
+{ The error of code N, any unknown one as 5. }
+PROCEDURE _IOMSG(N: INTEGER);
+BEGIN
+  CASE N OF
+    2: _IOTEXT(2, 0, 0, 0, $64, $6E756F66, $20746F6E, $20656C69, $46203A32);
+    3: _IOTEXT(3, 0, 0, 0, $64, $6E756F66, $20746F6E, $20687461, $50203A33);
+    4: _IOTEXT(4, 0, 0, $7365, $6C696620, $6E65706F, $20796E61, $6D206F6F, $54203A34);
+    100: _IOTEXT(100, 0, 0, 0, $726F7272, $65206461, $6572206B, $73694420, $3A303031);
+    101: _IOTEXT(101, 0, 0, $72, $6F727265, $20657469, $7277206B, $73694420, $3A313031);
+    102: _IOTEXT(102, 0, 0, $6465, $6E676973, $73612074, $6F6E2065, $6C694620, $3A323031);
+    103: _IOTEXT(103, 0, 0, 0, $6E65, $706F2074, $6F6E2065, $6C694620, $3A333031);
+    104: _IOTEXT(104, 0, $7475706E, $6920726F, $66206E65, $706F2074, $6F6E2065, $6C694620, $3A343031);
+    105: _IOTEXT(105, $74, $75707475, $6F20726F, $66206E65, $706F2074, $6F6E2065, $6C694620, $3A353031);
+  ELSE _IOTEXT(5, 0, 0, $64, $65696E65, $64207373, $65636361, $20656C69, $46203A35)
+  END
+END;
+
+{ Error N: the end of the program, or with CHK = 0 its code kept for
+  IORESULT, unless one waits there already. }
+PROCEDURE _IOFAIL(N, CHK: INTEGER);
+VAR P: _PSHORT;
+BEGIN
+  IF CHK <> 0 THEN _IOMSG(N);
+  P := _IOSTATE;
+  IF P^ = 0 THEN P^ := N
+END;
+
+{ Whether an earlier failure waits for IORESULT: then nothing is done,
+  and with CHK set its error ends the program. }
+FUNCTION _IOBUSY(CHK: INTEGER): BOOLEAN;
+VAR N: INTEGER; P: _PSHORT;
+BEGIN
+  P := _IOSTATE;
+  N := P^ AND 255;
+  IF (N <> 0) AND (CHK <> 0) THEN _IOMSG(N);
+  _IOBUSY := N <> 0
+END;
+
+FUNCTION IORESULT: INTEGER;
+VAR P: _PSHORT;
+BEGIN
+  P := _IOSTATE;
+  IORESULT := P^ AND 255;
+  P^ := 0
+END;
+
+{ DOS error E (a negative result of _DOS) as a run-time error. }
+PROCEDURE _IODOSERR(E, CHK: INTEGER);
+BEGIN
+  E := -E;
+  IF (E < 2) OR (E > 5) THEN E := 5;
+  _IOFAIL(E, CHK)
+END;
+
+{$C-}
+{ The record of file value F in one of the modes of mask WANT (as for
+  _FILEOF), or NIL after the error. }
+FUNCTION _BFILE(F, WANT, CHK: INTEGER): _PFILE;
+VAR P: _PFILE;
+BEGIN
+  _BFILE := NIL;
+  IF NOT _IOBUSY(CHK) THEN BEGIN
+    P := _PFILE(F);
+    IF P^.MAGIC <> (F XOR _FILETAG) THEN _IOFAIL(102, CHK)
+    ELSE IF (P^.MODE AND WANT) = 0 THEN
+      IF P^.MODE = 4 THEN _IOFAIL(103, CHK)
+      ELSE IF WANT = 1 THEN _IOFAIL(104, CHK)
+      ELSE _IOFAIL(105, CHK)
+    ELSE _BFILE := P
+  END
+END;
+{$C+}
+
+{ RESET (HOW 1), REWRITE (2) and APPEND (3) of TEXT file value F, and
+  RESET (5) and REWRITE (6) of a typed or untyped one with records of
+  RECSIZE bytes.  A binary RESET opens for reading and writing, or for
+  reading only when DOS refuses writing (a read-only file). }
+PROCEDURE _BOPEN(F, RECSIZE, HOW, CHK: INTEGER);
+VAR P: _PFILE; H, N, M: INTEGER;
+BEGIN
+  P := _BFILE(F, 7, CHK);
+  IF P = NIL THEN EXIT;
+  _SHUT(P, 0);
+  M := 3;
+  IF HOW = 1 THEN M := 1;
+  IF HOW = 3 THEN M := 2;
+  IF (HOW AND 3) = 2 THEN H := _DOS(0, 0, 0, 0, INTEGER(@P^.NAME), 0, 0, $3C00)
+  ELSE IF HOW < 4 THEN H := _DOS(0, 0, 0, 0, INTEGER(@P^.NAME), 0, 0, $3D00 + HOW - 1)
+  ELSE BEGIN
+    H := _DOS(0, 0, 0, 0, INTEGER(@P^.NAME), 0, 0, $3D02);
+    IF H = -5 THEN BEGIN H := _DOS(0, 0, 0, 0, INTEGER(@P^.NAME), 0, 0, $3D00); M := 1 END
+  END;
+  IF H < 0 THEN BEGIN _IODOSERR(H, CHK); EXIT END;
+  IF HOW = 2 THEN M := 2;
+  IF RECSIZE < 1 THEN RECSIZE := 1;
+  IF HOW < 4 THEN RECSIZE := 0;
+  P^.HANDLE := H; P^.POS := RECSIZE; P^.LEN := 0; P^.MODE := M;
+  IF HOW = 3 THEN BEGIN
+    { as _OPEN: a trailing end mark is overwritten }
+    N := _DOS(0, 0, 0, 0, -1, -1, H, $4202);
+    N := _DOS(0, 0, 0, 0, INTEGER(@P^.BUF), 1, H, $3F00);
+    IF N <> 1 THEN N := _DOS(0, 0, 0, 0, 0, 0, H, $4202)
+    ELSE IF P^.BUF[0] = #26 THEN N := _DOS(0, 0, 0, 0, -1, -1, H, $4202)
+  END
+END;
+
+PROCEDURE _BCLOSE(F, CHK: INTEGER);
+VAR P: _PFILE;
+BEGIN
+  P := _BFILE(F, 3, CHK);
+  IF P <> NIL THEN _SHUT(P, 0)
+END;
+
+{ DOS's 32-bit file position of handle H: moved to POS from the start
+  (HOW 0), the current position (1) or the end (2); the new one. }
+FUNCTION _LSEEK(H, POS, HOW: INTEGER): INTEGER;
+VAR R: _REGS;
+BEGIN
+  R.AX := $4200 + HOW; R.BX := H; R.CX := POS SHR 16; R.DX := POS AND $FFFF;
+  R.DI := 0; R.DS := 0; R.FL := $0202;
+  INTR($21, @R);
+  _LSEEK := (R.DX SHL 16) + R.AX
+END;
+
+{ READ and WRITE of typed files, BLOCKREAD and BLOCKWRITE: COUNT records
+  at far address BUF, read (HOW 1) or written (2).  The number done goes
+  to the integer of RSIZE bytes at far address RES, else fewer than COUNT
+  is error 100 or 101 (the end of the file, a full disk).  Pieces of at
+  most 32 KB, so that a buffer may reach into the next segment. }
+PROCEDURE _BXFER(F, BUF, COUNT, RES, RSIZE, HOW, CHK: INTEGER);
+VAR P: _PFILE; LEFT, W, N, DONE, O: INTEGER; PS: _PSHORT; PW: _PSMALL; PI: _PINT;
+BEGIN
+  P := _BFILE(F, HOW, CHK);
+  IF P = NIL THEN EXIT;
+  LEFT := 0;
+  IF COUNT > 0 THEN LEFT := COUNT * P^.POS;
+  DONE := 0;
+  WHILE LEFT > 0 DO BEGIN
+    W := LEFT;
+    IF W > 32768 THEN W := 32768;
+    N := _DOS(0, 0, 0, 0, BUF, W, P^.HANDLE, $3E00 + HOW * $100);
+    IF N < 0 THEN BEGIN _IOFAIL(99 + HOW, CHK); EXIT END;
+    DONE := DONE + N;
+    LEFT := LEFT - N;
+    IF N < W THEN LEFT := 0;
+    O := (BUF AND $FFFF) + N;
+    BUF := ((BUF SHR 16) + O SHR 4) SHL 16 + (O AND 15)
+  END;
+  N := 0;
+  IF COUNT > 0 THEN N := DONE DIV P^.POS;
+  IF RES <> 0 THEN BEGIN
+    IF RSIZE = 1 THEN BEGIN PS := _PSHORT(RES); PS^ := N END
+    ELSE IF RSIZE = 2 THEN BEGIN PW := _PSMALL(RES); PW^ := N END
+    ELSE BEGIN PI := _PINT(RES); PI^ := N END
+  END
+  ELSE IF N < COUNT THEN _IOFAIL(99 + HOW, CHK)
+END;
+
+{ FILEPOS (HOW 1), FILESIZE (2), in whole records, and EOF (3): the
+  position against the size, in records too, so that a part of a record
+  at the end of the file is past its end. }
+FUNCTION _BPOS(F, HOW, CHK: INTEGER): INTEGER;
+VAR P: _PFILE; C, E: INTEGER;
+BEGIN
+  _BPOS := 0;
+  P := _BFILE(F, 3, CHK);
+  IF P = NIL THEN EXIT;
+  C := _LSEEK(P^.HANDLE, 0, 1);
+  IF HOW = 1 THEN _BPOS := C DIV P^.POS
+  ELSE BEGIN
+    E := _LSEEK(P^.HANDLE, 0, 2);
+    C := _LSEEK(P^.HANDLE, C, 0);
+    IF HOW = 2 THEN _BPOS := E DIV P^.POS
+    ELSE IF C DIV P^.POS >= E DIV P^.POS THEN _BPOS := -1
+  END
+END;
+
+FUNCTION _BEOF(F, CHK: INTEGER): BOOLEAN;
+BEGIN _BEOF := _BPOS(F, 3, CHK) <> 0 END;
+
+PROCEDURE _BSEEK(F, N, CHK: INTEGER);
+VAR P: _PFILE;
+BEGIN
+  P := _BFILE(F, 3, CHK);
+  IF P <> NIL THEN N := _LSEEK(P^.HANDLE, N * P^.POS, 0)
+END;
+
+{ TRUNCATE: DOS cuts a file where 0 bytes are written. }
+PROCEDURE _BTRUNC(F, CHK: INTEGER);
+VAR P: _PFILE; N: INTEGER;
+BEGIN
+  P := _BFILE(F, 2, CHK);
+  IF P <> NIL THEN BEGIN
+    N := _DOS(0, 0, 0, 0, 0, 0, P^.HANDLE, $4000);
+    IF N < 0 THEN _IOFAIL(101, CHK)
+  END
+END;
+
+{ ERASE and RENAME of any file, which should be closed.  DOS takes the
+  new name at ES:DI, and INTR sets ES to its register record's segment:
+  both lie in this frame. }
+PROCEDURE _BERASE(F, CHK: INTEGER);
+VAR P: _PFILE; N: INTEGER;
+BEGIN
+  P := _BFILE(F, 7, CHK);
+  IF P <> NIL THEN BEGIN
+    N := _DOS(0, 0, 0, 0, INTEGER(@P^.NAME), 0, 0, $4100);
+    IF N < 0 THEN _IODOSERR(N, CHK)
+  END
+END;
+
+{$C-}
+PROCEDURE _BRENAME(F: INTEGER; CONST NAME: STRING; CHK: INTEGER);
+VAR P: _PFILE; B: STRING; R: _REGS; I: INTEGER;
+BEGIN
+  P := _BFILE(F, 7, CHK);
+  IF P = NIL THEN EXIT;
+  I := 0;
+  WHILE (I < 80) AND (NAME[I] <> #0) DO BEGIN B[I] := NAME[I]; INC(I) END;
+  B[I] := #0;
+  R.AX := $5600; R.DX := INTEGER(@P^.NAME) AND $FFFF; R.DS := INTEGER(@P^.NAME) SHR 16;
+  R.DI := INTEGER(@B) AND $FFFF; R.FL := $0202;
+  INTR($21, @R);
+  IF (R.FL AND 1) <> 0 THEN _IODOSERR(-R.AX, CHK)
+  ELSE FOR I := 0 TO 80 DO P^.NAME[I] := B[I]
+END;
+{$C+}

@@ -6,6 +6,7 @@
 #include "codegen/checks.h"
 #include "codegen/habits.h"
 #include "codegen/ops.h"
+#include "parser/files.h"
 #include "parser/parser.h"
 #include "parser/openarrays.h"
 #include "parser/strings.h"
@@ -40,69 +41,82 @@ void PushCharAsString() {
   NextToken();
 }
 
+// One actual parameter, the one after the c compiled so far; c counts it
+// (and an open array's hidden HIGH).
+void CompileOneActual(const IdentEntry* routine, int& c) {
+  int n = routine->NumParams;
+  if (c + 1 > n) CompileError("Too many actual parameters");
+  const ParamEntry* formal = routine->Params[c + 1];
+  if (IsOpenArray(formal->DataType)) {
+    // The array and, for the hidden formal after it, its HIGH.
+    PassOpenArray(formal);
+    c += 2;
+    return;
+  }
+  TypeId actual;
+  bool literal = CurrentToken.Kind == TokStringLiteral ||
+                 (CurrentToken.Kind == TokCharLiteral && formal->DataType == StringType && !CharLiteralJoins());
+  bool stringValue = formal->DataType == StringType && formal->PassMethod != VarPassing;
+  if (literal) {
+    if (formal->PassMethod != ConstPassing && !stringValue)
+      CompileError("String literals can be passed as CONST only");
+    if (CurrentToken.Kind == TokCharLiteral) {
+      PushCharAsString();
+      actual = StringType;
+    } else {
+      CompileExpression(actual);
+    }
+  } else if (stringValue) {
+    // A CONST or value STRING takes any string expression, a CHAR and
+    // every other zero-ended character array: by address.
+    CompileExpression(actual);
+    if (IsCharType(actual)) CharToString();
+    if (IsCharType(actual) || IsStringType(actual)) actual = StringType;
+  } else if (PassedByReference(formal) && !(IsSetType(formal->DataType) && formal->PassMethod != VarPassing)) {
+    CompileDesignator(actual);
+  } else {
+    CompileExpression(actual);
+  }
+  ++c;
+  if (ConversionIsPossible(actual, formal->DataType) && !PassedByReference(formal)) {
+    IntToReal(0);
+    actual = RealType;
+  }
+  CompatibleType(formal->DataType, actual);
+  // A routine writes its VAR formal's whole size: an actual of another
+  // size (a SMALLINT for an INTEGER) would have its neighbours overwritten.
+  if (formal->PassMethod == VarPassing && TypeSize(formal->DataType) != TypeSize(actual))
+    CompileError("Incompatible types");
+  if (IsSetType(formal->DataType)) {
+    // A VAR set must have the formal's bit map; any other set expression
+    // is converted to it.
+    const TypeEntry &f = TypeTable[formal->DataType], &a = TypeTable[actual];
+    if (formal->PassMethod == VarPassing && (f.Low != a.Low || f.High != a.High))
+      CompileError("Incompatible types");
+    ConvertSet(formal->DataType, actual);
+  }
+  if (!PassedByReference(formal) && (TypeTable[formal->DataType].Kind == SubrangeKind ||
+                                     TypeTable[formal->DataType].Kind == EnumKind))
+    CheckRange(LowBound(formal->DataType), HighBound(formal->DataType));
+}
+
+void FinishActualParameters(const IdentEntry* routine, int c) {
+  while (AcceptToken(TokComma)) CompileOneActual(routine, c);
+  EatToken(TokRParen);
+  if (routine->NumParams > c) CompileError("Too few actual parameters");
+}
+
 // ActualParameters = [ "(" Actual { "," Actual } ")" ]
 void CompileActualParameters(const IdentEntry* routine) {
-  int n = routine->NumParams, c = 0;
+  int c = 0;
   if (CurrentToken.Kind == TokLParen) {
     do {
       NextToken();
-      if (c + 1 > n) CompileError("Too many actual parameters");
-      const ParamEntry* formal = routine->Params[c + 1];
-      if (IsOpenArray(formal->DataType)) {
-        // The array and, for the hidden formal after it, its HIGH.
-        PassOpenArray(formal);
-        c += 2;
-        continue;
-      }
-      TypeId actual;
-      bool literal = CurrentToken.Kind == TokStringLiteral ||
-                     (CurrentToken.Kind == TokCharLiteral && formal->DataType == StringType && !CharLiteralJoins());
-      bool stringValue = formal->DataType == StringType && formal->PassMethod != VarPassing;
-      if (literal) {
-        if (formal->PassMethod != ConstPassing && !stringValue)
-          CompileError("String literals can be passed as CONST only");
-        if (CurrentToken.Kind == TokCharLiteral) {
-          PushCharAsString();
-          actual = StringType;
-        } else {
-          CompileExpression(actual);
-        }
-      } else if (stringValue) {
-        // A CONST or value STRING takes any string expression, a CHAR and
-        // every other zero-ended character array: by address.
-        CompileExpression(actual);
-        if (IsCharType(actual)) CharToString();
-        if (IsCharType(actual) || IsStringType(actual)) actual = StringType;
-      } else if (PassedByReference(formal) && !(IsSetType(formal->DataType) && formal->PassMethod != VarPassing)) {
-        CompileDesignator(actual);
-      } else {
-        CompileExpression(actual);
-      }
-      ++c;
-      if (ConversionIsPossible(actual, formal->DataType) && !PassedByReference(formal)) {
-        IntToReal(0);
-        actual = RealType;
-      }
-      CompatibleType(formal->DataType, actual);
-      // A routine writes its VAR formal's whole size: an actual of another
-      // size (a SMALLINT for an INTEGER) would have its neighbours overwritten.
-      if (formal->PassMethod == VarPassing && TypeSize(formal->DataType) != TypeSize(actual))
-        CompileError("Incompatible types");
-      if (IsSetType(formal->DataType)) {
-        // A VAR set must have the formal's bit map; any other set expression
-        // is converted to it.
-        const TypeEntry &f = TypeTable[formal->DataType], &a = TypeTable[actual];
-        if (formal->PassMethod == VarPassing && (f.Low != a.Low || f.High != a.High))
-          CompileError("Incompatible types");
-        ConvertSet(formal->DataType, actual);
-      }
-      if (!PassedByReference(formal) && (TypeTable[formal->DataType].Kind == SubrangeKind ||
-                                         TypeTable[formal->DataType].Kind == EnumKind))
-        CheckRange(LowBound(formal->DataType), HighBound(formal->DataType));
+      CompileOneActual(routine, c);
     } while (CurrentToken.Kind == TokComma);
     EatToken(TokRParen);
   }
-  if (n > c) CompileError("Too few actual parameters");
+  if (routine->NumParams > c) CompileError("Too few actual parameters");
 }
 
 void EmitCall(const IdentEntry* routine) {
@@ -165,7 +179,14 @@ void CompileReadWrite(bool reading, bool newline) {
       const TypeEntry& t = TypeTable[type];
       // An open array of CHAR has no size that READ could keep to.
       if (reading && t.Open) CompileError("Incompatible types");
-      if (t.Kind == TextKind) {
+      if (t.Kind == FileKind) {
+        // A typed file: whole records, no line ends.
+        if (!first || newline) CompileError("Incompatible types");
+        if (reading) DerefPtr(type);
+        PopFileToEDI();
+        CompileTypedFileItems(type, reading);
+        return;
+      } else if (t.Kind == TextKind) {
         if (!first) CompileError("Incompatible types");
         fileGiven = true;
         if (reading) DerefPtr(type);
@@ -392,6 +413,12 @@ void CompilePredefinedProcedure(uint8_t num) {
       EatToken(TokRParen);
       break;
     }
+    case PredefBlockRead: case PredefBlockWrite: case PredefSeek: case PredefTruncate:
+    case PredefErase: case PredefRename:
+      EatToken(TokLParen);
+      CompileFileProcedure(num);
+      EatToken(TokRParen);
+      break;
     case PredefExit: CompileExit(); break;
     case PredefBreak: case PredefContinue: CompileLoopJump(num); break;
     case PredefFillchar:
@@ -552,6 +579,9 @@ void CompilePredefinedFunction(uint8_t num, TypeId& type) {
       CompatibleType(type, CharType);
       UpcaseChar();
       type = CharType;
+      break;
+    case PredefFilePos: case PredefFileSize:
+      CompileFileFunction(num, type);
       break;
     case PredefInt: case PredefFrac:
       CompileExpression(type);

@@ -3,6 +3,7 @@
 #include "codegen/buffers.h"
 #include "codegen/checks.h"
 #include "codegen/ops.h"
+#include "parser/files.h"
 #include "parser/openarrays.h"
 #include "parser/parser.h"
 #include "parser/strings.h"
@@ -244,6 +245,7 @@ void CompileFactor(TypeId& type) {
     case FunctionIdent:
       if (e->PredefProcNum != 0) {
         CompilePredefinedFunction(e->PredefProcNum, type);
+      } else if (CompileUnitFileCall(e, true, type)) {
       } else {
         NextToken();
         CompileActualParameters(e);

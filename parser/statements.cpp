@@ -5,6 +5,7 @@
 
 #include "codegen/checks.h"
 #include "codegen/ops.h"
+#include "parser/files.h"
 #include "parser/parser.h"
 #include "parser/strings.h"
 #include "scanner/scanner.h"
@@ -262,6 +263,7 @@ void CompileStatement() {
         case ProcedureIdent:
           if (e->PredefProcNum != 0) {
             CompilePredefinedProcedure(e->PredefProcNum);
+          } else if (TypeId none; CompileUnitFileCall(e, false, none)) {
           } else {
             NextToken();
             CompileActualParameters(e);

@@ -5,6 +5,7 @@
 #include "scanner/tokens.h"
 #include "source/diagnostics.h"
 #include "symbols/idents.h"
+#include "symbols/predefined.h"
 #include "symbols/scope.h"
 #include "symbols/types.h"
 
@@ -135,10 +136,32 @@ TypeId CompileSizedString() {
   return a;
 }
 
+// Whether a type holds a file: a file record cannot be stored in a file.
+bool HoldsFile(TypeId type) {
+  const TypeEntry& t = TypeTable[type];
+  if (t.Kind == TextKind || t.Kind == FileKind) return true;
+  if (t.Kind == ArrayKind) return HoldsFile(t.BaseType);
+  if (t.Kind == RecordKind)
+    for (int i = 1; i <= t.NumFields; ++i)
+      if (HoldsFile(t.Fields[i]->DataType)) return true;
+  return false;
+}
+
+// TypedFile = FILE OF Type, after FILE
+TypeId CompileFileType() {
+  NextToken();
+  TypeId element = CompileType();
+  if (HoldsFile(element)) CompileError("Typed files cannot contain files");
+  TypeId f = NewType(FileKind);
+  TypeTable[f].BaseType = element;
+  TypeTable[f].Block = CurrentBlock();
+  return f;
+}
+
 }  // namespace
 
 // Type = PointerType | ArrayType | RecordType | EnumType | SetType | TypeIdent | SizedString
-//      | Subrange
+//      | TypedFile | Subrange
 TypeId CompileType() {
   switch (CurrentToken.Kind) {
     case TokCaret: return CompilePointerType();
@@ -156,6 +179,7 @@ TypeId CompileType() {
     if (e->Kind == TypeIdent) {
       NextToken();
       if (e->DataType == StringType && CurrentToken.Kind == TokLBracket) return CompileSizedString();
+      if (e->DataType == FileType && CurrentToken.Kind == TokOf) return CompileFileType();
       return e->DataType;
     }
   }

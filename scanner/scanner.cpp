@@ -11,6 +11,7 @@
 
 char CurrentChar = ' ';
 bool ShortCircuit = false;
+bool IoChecks = true;
 
 namespace {
 
@@ -75,6 +76,17 @@ void Directive() {
   if (CurrentChar != 'I' && CurrentChar != 'i') CompileError("Unknown compiler directive");
   WorkText name;
   ReadChar(CurrentChar);
+  if (CurrentChar == '+' || CurrentChar == '-') {
+    // {$I+} and {$I-}: file routines end the program on failure, or leave
+    // the error to IORESULT; a sign with more after it starts a file name.
+    char sign = CurrentChar;
+    ReadChar(CurrentChar);
+    if (CurrentChar == '}') {
+      IoChecks = sign == '+';
+      return;
+    }
+    name.Add(sign);
+  }
   while (CurrentChar != '}' && !EndOfSource) {
     if (static_cast<unsigned char>(CurrentChar) > 32) name.Add(CurrentChar);
     ReadChar(CurrentChar);
@@ -368,6 +380,7 @@ void (*ChecksSwitchHandler)(bool on) = nullptr;
 void ResetScanner() {
   CurrentChar = ' ';
   ShortCircuit = false;
+  IoChecks = true;
   EndLookahead();
 }
 

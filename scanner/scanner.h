@@ -8,6 +8,8 @@ struct Token;
 extern char CurrentChar;
 // {$B-} seen last rather than {$B+}: AND and OR of BOOLEANs short-circuit.
 extern bool ShortCircuit;
+// {$I-} in force: file routines leave their errors to IORESULT.
+extern bool IoChecks;
 
 // What the scanner meets that is not its business, handed on at once: each
 // quoted literal (its text in the token's Chars and StrLength), so that the

@@ -31,9 +31,11 @@ void DeclarePredefinedTypes() {
     TypeTable[*t].Width = t == &ByteType ? 1 : 2;
     TypeTable[*t].Block = CurrentBlock();
   }
+  FileType = NewType(FileKind);
+  TypeTable[FileType].Block = CurrentBlock();
 }
 
-TypeId ByteType, WordType;
+TypeId ByteType, WordType, FileType;
 
 namespace {
 
@@ -74,6 +76,10 @@ const Predef Table[] = {
     {"LO", FunctionIdent, 0, PredefLo},        {"SWAP", FunctionIdent, 0, PredefSwap},
     {"UPCASE", FunctionIdent, 0, PredefUpcase}, {"INT", FunctionIdent, 0, PredefInt},
     {"FRAC", FunctionIdent, 0, PredefFrac},
+    {"BLOCKREAD", ProcedureIdent, 0, PredefBlockRead}, {"BLOCKWRITE", ProcedureIdent, 0, PredefBlockWrite},
+    {"SEEK", ProcedureIdent, 0, PredefSeek},   {"TRUNCATE", ProcedureIdent, 0, PredefTruncate},
+    {"ERASE", ProcedureIdent, 0, PredefErase}, {"RENAME", ProcedureIdent, 0, PredefRename},
+    {"FILEPOS", FunctionIdent, 0, PredefFilePos}, {"FILESIZE", FunctionIdent, 0, PredefFileSize},
 };
 
 }  // namespace
@@ -86,7 +92,7 @@ void DeclarePredefinedIdents() {
                  routine ? static_cast<uint8_t>(p.Value) : 0);
   }
   const struct { const char* Name; TypeId Type; } Types[] = {
-      {"BYTE", ByteType}, {"WORD", WordType}, {"LONGINT", IntegerType}};
+      {"BYTE", ByteType}, {"WORD", WordType}, {"LONGINT", IntegerType}, {"FILE", FileType}};
   for (const auto& t : Types) {
     DeclareIdent(ShortName(t.Name, std::strlen(t.Name)), TypeIdent, 0, t.Type, ValuePassing, 0, 0, 0);
     NewestIdent()->PredefProcNum = PredefTypeName;

@@ -11,13 +11,14 @@ enum PredefNum : uint8_t {
   PredefAbs, PredefSqr, PredefSin, PredefCos, PredefArctan, PredefExp, PredefLn, PredefSqrt,
   PredefExit, PredefBreak, PredefContinue, PredefFillchar, PredefMove, PredefPtr,
   PredefLow, PredefHigh, PredefOdd, PredefHi, PredefLo, PredefSwap, PredefUpcase, PredefInt,
-  PredefFrac,
+  PredefFrac, PredefBlockRead, PredefBlockWrite, PredefSeek, PredefTruncate, PredefErase,
+  PredefRename, PredefFilePos, PredefFileSize,
   // Marks the type names BYTE, WORD and LONGINT, which a program may declare anew.
   PredefTypeName
 };
 
-// The built-in types BYTE and WORD.
-extern TypeId ByteType, WordType;
+// The built-in types BYTE and WORD, and the untyped FILE.
+extern TypeId ByteType, WordType, FileType;
 
 // Built-ins from here on came after programs could already use their names:
 // a declaration at program level hides them instead of being a duplicate.

@@ -45,7 +45,7 @@ int64_t StructuredSize(const TypeEntry& t) {
 int64_t TypeSize(TypeId type) {
   TypeEntry& t = TypeTable[type];
   switch (t.Kind) {
-    case IntegerKind: case RealKind: case PointerKind: case TextKind:
+    case IntegerKind: case RealKind: case PointerKind: case TextKind: case FileKind:
       return 4;
     case SubrangeKind:
       return t.Width ? t.Width : 4;

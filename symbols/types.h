@@ -9,6 +9,7 @@
 enum TypeKind : uint8_t {
   UntypedKind = 1, IntegerKind, SmallIntKind, ShortIntKind, CharKind, BooleanKind,
   RealKind, PointerKind, TextKind, ArrayKind, RecordKind, SubrangeKind, EnumKind, SetKind,
+  FileKind,  // FILE OF BaseType, or untyped FILE with BaseType 0
   ForwardKind = 101
 };
 

@@ -45,7 +45,7 @@ class SymbolsTest : public ::testing::Test {
 };
 
 TEST_F(SymbolsTest, BuiltInTables) {
-  EXPECT_EQ(NumTypes, 13);  // STRING's index, BYTE and WORD after the ten
+  EXPECT_EQ(NumTypes, 14);  // STRING's index, BYTE, WORD and FILE after the ten
   EXPECT_EQ(TypeSize(GetIdent("BYTE")->DataType), 1);
   EXPECT_EQ(TypeSize(GetIdent("WORD")->DataType), 2);
   EXPECT_EQ(HighBound(GetIdent("WORD")->DataType), 65535);
@@ -57,7 +57,9 @@ TEST_F(SymbolsTest, BuiltInTables) {
   EXPECT_EQ(GetIdent("INP")->Kind, ProcedureIdent);
   EXPECT_EQ(GetIdent("STRING")->DataType, StringType);
   EXPECT_EQ(TypeTable[StringIndexType].Block, 1);
-  EXPECT_EQ(NewType(RecordKind), 14);  // the first declared type
+  EXPECT_EQ(TypeTable[GetIdent("FILE")->DataType].Kind, FileKind);
+  EXPECT_EQ(TypeSize(GetIdent("FILE")->DataType), 4);
+  EXPECT_EQ(NewType(RecordKind), 15);  // the first declared type
 }
 
 TEST_F(SymbolsTest, ScopeHidingAndDuplicates) {

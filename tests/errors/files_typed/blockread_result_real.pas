@@ -1,0 +1,5 @@
+PROGRAM P;
+VAR f: FILE; b: CHAR; r: REAL;
+BEGIN
+  BLOCKREAD(f, b, 1, r)
+END.

@@ -1,0 +1,5 @@
+PROGRAM P;
+VAR f: FILE OF CHAR;
+BEGIN
+  CLOSE(f, 1)
+END.

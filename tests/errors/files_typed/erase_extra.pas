@@ -1,0 +1,5 @@
+PROGRAM P;
+VAR f: FILE;
+BEGIN
+  ERASE(f, 1)
+END.

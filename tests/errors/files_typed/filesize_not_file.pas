@@ -1,0 +1,5 @@
+PROGRAM P;
+VAR n: INTEGER;
+BEGIN
+  n := FILESIZE(n)
+END.

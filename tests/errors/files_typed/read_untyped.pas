@@ -1,0 +1,5 @@
+PROGRAM P;
+VAR f: FILE; c: CHAR;
+BEGIN
+  READ(f, c)
+END.

@@ -1,0 +1,5 @@
+PROGRAM P;
+VAR f: FILE OF CHAR; c: CHAR;
+BEGIN
+  READLN(f, c)
+END.

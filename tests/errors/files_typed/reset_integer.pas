@@ -1,0 +1,5 @@
+PROGRAM P;
+VAR n: INTEGER;
+BEGIN
+  RESET(n)
+END.

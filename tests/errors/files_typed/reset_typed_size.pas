@@ -1,0 +1,5 @@
+PROGRAM P;
+VAR f: FILE OF CHAR;
+BEGIN
+  RESET(f, 1)
+END.

@@ -1,0 +1,5 @@
+PROGRAM P;
+VAR t: TEXT;
+BEGIN
+  SEEK(t, 0)
+END.
