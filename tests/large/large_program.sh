@@ -3,7 +3,7 @@
 # plain and with -O, run with the output the generator computes, and leave
 # out every routine the program body cannot reach, so that its executable
 # is byte for byte that of the same program written with the reachable
-# routines only. With -Ol the routines hold string and real literals too,
+# routines only. With -Ol and -O2 the routines hold string and real literals too,
 # and those of the routines left out must take no data space either.
 #   tests/large/large_program.sh TARN DOSRUN [USES-LIST]
 set -u
@@ -68,9 +68,9 @@ gen() {
 }
 
 fail=0
-for flags in "" "-O" "-Ol"; do
+for flags in "" "-O" "-Ol" "-O2"; do
   mode=${flags:-plain}
-  literals=0; [ "$flags" = "-Ol" ] && literals=1
+  literals=0; [ "$flags" = "-Ol" ] || [ "$flags" = "-O2" ] && literals=1
   gen 3000 1000 1 $literals > reach.pas
   gen 3000 1000 0 $literals > all.pas
   # shellcheck disable=SC2086
