@@ -3,8 +3,9 @@
 # plain and with -O, run with the output the generator computes, and leave
 # out every routine the program body cannot reach, so that its executable
 # is byte for byte that of the same program written with the reachable
-# routines only. With -Ol and -O2 the routines hold string and real literals too,
-# and those of the routines left out must take no data space either.
+# routines only. With -Ol and -O2 the routines hold string and real
+# literals too, and those of the routines left out must take no data space
+# either.
 #   tests/large/large_program.sh TARN DOSRUN [USES-LIST]
 set -u
 tarn=$1; dosrun=$2; uses=${3:-}
