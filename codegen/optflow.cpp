@@ -145,8 +145,11 @@ bool RotateWhile(int32_t p, int32_t s) {
   ConditionJumpsOf(p, t, f);
   PeepholeBarrier();
   int32_t copy = CodeSize, delta = copy - s;
-  uint8_t bytes[MaxCopiedCondition];
-  for (int32_t i = 0; i < length; ++i) bytes[i] = CodeBuffer[s + i];
+  // The first pass only counts: nothing was stored to copy, and its
+  // positions may lie past the buffer.
+  uint8_t bytes[MaxCopiedCondition] = {};
+  if (Pass == 2)
+    for (int32_t i = 0; i < length; ++i) bytes[i] = CodeBuffer[s + i];
   PutBytes(bytes, length);
   PatchByte(p + delta + 1, static_cast<uint8_t>(bytes[p + 1 - s] ^ 1));
   PatchNearJump(p + delta, body);
