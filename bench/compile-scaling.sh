@@ -38,11 +38,13 @@ while [ "$n" -le "$largest" ]; do
   n=$((n * 2))
 done
 
-for d in 10 20 40 80 160 200; do
+# Each level holds two of the one below, so sizes double: 15 levels make
+# 32 KB, the deepest below the 64 KB a type may have.
+for d in 3 6 9 12 15; do
   awk -v d="$d" 'BEGIN {
     print "program nest;"; print "type"; print "  t0 = char;"
     for (i = 1; i <= d; i++) printf "  t%d = record a, b: t%d end;\n", i, i - 1
-    print "begin writeln(sizeof(t8)) end."
+    printf "begin writeln(sizeof(t%d)) end.\n", d
   }' > nest.pas
   "$tarn" nest.pas >/dev/null || { "$tarn" nest.pas; exit 1; }
   awk -v d="$d" -v t="$(measure nest.pas)" 'BEGIN { printf "records %3d deep   %8.4f s\n", d, t }'
