@@ -61,6 +61,6 @@ for s in "${sources[@]}"; do objects+=("$obj/$(echo "${s%.cpp}" | tr / _).o"); d
 em++ -O2 -fexceptions "${objects[@]}" -o web/assets/tarn.js \
   -sMODULARIZE=1 -sEXPORT_NAME=createTarn -sENVIRONMENT=web,node \
   -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=16MB -sINITIAL_MEMORY=64MB \
-  -sEXPORTED_FUNCTIONS=_tarn_compile,_main -sEXPORTED_RUNTIME_METHODS=FS,ccall \
+  -sEXPORTED_FUNCTIONS=_tarn_compile,_tarn_compile_options,_main -sEXPORTED_RUNTIME_METHODS=FS,ccall \
   --embed-file "$root/lib@/lib"
 node web/build.mjs

@@ -27,5 +27,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tarn_compile(const char* source, const char*
   return status;
 }
 
-// The module is only ever driven through tarn_compile.
+// The same with any of the command line's options, blank-separated ("-O2
+// -C"): what the Node test compares with the native compiler.
+extern "C" EMSCRIPTEN_KEEPALIVE int tarn_compile_options(const char* source, const char* output,
+                                                         const char* options) {
+  std::vector<std::string> args = {"/lib/tarn"};
+  std::string word;
+  for (const char* p = options;; ++p) {
+    if (*p && *p != ' ') {
+      word += *p;
+      continue;
+    }
+    if (!word.empty()) args.push_back(word);
+    word.clear();
+    if (!*p) break;
+  }
+  args.insert(args.end(), {"-o", output, "--", source});
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int status = RunCompiler(static_cast<int>(args.size()), argv.data());
+  std::fflush(stdout);
+  return status;
+}
+
+// The module is only ever driven through these two.
 int main() { return 0; }

@@ -47,8 +47,9 @@ function wasmCompile(src, flags) {
   m.FS.chdir(dir);
   const name = basename(src), exe = name.replace(/\.pas$/, '.exe');
   printed = [];
-  const status = m.ccall('tarn_compile', 'number', ['string', 'string', 'number', 'number', 'number'],
-    [name, exe, flags.includes('-O') ? 1 : 0, flags.includes('-C') ? 1 : 0, flags.includes('--positions') ? 1 : 0]);
+  // Every option as the native compiler gets it (-O2, -Ol and the .flags
+  // files' among them).
+  const status = m.ccall('tarn_compile_options', 'number', ['string', 'string', 'string'], [name, exe, flags.join(' ')]);
   const bytes = m.FS.analyzePath(exe).exists ? Buffer.from(m.FS.readFile(exe)) : null;
   const result = { status, lines: printed.join('\n'), bytes };
   m.FS.chdir('/');
