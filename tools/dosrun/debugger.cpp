@@ -139,14 +139,14 @@ void Debugger::instruction(Target& target, std::uint16_t ip) {
 BreakPrinter::BreakPrinter(const DebugFile& dbg, Debugger& d, std::vector<std::string> paths)
     : dbg_(dbg), d_(d), paths_(std::move(paths)) {}
 
-bool BreakPrinter::add(const std::string& spec, const std::vector<std::string>& paths, std::string& why) {
+bool BreakPrinter::add(const std::string& request, const std::vector<std::string>& paths, std::string& why) {
   // FILE:LINE, or FILE:LINE if CONDITION.
-  std::string where = spec, condition;
-  std::string lower = spec;
+  std::string where = request, condition;
+  std::string lower = request;
   for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
   if (std::size_t at = lower.find(" if "); at != std::string::npos) {
-    where = spec.substr(0, at);
-    condition = spec.substr(at + 4);
+    where = request.substr(0, at);
+    condition = request.substr(at + 4);
   }
   std::size_t colon = where.rfind(':');
   int line = 0;
