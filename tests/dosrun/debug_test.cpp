@@ -7,7 +7,7 @@
 #include <random>
 
 #include "dap.hpp"
-#include "inspect.hpp"
+#include "view.hpp"
 
 namespace {
 

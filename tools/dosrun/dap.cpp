@@ -352,7 +352,7 @@ void Session::variables(const json& req) {
   int ref = args.is_object() ? args.value("variablesReference", 0) : 0;
   if (ref < 1 || std::size_t(ref) > refs_.size()) return fail(req, "no variables " + std::to_string(ref));
   Ref r = refs_[std::size_t(ref - 1)];
-  Inspector& in = debugger_->inspector();
+  ProgramView& in = debugger_->view();
   const Frame& f = debugger_->stopFrames()[std::size_t(r.frame)];
   std::vector<std::pair<std::string, Place>> items =
       r.kind == 0 ? in.locals(f) : r.kind == 1 ? in.parameters(f) : r.kind == 2 ? in.globals() : in.children(r.place);
@@ -373,7 +373,7 @@ void Session::evaluate(const json& req) {
   if (!f) return;
   int frame = int(f - debugger_->stopFrames().data());
   std::string why;
-  Inspector& in = debugger_->inspector();
+  ProgramView& in = debugger_->view();
   std::optional<Place> p = in.evaluate(args["expression"].get<std::string>(), *f, why);
   if (!p) return fail(req, why);
   respond(req, {{"result", in.format(*p)},
@@ -389,7 +389,7 @@ void Session::setVariable(const json& req) {
   int ref = args.value("variablesReference", 0);
   if (ref < 1 || std::size_t(ref) > refs_.size()) return fail(req, "no variables " + std::to_string(ref));
   Ref r = refs_[std::size_t(ref - 1)];
-  Inspector& in = debugger_->inspector();
+  ProgramView& in = debugger_->view();
   const Frame& f = debugger_->stopFrames()[std::size_t(r.frame)];
   std::vector<std::pair<std::string, Place>> items =
       r.kind == 0 ? in.locals(f) : r.kind == 1 ? in.parameters(f) : r.kind == 2 ? in.globals() : in.children(r.place);

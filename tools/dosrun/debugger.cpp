@@ -17,7 +17,7 @@ const char* const kCheckTexts[] = {"Division by zero", "Range check error", "Sta
 void Debugger::started(Target& target, std::uint16_t cs) {
   target_ = &target;
   cs_ = cs;
-  inspector_ = std::make_unique<Inspector>(dbg_, target, cs);
+  view_ = std::make_unique<ProgramView>(dbg_, target, cs);
 }
 
 bool Debugger::userStatement(std::uint16_t ip) const {
@@ -46,10 +46,10 @@ std::optional<StopEvent> Debugger::failure(std::uint16_t ip) {
   int rt = dbg_.routineAt(ip);
   if (rt >= 0 && dbg_.routines[std::size_t(rt)].name == "_RTERRC" && ip == dbg_.routines[std::size_t(rt)].frame) {
     // The system unit's error: N and the text "NNN: message".
-    std::vector<Frame> fs = inspector_->frames(ip);
-    std::vector<std::pair<std::string, Place>> ps = inspector_->parameters(fs[0]);
+    std::vector<Frame> fs = view_->frames(ip);
+    std::vector<std::pair<std::string, Place>> ps = view_->parameters(fs[0]);
     if (ps.size() != 2) return std::nullopt;
-    std::int64_t n = inspector_->ordinal(ps[0].second);
+    std::int64_t n = view_->ordinal(ps[0].second);
     std::string msg;
     for (std::uint32_t i = 0; i < 81; ++i) {
       std::uint8_t c = target_->memory()[ps[1].second.linear + i];
@@ -70,7 +70,7 @@ std::optional<StopEvent> Debugger::failure(std::uint16_t ip) {
 }
 
 void Debugger::stop(const StopEvent& e, std::uint16_t ip) {
-  frames_ = inspector_->frames(e.at ? e.at : std::optional<std::uint16_t>(ip));
+  frames_ = view_->frames(e.at ? e.at : std::optional<std::uint16_t>(ip));
   go_ = Go::Run;
   if (onStop) onStop(*this, e);
   // How to go on was chosen in onStop; measured from here.
@@ -115,10 +115,10 @@ void Debugger::instruction(Target& target, std::uint16_t ip) {
     std::string message;
     bool hit = b->second.empty();
     if (!hit) {
-      Frame f = inspector_->frames(ip)[0];
+      Frame f = view_->frames(ip)[0];
       for (const std::string& c : b->second) {
         std::string why;
-        std::optional<bool> holds = c.empty() ? std::optional<bool>(true) : inspector_->condition(c, f, why);
+        std::optional<bool> holds = c.empty() ? std::optional<bool>(true) : view_->condition(c, f, why);
         if (!holds) message = "cannot evaluate the condition " + c + ": " + why;
         if (!holds || *holds) {
           hit = true;
@@ -198,13 +198,13 @@ void BreakPrinter::arm() {
       if (auto own = own_.find(fs[0].ip); own != own_.end())
         for (const auto& [condition, more] : own->second) {
           std::string why;
-          std::optional<bool> holds = condition.empty() ? std::optional<bool>(true) : d.inspector().condition(condition, fs[0], why);
+          std::optional<bool> holds = condition.empty() ? std::optional<bool>(true) : d.view().condition(condition, fs[0], why);
           if (!holds || *holds) paths.insert(paths.end(), more.begin(), more.end());
         }
     for (const std::string& p : paths) {
       std::string why;
-      std::optional<Place> v = fs.empty() ? std::nullopt : d.inspector().evaluate(p, fs[0], why);
-      out += "  " + p + " = " + (v ? d.inspector().format(*v) : "<" + why + ">") + "\n";
+      std::optional<Place> v = fs.empty() ? std::nullopt : d.view().evaluate(p, fs[0], why);
+      out += "  " + p + " = " + (v ? d.view().format(*v) : "<" + why + ">") + "\n";
     }
     std::fflush(stdout);
     std::fputs(out.c_str(), stderr);

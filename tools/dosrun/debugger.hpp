@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "dbgfile.hpp"
-#include "inspect.hpp"
+#include "view.hpp"
 #include "monitor.hpp"
 
 namespace dosrun {
@@ -50,7 +50,7 @@ class Debugger : public Monitor {
   void interrupt() { interrupt_ = true; }
   bool stopOnEntry = false;
 
-  Inspector& inspector() { return *inspector_; }
+  ProgramView& view() { return *view_; }
   Target* target() { return target_; }
   const std::vector<Frame>& stopFrames() const { return frames_; }
 
@@ -66,7 +66,7 @@ class Debugger : public Monitor {
   const DebugFile& dbg_;
   Target* target_ = nullptr;
   std::uint16_t cs_ = 0;
-  std::unique_ptr<Inspector> inspector_;
+  std::unique_ptr<ProgramView> view_;
   std::map<std::uint16_t, std::vector<std::string>> breakpoints_;  // address: conditions, any of which
   std::vector<Frame> frames_;
   Go go_ = Go::Run;

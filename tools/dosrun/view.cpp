@@ -1,4 +1,4 @@
-#include "inspect.hpp"
+#include "view.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -113,16 +113,16 @@ std::string formatReal(float v) {
   return sign + mant + ex;
 }
 
-std::uint8_t Inspector::byte(std::uint32_t a) const { return a < kMemEnd ? t_.memory()[a] : 0; }
-std::uint16_t Inspector::word(std::uint32_t a) const { return std::uint16_t(byte(a) | (byte(a + 1) << 8)); }
-std::uint32_t Inspector::dword(std::uint32_t a) const { return word(a) | (std::uint32_t(word(a + 2)) << 16); }
+std::uint8_t ProgramView::byte(std::uint32_t a) const { return a < kMemEnd ? t_.memory()[a] : 0; }
+std::uint16_t ProgramView::word(std::uint32_t a) const { return std::uint16_t(byte(a) | (byte(a + 1) << 8)); }
+std::uint32_t ProgramView::dword(std::uint32_t a) const { return word(a) | (std::uint32_t(word(a + 2)) << 16); }
 
-std::uint16_t Inspector::dataSegment() const {
+std::uint16_t ProgramView::dataSegment() const {
   // The program's first instruction is MOV AX, the data segment.
   return word(cs_ * 16u + 1);
 }
 
-std::vector<Frame> Inspector::frames(std::optional<std::uint16_t> at) const {
+std::vector<Frame> ProgramView::frames(std::optional<std::uint16_t> at) const {
   Regs r = t_.registers();
   std::vector<Frame> out;
   Frame f;
@@ -162,7 +162,7 @@ std::vector<Frame> Inspector::frames(std::optional<std::uint16_t> at) const {
   return out;
 }
 
-Place Inspector::varPlace(const DbgVar& v, std::uint16_t bp) const {
+Place ProgramView::varPlace(const DbgVar& v, std::uint16_t bp) const {
   Regs r = t_.registers();
   std::uint32_t slot = r.ss * 16u + std::uint16_t(bp + v.offset);
   if (v.byAddress) {
@@ -172,14 +172,14 @@ Place Inspector::varPlace(const DbgVar& v, std::uint16_t bp) const {
   return {slot, v.type};
 }
 
-std::vector<std::pair<std::string, Place>> Inspector::parameters(const Frame& f) const {
+std::vector<std::pair<std::string, Place>> ProgramView::parameters(const Frame& f) const {
   std::vector<std::pair<std::string, Place>> out;
   if (f.routine < 0 || !f.hasFrame) return out;
   for (const DbgVar& v : dbg_.routines[std::size_t(f.routine)].params) out.emplace_back(v.name, varPlace(v, f.bp));
   return out;
 }
 
-std::vector<std::pair<std::string, Place>> Inspector::locals(const Frame& f) const {
+std::vector<std::pair<std::string, Place>> ProgramView::locals(const Frame& f) const {
   std::vector<std::pair<std::string, Place>> out;
   if (f.routine < 0 || !f.hasFrame) return out;
   const DbgRoutine& r = dbg_.routines[std::size_t(f.routine)];
@@ -189,7 +189,7 @@ std::vector<std::pair<std::string, Place>> Inspector::locals(const Frame& f) con
   return out;
 }
 
-std::vector<std::pair<std::string, Place>> Inspector::globals() const {
+std::vector<std::pair<std::string, Place>> ProgramView::globals() const {
   std::vector<std::pair<std::string, Place>> out;
   std::uint32_t ds = dataSegment() * 16u;
   for (const DbgVar& g : dbg_.globals)
@@ -197,7 +197,7 @@ std::vector<std::pair<std::string, Place>> Inspector::globals() const {
   return out;
 }
 
-std::optional<Place> Inspector::lookup(const std::string& name, const Frame& f) const {
+std::optional<Place> ProgramView::lookup(const std::string& name, const Frame& f) const {
   std::string n = upper(name);
   if (f.routine >= 0 && f.hasFrame) {
     // Innermost first, then the enclosing routines through the static link.
@@ -221,7 +221,7 @@ std::optional<Place> Inspector::lookup(const std::string& name, const Frame& f) 
   return std::nullopt;
 }
 
-std::int64_t Inspector::ordinal(const Place& p) const {
+std::int64_t ProgramView::ordinal(const Place& p) const {
   const DbgType& t = dbg_.types[std::size_t(p.type)];
   if (t.kind == "smallint") return std::int16_t(word(p.linear));
   if (t.kind == "shortint") return std::int8_t(byte(p.linear));
@@ -232,7 +232,7 @@ std::int64_t Inspector::ordinal(const Place& p) const {
   return std::int32_t(dword(p.linear));
 }
 
-std::optional<std::int64_t> Inspector::enumConstant(const std::string& name) const {
+std::optional<std::int64_t> ProgramView::enumConstant(const std::string& name) const {
   std::string n = upper(name);
   for (const DbgType& t : dbg_.types)
     if (t.kind == "enum")
@@ -241,7 +241,7 @@ std::optional<std::int64_t> Inspector::enumConstant(const std::string& name) con
   return std::nullopt;
 }
 
-std::string Inspector::ordinalText(int type, std::int64_t v) const {
+std::string ProgramView::ordinalText(int type, std::int64_t v) const {
   const DbgType* t = type >= 0 ? &dbg_.types[std::size_t(type)] : nullptr;
   if (t && t->kind == "subrange" && t->base >= 0) t = &dbg_.types[std::size_t(t->base)];
   if (!t) return std::to_string(v);
@@ -253,7 +253,7 @@ std::string Inspector::ordinalText(int type, std::int64_t v) const {
   return std::to_string(v);
 }
 
-std::optional<Place> Inspector::evaluate(const std::string& path, const Frame& f, std::string& why) const {
+std::optional<Place> ProgramView::evaluate(const std::string& path, const Frame& f, std::string& why) const {
   Lexer lx{path};
   // An index: a number, a character, TRUE/FALSE or a path.
   std::function<std::optional<std::int64_t>()> index = [&]() -> std::optional<std::int64_t> {
@@ -374,7 +374,7 @@ std::optional<Place> Inspector::evaluate(const std::string& path, const Frame& f
   return p;
 }
 
-std::optional<bool> Inspector::condition(const std::string& text, const Frame& f, std::string& why) const {
+std::optional<bool> ProgramView::condition(const std::string& text, const Frame& f, std::string& why) const {
   // Split at the relation outside quotes and brackets.
   static const char* const ops[] = {"<>", "<=", ">=", "=", "<", ">"};
   std::size_t at = std::string::npos, len = 0;
@@ -459,12 +459,12 @@ std::optional<bool> Inspector::condition(const std::string& text, const Frame& f
   return a >= b;
 }
 
-bool Inspector::expandable(const Place& p) const {
+bool ProgramView::expandable(const Place& p) const {
   const std::string& k = dbg_.types[std::size_t(p.type)].kind;
   return k == "array" || k == "record";
 }
 
-std::vector<std::pair<std::string, Place>> Inspector::children(const Place& p) const {
+std::vector<std::pair<std::string, Place>> ProgramView::children(const Place& p) const {
   std::vector<std::pair<std::string, Place>> out;
   const DbgType& t = dbg_.types[std::size_t(p.type)];
   if (t.kind == "array") {
@@ -482,7 +482,7 @@ std::vector<std::pair<std::string, Place>> Inspector::children(const Place& p) c
   return out;
 }
 
-std::string Inspector::format(const Place& p, int depth) const {
+std::string ProgramView::format(const Place& p, int depth) const {
   if (p.type < 0) return "?";
   const DbgType& t = dbg_.types[std::size_t(p.type)];
   const std::string& k = t.kind;
@@ -550,7 +550,7 @@ std::string Inspector::format(const Place& p, int depth) const {
   return "?";
 }
 
-std::string Inspector::typeName(int type) const {
+std::string ProgramView::typeName(int type) const {
   if (type < 0) return "";
   const DbgType& t = dbg_.types[std::size_t(type)];
   if (!t.name.empty()) return t.name;
@@ -561,7 +561,7 @@ std::string Inspector::typeName(int type) const {
   return upper(t.kind);
 }
 
-bool Inspector::assign(const Place& p, const std::string& textIn, std::string& why) {
+bool ProgramView::assign(const Place& p, const std::string& textIn, std::string& why) {
   const DbgType& t = dbg_.types[std::size_t(p.type)];
   std::string text = textIn;
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();

@@ -25,9 +25,9 @@ struct Place {
   int type = -1;
 };
 
-class Inspector {
+class ProgramView {
  public:
-  Inspector(const DebugFile& dbg, Target& target, std::uint16_t cs) : dbg_(dbg), t_(target), cs_(cs) {}
+  ProgramView(const DebugFile& dbg, Target& target, std::uint16_t cs) : dbg_(dbg), t_(target), cs_(cs) {}
 
   // The frames from the current registers, innermost first; ip, when
   // given, stands for the instruction pointer (a failed check's address).
