@@ -46,6 +46,13 @@ bool TakeBackOffset(int32_t& addend) {
   return true;
 }
 
+// The register a condition on top takes may have been found by pushing the
+// operands beneath it (with every value register holding one): they are
+// popped back.
+void RegainOperands(int k, int addrDepth = -1) {
+  if (ItemCount < k) EnsureItems(k, addrDepth);
+}
+
 }  // namespace
 
 void ResetOffsetSum() { LastSum = OffsetSum{}; }
@@ -178,6 +185,7 @@ void OptStore(TypeId type) {
   EnsureItems(2, 1);
   int v = 0, d = 1;
   if (At(d).Mode != AddrItem) SettleCondition();
+  RegainOperands(2, 1);
   if (At(d).Mode != AddrItem && (ItemRegs(At(v)) & (RegMaskES | GeneralRegs)) && At(v).Mode != RegItem)
     ToReg(v, ValueRegs, 2);
   MakeAddr(d, 2);
@@ -345,6 +353,7 @@ void OptBinaryOp(uint8_t op, TypeId type) {
   ItemCode guard;
   EnsureItems(2);
   SettleCondition();
+  RegainOperands(2);
   if (IsReal(type)) {
     RealBinary(op);
     return;
@@ -478,6 +487,7 @@ void OptRelation(uint8_t op, TypeId type) {
   ItemCode guard;
   EnsureItems(2);
   SettleCondition();
+  RegainOperands(2);
   int l = 1, r = 0;
   uint8_t cc;
   if (IsReal(type)) {
