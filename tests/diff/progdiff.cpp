@@ -227,6 +227,19 @@ std::string Gen::Element(Ty& t, std::function<std::string(Env&)>& name) {
   Expr i = Leaf(Int), j = Leaf(Int);
   --elementDepth_;
   auto ei = i.Eval, ej = j.Eval;
+  std::vector<std::string> counters;
+  for (const Var& v : vars_)
+    if (!v.Writable && v.Name.size() == 2 && v.Name[0] == 'K' && v.Name[1] >= '1' && v.Name[1] <= '6')
+      counters.push_back(v.Name);
+  if (!counters.empty() && Chance(3)) {
+    // Indexed by a loop's counter, which lies in -6..8, plus or minus a
+    // little: elements of one statement that share their index variable.
+    std::string c = counters[static_cast<size_t>(Pick(static_cast<int>(counters.size())))];
+    int32_t off = Pick(5) - 2;
+    t = Int;
+    name = [c, off](Env& env) { return "KA[" + std::to_string(Load(env.Find(c)) + off) + "]"; };
+    return "KA[" + c + (off < 0 ? " - " + std::to_string(-off) : off > 0 ? " + " + std::to_string(off) : "") + "]";
+  }
   int which = Pick(3);
   if (which == 0) {
     t = Int;
@@ -1109,6 +1122,7 @@ bool Gen::Build() {
                          {"M[1,0]", Int, true}, {"M[1,1]", Int, true}, {"M[2,0]", Int, true}, {"M[2,1]", Int, true},
                          {"REC.X", Int, true}, {"REC.S", Small, true}, {"REC.C", Chr, true}, {"REC.B", Short, true},
                          {"P^.X", Int, true},  {"P^.S", Small, true}, {"P^.C", Chr, true}, {"P^.B", Short, true}};
+  for (int z = -8; z <= 10; ++z) gv.push_back({"KA[" + std::to_string(z) + "]", Int, true});
   std::string init;
   for (const Var& v : gv) {
     Loc l{v.T};
@@ -1248,7 +1262,7 @@ bool Gen::Build() {
            std::string(sets_ ? "  COLOR = (CA, CB, CC, CD, CE);\n  CSET = SET OF COLOR;\n  DSET = SET OF 0..31;\n" : "") +
            "VAR\n  G0, G1, G2: INTEGER; S0, S1: SMALLINT; B0: SHORTINT; C0, C1: CHAR; L0, L1: BOOLEAN;\n"
            "  R0, R1, T_R: REAL; A: ARRAY [1..4] OF INTEGER; W: ARRAY [0..3] OF SMALLINT;\n"
-           "  M: ARRAY [1..2, 0..1] OF INTEGER;\n"
+           "  M: ARRAY [1..2, 0..1] OF INTEGER; KA: ARRAY [-8..10] OF INTEGER;\n"
            "  REC: RECT; P: PREC; K1, K2, K3, K4, K5, K6: INTEGER;\n" +
            std::string(strings_ ? "  T0, T1: STRING; N0: STRING[6];\n" : "") + "\n" +
            decls + "BEGIN\nNEW(P);\n" + init + Join(mainBody) + "END.\n";
