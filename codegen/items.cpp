@@ -111,11 +111,13 @@ void FlushBelow(int k) {
 namespace {
 
 // An index register that an item beneath the top k holds for a 4-byte value
-// in memory is freed by loading that value into a free value register.
+// in memory (-O2: any value) is freed by loading that value into a free
+// value register.
 bool LoadIndexedBelow(uint16_t wanted, int k) {
   for (int d = k; d < ItemCount; ++d) {
     Item& it = At(d);
-    if (it.Mode != MemItem || TypeSize(it.Type) != 4 || !(ItemRegs(it) & wanted)) continue;
+    // -O2: a byte or word too, widened as it would be when pushed.
+    if (it.Mode != MemItem || (TypeSize(it.Type) != 4 && !OptimizeMore) || !(ItemRegs(it) & wanted)) continue;
     uint16_t free = ValueRegs & ~UsedRegs();
     if (std::popcount(static_cast<unsigned>(free)) < 2) return false;
     uint8_t r = free & (1 << AX) ? AX : free & (1 << DX) ? DX : CX;

@@ -7,7 +7,10 @@
 #include "codegen/optaddr.h"
 
 #include "codegen/buffers.h"
+#include "codegen/ops.h"
 #include "source/compilation.h"
+#include "source/diagnostics.h"
+#include "symbols/idents.h"
 #include "symbols/types.h"
 
 namespace opt {
@@ -86,3 +89,33 @@ uint16_t SharedRegs() {
 }
 
 }  // namespace opt
+
+using namespace opt;
+
+bool StoresAfterValue() { return OptimizeCode && OptimizeMore; }
+
+void StoreVariable(int32_t address, uint8_t scope, TypeId type) {
+  if (!StoresAfterValue() || (scope != GlobalScope && scope != LocalScope))
+    CompileError("Internal fault: a store after the value");
+  {
+    ItemCode guard;
+    EnsureItems(1);
+    // The variable's address goes beneath the value, as if pushed first: it
+    // holds no register, so the value's code could not have needed it gone.
+    Item it;
+    it.Mode = AddrItem;
+    if (scope == GlobalScope) {
+      it.Op.Disp = Wrap16(address);
+      it.Op.Absolute = true;
+    } else {
+      it.Op.Seg = SS;
+      it.Op.Bp = true;
+      it.Op.Disp = static_cast<int16_t>(address);
+    }
+    if (ItemCount == MaxItems) FlushBelow(1);
+    Items[ItemCount] = Items[ItemCount - 1];
+    Items[ItemCount - 1] = it;
+    ++ItemCount;
+  }
+  Store(type);
+}

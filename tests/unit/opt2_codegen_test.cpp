@@ -442,4 +442,45 @@ TEST_F(Opt2CodegenTest, IndexRegisterIsNotTakenAgainAcrossAStoreOrACall) {
   EXPECT_EQ(IndexLoads(call), 2) << Hex(call);
 }
 
+TEST_F(Opt2CodegenTest, VariableIsStoredAfterItsValue) {
+  // m := k + f: with the address of m pushed first, the call flushes it to
+  // the stack (push ds; push m) and the store pops it into ES:SI; stored
+  // after the value, it is never pushed.
+  auto value = [] {
+    PushVarPtr(K, GlobalScope, 0);
+    DerefPtr(IntegerType);
+    CallRoutine(0x40, 0);
+    BinaryOp(TokPlus, IntegerType);
+  };
+  Bytes after = Compiled(true, [&] {
+    value();
+    StoreVariable(M, GlobalScope, IntegerType);
+  });
+  // mov [m],r32 and mov [bp-4],r32 of a value register.
+  auto storesTo = [](const Bytes& code, uint8_t modrm, Bytes disp) {
+    for (uint8_t r : {AX, CX, DX}) {
+      Bytes b = {0x66, 0x89, static_cast<uint8_t>(modrm + 8 * r)};
+      b.insert(b.end(), disp.begin(), disp.end());
+      if (Contains(code, b)) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(storesTo(after, 0x06, {M & 0xFF, M >> 8})) << Hex(after);
+  EXPECT_FALSE(Contains(after, {0x1E, 0x68, M & 0xFF, M >> 8})) << Hex(after);       // no push ds; push m
+  Bytes before = Compiled(true, [&] {
+    PushVarPtr(M, GlobalScope, 0);
+    value();
+    Store(IntegerType);
+  });
+  EXPECT_TRUE(Contains(before, {0x1E, 0x68, M & 0xFF, M >> 8})) << Hex(before);
+  EXPECT_LT(after.size(), before.size());
+  // In this routine's frame: mov [bp-4],eax, and no push ss.
+  Bytes local = Compiled(true, [&] {
+    value();
+    StoreVariable(-4, LocalScope, IntegerType);
+  });
+  EXPECT_TRUE(storesTo(local, 0x46, {0xFC})) << Hex(local);
+  EXPECT_FALSE(Contains(local, {0x16})) << Hex(local);
+}
+
 }  // namespace
