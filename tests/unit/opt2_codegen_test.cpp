@@ -483,4 +483,28 @@ TEST_F(Opt2CodegenTest, VariableIsStoredAfterItsValue) {
   EXPECT_FALSE(Contains(local, {0x16})) << Hex(local);
 }
 
+TEST_F(Opt2CodegenTest, FrameElementTargetLeavesSIToTheValue) {
+  // la[k] := lb[j], both in the frame, where only SI can index: the
+  // target's address moves to BX (lea bx,[bp+si-40h]) instead of being
+  // pushed, and the value is stored through ss:[bx].
+  constexpr int32_t J = 0x0128;
+  auto assign = [] {
+    TypeId arr = IntArray();
+    Element(arr, -0x40, true, 0);
+    PushVarPtr(-0x80, LocalScope, 0);
+    PushVarPtr(J, GlobalScope, 0);
+    DerefPtr(IntegerType);
+    IndexArray(arr);
+    DerefPtr(IntegerType);
+    Store(IntegerType);
+  };
+  Bytes code = Compiled(true, assign);
+  EXPECT_TRUE(Contains(code, {0x8D, 0x5A, 0xBC})) << Hex(code);        // lea bx,[bp+si-44h]
+  EXPECT_TRUE(Contains(code, {0x66, 0x36, 0x89, 0x07})) << Hex(code);  // mov ss:[bx],eax
+  EXPECT_FALSE(Contains(code, {0x16})) << Hex(code);                   // no push ss
+  Bytes o = Compiled(false, assign);
+  EXPECT_TRUE(Contains(o, {0x16})) << Hex(o);
+  EXPECT_LT(code.size(), o.size());
+}
+
 }  // namespace

@@ -33,7 +33,14 @@ begin
   i := 2; j := 3;
   p := la[i] - la[j] + lb[i] + lb[j];
   i := lb[i] + lb[j - 1] * lb[j];
-  writeln('locals ', p, ' ', i, ' ', la[j] div la[j - 1])
+  writeln('locals ', p, ' ', i, ' ', la[j] div la[j - 1]);
+  { elements of the frame indexed by two variables: the target's address
+    leaves SI for the value's }
+  i := 1; j := 3;
+  la[i] := la[j];
+  la[i + 1] := la[j] - lb[j] * la[i];
+  lb[i] := lb[j] + lb[i - 1];
+  writeln('frame elements ', la[1], ' ', la[2], ' ', lb[1])
 end;
 
 begin
