@@ -90,7 +90,7 @@ void CompileAssignment(IdentEntry* e) {
     CompileStoreAfterValue(e);
     return;
   }
-  if (e && e->Kind != VariableIdent && StoresAfterValue() && e->ProcAsBlock == CurrentBlock()) {
+  if (e && e->Kind == FunctionIdent && StoresAfterValue() && e->ProcAsBlock == CurrentBlock()) {
     IdentEntry* result = GetIdent("RESULT");
     if (PeekTokenKind() == TokAssign && FixedScalarTarget(result)) {
       NextToken();
