@@ -127,22 +127,7 @@ bool LoadIndexedBelow(uint16_t wanted, int k) {
     At(d).Reg = r;
     return true;
   }
-  // -O2: an address in this routine's frame that SI indexes (an element
-  // target, say) moves to BX when BX is free: lea bx,[bp+si+disp], the
-  // address then ss:[bx].
-  if (!OptimizeMore || !(wanted >> SI & 1) || (UsedRegs() >> BX & 1)) return false;
-  for (int d = k; d < ItemCount; ++d) {
-    Item& it = At(d);
-    if (it.Mode != AddrItem || !it.Op.Bp || it.Op.Index != IndexSI) continue;
-    ForgetIndexReg(BX);
-    EmitMemOp(false, {0x8D}, BX, it.Op);
-    Operand o;
-    o.Seg = it.Op.Seg;
-    o.Index = IndexBX;
-    it.Op = o;
-    return true;
-  }
-  return false;
+  return MoveFrameAddressToBX(wanted, k);
 }
 
 }  // namespace

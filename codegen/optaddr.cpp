@@ -88,6 +88,22 @@ uint16_t SharedRegs() {
   return twice;
 }
 
+bool MoveFrameAddressToBX(uint16_t wanted, int k) {
+  if (!OptimizeMore || !(wanted >> SI & 1) || (UsedRegs() >> BX & 1)) return false;
+  for (int d = k; d < ItemCount; ++d) {
+    Item& it = At(d);
+    if (it.Mode != AddrItem || !it.Op.Bp || it.Op.Index != IndexSI) continue;
+    ForgetIndexReg(BX);
+    EmitMemOp(false, {0x8D}, BX, it.Op);
+    Operand o;
+    o.Seg = it.Op.Seg;
+    o.Index = IndexBX;
+    it.Op = o;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace opt
 
 using namespace opt;

@@ -22,5 +22,10 @@ void ForgetIndexRegs();
 int ReusableIndexReg(const Item& var, int64_t scale, uint16_t allowed);
 // The registers that more than one item holds.
 uint16_t SharedRegs();
+// -O2, when an index register of `wanted` is short: an address in this
+// routine's frame that SI indexes beneath the top k (an element target,
+// say) moves to BX when BX is free: lea bx,[bp+si+disp], the address then
+// ss:[bx].
+bool MoveFrameAddressToBX(uint16_t wanted, int k);
 
 }  // namespace opt
