@@ -9,6 +9,7 @@
 
 #include "codegen/buffers.h"
 #include "codegen/emit.h"
+#include "codegen/optaddr.h"
 #include "codegen/peephole.h"
 #include "source/compilation.h"
 #include "source/diagnostics.h"
@@ -96,6 +97,7 @@ void Materialise(const Item& it);
 void FlushBelow(int k) {
   int n = ItemCount - k;
   if (n <= 0) return;
+  ForgetIndexRegs();
   for (int i = 0; i < n; ++i) {
     Item it = Items[i];
     // While it is pushed, the items above it still own their registers.
@@ -109,11 +111,13 @@ void FlushBelow(int k) {
 namespace {
 
 // An index register that an item beneath the top k holds for a 4-byte value
-// in memory is freed by loading that value into a free value register.
+// in memory (-O2: any value) is freed by loading that value into a free
+// value register.
 bool LoadIndexedBelow(uint16_t wanted, int k) {
   for (int d = k; d < ItemCount; ++d) {
     Item& it = At(d);
-    if (it.Mode != MemItem || TypeSize(it.Type) != 4 || !(ItemRegs(it) & wanted)) continue;
+    // -O2: a byte or word too, widened as it would be when pushed.
+    if (it.Mode != MemItem || (TypeSize(it.Type) != 4 && !OptimizeMore) || !(ItemRegs(it) & wanted)) continue;
     uint16_t free = ValueRegs & ~UsedRegs();
     if (std::popcount(static_cast<unsigned>(free)) < 2) return false;
     uint8_t r = free & (1 << AX) ? AX : free & (1 << DX) ? DX : CX;
@@ -123,7 +127,7 @@ bool LoadIndexedBelow(uint16_t wanted, int k) {
     At(d).Reg = r;
     return true;
   }
-  return false;
+  return MoveFrameAddressToBX(wanted, k);
 }
 
 }  // namespace
@@ -131,10 +135,15 @@ bool LoadIndexedBelow(uint16_t wanted, int k) {
 uint8_t AllocReg(uint16_t allowed, int k, uint16_t alsoFree) {
   static const uint8_t order[] = {AX, DX, CX, BX, SI};
   for (int round = 0; round < 3; ++round) {
-    uint16_t used = UsedRegs() & ~alsoFree;
-    if (round == 2 || FreeCount(used) >= 2 || (alsoFree & allowed)) {
+    // A register that another item holds too is not the item's to write.
+    uint16_t own = OptimizeMore ? alsoFree & ~SharedRegs() : alsoFree;
+    uint16_t used = UsedRegs() & ~own;
+    if (round == 2 || FreeCount(used) >= 2 || (own & allowed)) {
       for (uint8_t r : order)
-        if ((allowed >> r & 1) && !(used >> r & 1)) return r;
+        if ((allowed >> r & 1) && !(used >> r & 1)) {
+          ForgetIndexReg(r);
+          return r;
+        }
     }
     if (round == 0 && LoadIndexedBelow(allowed & ((1 << BX) | (1 << SI)), k)) continue;
     if (round < 2) FlushBelow(k);
@@ -273,7 +282,7 @@ void Materialise(const Item& it) {
         TrackPushMem32(start, it.Op);
         return;
       }
-      uint16_t own = ItemRegs(it) & GeneralRegs;
+      uint16_t own = ItemRegs(it) & GeneralRegs & ~SharedRegs();
       uint16_t free = GeneralRegs & ~UsedRegs();
       uint16_t pick = own ? own : free;
       if (!pick) {
@@ -299,7 +308,17 @@ void Materialise(const Item& it) {
         EmitPushReg(static_cast<uint8_t>(std::countr_zero(own)));
         return;
       }
+      bool shared = own & SharedRegs();
+      if (shared) own = 0;
       uint16_t pick = own ? own : (GeneralRegs & ~UsedRegs());
+      if (shared && !pick) {
+        // The registers of the address are another item's too: EAX is lent.
+        EmitMemOp(true, {0x89}, AX, DataCell(TempCell));
+        EmitMemOp(false, {0x8D}, AX, it.Op);
+        EmitPushReg(AX);
+        EmitMemOp(true, {0x8B}, AX, DataCell(TempCell));
+        return;
+      }
       if (pick) {
         uint8_t r = static_cast<uint8_t>(std::countr_zero(pick));
         EmitMemOp(false, {0x8D}, r, it.Op);
@@ -350,6 +369,7 @@ void EnsureItems(int k, int addrDepth) {
     uint16_t index = ((1 << SI) | (1 << BX)) & ~used;
     if (ItemCount == addrDepth && index && !(used & RegMaskES)) {
       uint8_t r = index & (1 << SI) ? SI : BX;
+      ForgetIndexReg(r);
       EmitPopReg(r);
       EmitPopSeg(ES);
       it.Mode = AddrItem;
@@ -499,6 +519,7 @@ bool ItemsPending() { return ItemCount > 0 || Edx == EdxConst; }
 void FlushItems() {
   if (!OptimizeCode) return;
   ItemCode guard;
+  ForgetIndexRegs();
   FlushBelow(0);
   if (Edx == EdxConst) {
     EmitMovReg32Imm(DX, EdxValue);
@@ -513,6 +534,7 @@ void ResetItems() {
   RealConsts.clear();
   ResetOptFlow();
   ResetOffsetSum();
+  ForgetIndexRegs();
   LastMemLoadStart = LastMemLoadEnd = -1;
   static const char cells[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0x7F, 0x0F, 0x7F, 0x03};
   TempCell = PlaceData(cells, 12);

@@ -46,6 +46,12 @@ void DerefPtr(TypeId type);
 void IndexArray(TypeId arrayType);
 void SelectField(TypeId recordType, int fieldIndex);
 void Store(TypeId type);
+// -O2: a scalar variable at a fixed address (a global, or a value or local
+// of this routine's own frame) is stored into after its value is computed,
+// which nothing in it can move: StoreVariable takes the value on top. Only
+// where StoresAfterValue().
+bool StoresAfterValue();
+void StoreVariable(int32_t address, uint8_t scope, TypeId type);
 void CopyBlock(TypeId type);
 void PopToEDX();
 void PushFromEDX();

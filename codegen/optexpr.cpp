@@ -6,6 +6,7 @@
 #include "codegen/buffers.h"
 #include "codegen/emit.h"
 #include "codegen/itemcore.h"
+#include "codegen/optaddr.h"
 #include "codegen/peephole.h"
 #include "scanner/tokens.h"
 #include "source/compilation.h"
@@ -46,6 +47,13 @@ bool TakeBackOffset(int32_t& addend) {
   return true;
 }
 
+// The register a condition on top takes may have been found by pushing the
+// operands beneath it (with every value register holding one): they are
+// popped back.
+void RegainOperands(int k, int addrDepth = -1) {
+  if (ItemCount < k) EnsureItems(k, addrDepth);
+}
+
 }  // namespace
 
 void ResetOffsetSum() { LastSum = OffsetSum{}; }
@@ -73,6 +81,7 @@ void OptPushVarPtr(int32_t address, uint8_t scope, uint8_t levelDiff) {
       it.Op.Bp = true;
     } else {
       FreeReg(SI, 0);
+      ForgetIndexReg(SI);
       EmitBytes({0x8B, 0x76, 0x08});
       for (int i = 1; i < levelDiff; ++i) EmitBytes({0x36, 0x8B, 0x74, 0x08});
       it.Op.Index = IndexSI;
@@ -121,12 +130,22 @@ void OptIndexArray(TypeId arrayType) {
   else if (base.Index == IndexBX) allowed = 1 << SI;
   else if (base.Index) allowed = GeneralRegs;
   else allowed = (1 << BX) | (1 << SI);
+  // Both index registers taken: the new offset is added into one of them,
+  // which then must be the base's alone.
+  bool fold = (base.Bp && base.Index) || base.Index == (IndexBX | IndexSI);
+  uint8_t foldInto = (base.Index & IndexSI) ? SI : BX;
   if (idx.Mode == CondItem || idx.Mode == FpuItem || idx.Mode == AddrItem) ToReg(0, ValueRegs, 2);
+  if (fold && (SharedRegs() >> foldInto & 1)) FreeReg(foldInto, 2, 1);
+  int again = ReusableIndexReg(Top(), s, allowed);
+  Item var = Top();
   Item& ix = Top();
   uint16_t own = ItemRegs(ix) & GeneralRegs;
-  uint8_t r = AllocReg(allowed, 2, own);
+  uint8_t r = again >= 0 ? static_cast<uint8_t>(again) : AllocReg(allowed, 2, own);
   Item& iy = Top();
-  if (iy.Mode == RegItem) {
+  if (again >= 0) {
+    // The register already holds the index, scaled: the element's offset
+    // from the other element's is in the displacement.
+  } else if (iy.Mode == RegItem) {
     EmitMovRegReg(r, iy.Reg);
   } else if (iy.Mode == MemItem) {
     int64_t isz = TypeSize(iy.Type);
@@ -140,7 +159,8 @@ void OptIndexArray(TypeId arrayType) {
   int k = -1;
   for (int i = 0; i <= 30; ++i)
     if ((int64_t{1} << i) == s) k = i;
-  if (k == 1) {
+  if (again >= 0) {
+  } else if (k == 1) {
     EmitAddRegReg(r, r);
   } else if (k >= 2) {
     EmitBytes({0xC1, static_cast<uint8_t>(0xE0 + r), static_cast<uint8_t>(k)});
@@ -157,10 +177,12 @@ void OptIndexArray(TypeId arrayType) {
   uint8_t bit = r == BX ? IndexBX : r == SI ? IndexSI : 0;
   if (bit && !(o.Index & bit) && !(o.Bp && bit == IndexBX)) {
     o.Index |= bit;
+    if (again < 0) NoteIndexReg(r, var, s);
   } else {
     // Both index registers taken: fold the new offset into one of them.
     uint8_t into = (o.Index & IndexSI) ? SI : BX;
     EmitAddRegReg(into, r);
+    ForgetIndexReg(into);
   }
 }
 
@@ -178,12 +200,14 @@ void OptStore(TypeId type) {
   EnsureItems(2, 1);
   int v = 0, d = 1;
   if (At(d).Mode != AddrItem) SettleCondition();
+  RegainOperands(2, 1);
   if (At(d).Mode != AddrItem && (ItemRegs(At(v)) & (RegMaskES | GeneralRegs)) && At(v).Mode != RegItem)
     ToReg(v, ValueRegs, 2);
   MakeAddr(d, 2);
   Item& val = At(v);
   const Operand dest = At(d).Op;
   bool wide = size == 4;
+  ForgetIndexRegs();
   if (StoreIntoAluVariable(dest, size == 4, val.Mode == RegItem, val.Reg)) {
     // v := v op x: the operation on the variable itself.
     Drop(2);
@@ -345,6 +369,7 @@ void OptBinaryOp(uint8_t op, TypeId type) {
   ItemCode guard;
   EnsureItems(2);
   SettleCondition();
+  RegainOperands(2);
   if (IsReal(type)) {
     RealBinary(op);
     return;
@@ -478,6 +503,7 @@ void OptRelation(uint8_t op, TypeId type) {
   ItemCode guard;
   EnsureItems(2);
   SettleCondition();
+  RegainOperands(2);
   int l = 1, r = 0;
   uint8_t cc;
   if (IsReal(type)) {
@@ -625,6 +651,7 @@ void OptIncDec(uint8_t proc, int size) {
   ItemCode guard;
   EnsureItems(1, 0);
   MakeAddr(0, 1);
+  ForgetIndexRegs();
   uint8_t n = proc == PredefInc ? 0 : 1;
   if (size == 1) EmitMemOp(false, {0xFE}, n, Top().Op);
   else EmitMemOp(size == 4, {0xFF}, n, Top().Op);

@@ -58,9 +58,46 @@ void CompileCondition() {
   CompatibleType(type, BooleanType);
 }
 
+// A scalar variable that the assignment's target names alone, at a fixed
+// address: a global, or a value parameter or local of this routine.
+bool FixedScalarTarget(const IdentEntry* v) {
+  TypeId t = v->DataType;
+  if (IsSetType(t) || IsStructuredType(t) || v->PassMethod == VarPassing || v->PassMethod == ConstPassing)
+    return false;
+  return v->Scope == GlobalScope || (v->Scope == LocalScope && v->NestingLevel == BlockStackTop);
+}
+
+// -O2: the value first, then the store straight into the variable.
+void CompileStoreAfterValue(const IdentEntry* v) {
+  TypeId dest = v->DataType;
+  EatToken(TokAssign);
+  TypeId source;
+  CompileExpression(source);
+  if (ConversionIsPossible(source, dest)) {
+    IntToReal(0);
+    source = RealType;
+  }
+  CompatibleType(dest, source);
+  CheckSubrange(dest);
+  StoreVariable(v->Value, v->Scope, dest);
+}
+
 // Assignment = Designator ":=" Expression | FunctionName ":=" Expression
 void CompileAssignment(IdentEntry* e) {
   TypeId dest;
+  if (e && e->Kind == VariableIdent && StoresAfterValue() && PeekTokenKind() == TokAssign && FixedScalarTarget(e)) {
+    NextToken();
+    CompileStoreAfterValue(e);
+    return;
+  }
+  if (e && e->Kind == FunctionIdent && StoresAfterValue() && e->ProcAsBlock == CurrentBlock()) {
+    IdentEntry* result = GetIdent("RESULT");
+    if (PeekTokenKind() == TokAssign && FixedScalarTarget(result)) {
+      NextToken();
+      CompileStoreAfterValue(result);
+      return;
+    }
+  }
   if (!e || e->Kind == VariableIdent) {  // no entry: a field opened by WITH
     CompileDesignator(dest);
   } else {

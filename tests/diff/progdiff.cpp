@@ -164,6 +164,9 @@ class Gen {
   // name of the element when the expression is evaluated.
   std::string Element(Ty& t, std::function<std::string(Env&)>& name);
   int elementDepth_ = 0;
+  // The array that loop counters index: KA of the program, K1 to K6; LZ of
+  // a function's own frame, I and J; none elsewhere.
+  std::string countedArray_ = "KA";
   Expr IntE(int d);
   Expr BoolE(int d);
   Expr RealE(int d);
@@ -227,6 +230,23 @@ std::string Gen::Element(Ty& t, std::function<std::string(Env&)>& name) {
   Expr i = Leaf(Int), j = Leaf(Int);
   --elementDepth_;
   auto ei = i.Eval, ej = j.Eval;
+  std::vector<std::string> counters;
+  for (const Var& v : vars_) {
+    bool program = v.Name.size() == 2 && v.Name[0] == 'K' && v.Name[1] >= '1' && v.Name[1] <= '6';
+    bool function = v.Name == "I" || v.Name == "J";
+    if (!v.Writable && ((countedArray_ == "KA" && program) || (countedArray_ == "LZ" && function)))
+      counters.push_back(v.Name);
+  }
+  if (!counters.empty() && Chance(countedArray_ == "LZ" ? 1 : 3)) {
+    // Indexed by a loop's counter, which lies in -6..8, plus or minus a
+    // little: elements of one statement that share their index variable.
+    std::string c = counters[static_cast<size_t>(Pick(static_cast<int>(counters.size())))];
+    std::string a = countedArray_;
+    int32_t off = Pick(5) - 2;
+    t = Int;
+    name = [a, c, off](Env& env) { return a + "[" + std::to_string(Load(env.Find(c)) + off) + "]"; };
+    return a + "[" + c + (off < 0 ? " - " + std::to_string(-off) : off > 0 ? " + " + std::to_string(off) : "") + "]";
+  }
   int which = Pick(3);
   if (which == 0) {
     t = Int;
@@ -1098,6 +1118,7 @@ Stmt Gen::StringStatement(int d) {
 }
 
 bool Gen::Build() {
+  countedArray_ = "";
   // Globals; dotted and indexed names are fixed designators of the record,
   // the heap record and the arrays.
   Frame globals;
@@ -1109,6 +1130,7 @@ bool Gen::Build() {
                          {"M[1,0]", Int, true}, {"M[1,1]", Int, true}, {"M[2,0]", Int, true}, {"M[2,1]", Int, true},
                          {"REC.X", Int, true}, {"REC.S", Small, true}, {"REC.C", Chr, true}, {"REC.B", Short, true},
                          {"P^.X", Int, true},  {"P^.S", Small, true}, {"P^.C", Chr, true}, {"P^.B", Short, true}};
+  for (int z = -8; z <= 10; ++z) gv.push_back({"KA[" + std::to_string(z) + "]", Int, true});
   std::string init;
   for (const Var& v : gv) {
     Loc l{v.T};
@@ -1155,8 +1177,10 @@ bool Gen::Build() {
     // No WRITELN inside functions: a WRITELN whose item calls one would
     // interleave the two lines.
     noOutput_ = true;
+    countedArray_ = "LZ";
     auto clean = Block(1 + Pick(3), 1);
     Expr res = IntE(2);
+    countedArray_ = "";
     bool nested = f == 0;
     // The nested function: a deep expression over its own SHORTINT local
     // and parameter and its parent's parameters and locals, reached through
@@ -1172,11 +1196,12 @@ bool Gen::Build() {
       vars_ = outer;
     }
     noOutput_ = false;
-    decls += "FUNCTION " + name + "(X, Y: INTEGER): INTEGER;\nVAR T: INTEGER; U: SMALLINT; I, J: INTEGER;\n";
+    decls += "FUNCTION " + name +
+             "(X, Y: INTEGER): INTEGER;\nVAR T: INTEGER; U: SMALLINT; I, J: INTEGER; LZ: ARRAY [-8..10] OF INTEGER;\n";
     if (nested)
       decls += "  FUNCTION INNER(Z: INTEGER): INTEGER;\n  VAR SB: SHORTINT;\n  BEGIN SB := Z; INNER := Z * 3 + T - U + (" +
                innerE.Text + ") END;\n";
-    decls += "BEGIN\nT := X - Y; U := X;\n" + Join(clean) + name + " := " + res.Text + (nested ? " + INNER(Y)" : "") + "\nEND;\n\n";
+    decls += "BEGIN\nT := X - Y; U := X;\nI := -8;\nWHILE I <= 10 DO BEGIN LZ[I] := I * 3 - Y; I := I + 1 END;\n" + Join(clean) + name + " := " + res.Text + (nested ? " + INNER(Y)" : "") + "\nEND;\n\n";
     auto re = res.Eval;
     auto ie = innerE.Eval;
     funcImpl_[name] = [clean, re, nested, ie](Env& e, int32_t x, int32_t y) {
@@ -1190,7 +1215,13 @@ bool Gen::Build() {
       fr["U"] = Loc{Small};
       StoreTo(fr["U"], x);
       fr["I"] = Loc{Int};
+      StoreTo(fr["I"], 11);
       fr["J"] = Loc{Int};
+      for (int32_t z = -8; z <= 10; ++z) {
+        std::string n = "LZ[" + std::to_string(z) + "]";
+        fr[n] = Loc{Int};
+        StoreTo(fr[n], static_cast<int32_t>(static_cast<uint32_t>(z) * 3u - static_cast<uint32_t>(y)));
+      }
       e.Scopes.push_back(&fr);
       std::string none;
       RunAll(clean, e, none);
@@ -1242,13 +1273,14 @@ bool Gen::Build() {
     procs_.push_back("Q");
   }
   vars_ = gv;
+  countedArray_ = "KA";
   freeCounters_ = {"K1", "K2", "K3", "K4", "K5", "K6"};
   auto mainBody = Block(10 + Pick(10), 2);
   Source = "PROGRAM DIFF;\nTYPE\n  RECT = RECORD X: INTEGER; S: SMALLINT; C: CHAR; B: SHORTINT END;\n  PREC = ^RECT;\n" +
            std::string(sets_ ? "  COLOR = (CA, CB, CC, CD, CE);\n  CSET = SET OF COLOR;\n  DSET = SET OF 0..31;\n" : "") +
            "VAR\n  G0, G1, G2: INTEGER; S0, S1: SMALLINT; B0: SHORTINT; C0, C1: CHAR; L0, L1: BOOLEAN;\n"
            "  R0, R1, T_R: REAL; A: ARRAY [1..4] OF INTEGER; W: ARRAY [0..3] OF SMALLINT;\n"
-           "  M: ARRAY [1..2, 0..1] OF INTEGER;\n"
+           "  M: ARRAY [1..2, 0..1] OF INTEGER; KA: ARRAY [-8..10] OF INTEGER;\n"
            "  REC: RECT; P: PREC; K1, K2, K3, K4, K5, K6: INTEGER;\n" +
            std::string(strings_ ? "  T0, T1: STRING; N0: STRING[6];\n" : "") + "\n" +
            decls + "BEGIN\nNEW(P);\n" + init + Join(mainBody) + "END.\n";

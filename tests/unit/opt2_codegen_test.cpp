@@ -335,4 +335,176 @@ TEST_F(Opt2CodegenTest, NarrowVariablesAreComparedInMemory) {
   EXPECT_EQ(Compiled(true, outside), Compiled(false, outside));
 }
 
+// ARRAY [1..10] OF INTEGER, and a pushed element a[k + offset] of the one
+// at `array` (global, or in this routine's frame when local).
+TypeId IntArray() {
+  TypeId range = NewType(SubrangeKind);
+  TypeTable[range].BaseType = IntegerType;
+  TypeTable[range].Low = 1;
+  TypeTable[range].High = 10;
+  TypeId arr = NewType(ArrayKind);
+  TypeTable[arr].IndexType = range;
+  TypeTable[arr].BaseType = IntegerType;
+  return arr;
+}
+
+void Element(TypeId arr, int32_t array, bool local, int32_t offset) {
+  PushVarPtr(array, local ? LocalScope : GlobalScope, 0);
+  PushVarPtr(K, GlobalScope, 0);
+  DerefPtr(IntegerType);
+  if (offset) {
+    PushConst(offset);
+    BinaryOp(TokPlus, IntegerType);
+  }
+  IndexArray(arr);
+}
+
+// The loads of k into an index register: mov bx,[k] or mov si,[k].
+int IndexLoads(const Bytes& code) {
+  int n = 0;
+  for (size_t i = 0; i + 3 < code.size(); ++i)
+    if (code[i] == 0x8B && (code[i + 1] == 0x1E || code[i + 1] == 0x36) && code[i + 2] == (K & 0xFF) &&
+        code[i + 3] == (K >> 8))
+      ++n;
+  return n;
+}
+
+TEST_F(Opt2CodegenTest, ElementsOfOneIndexShareItsRegister) {
+  // IF a[k] > a[k + 1] THEN INC(m), a at 0200h: k is loaded and scaled once,
+  // the second element is 4 bytes further in the displacement.
+  auto compare = [] {
+    TypeId arr = IntArray();
+    Element(arr, 0x0200, false, 0);
+    DerefPtr(IntegerType);
+    Element(arr, 0x0200, false, 1);
+    DerefPtr(IntegerType);
+    Relation(TokGreater, IntegerType);
+    JumpIfFalse();
+    PushVarPtr(M, GlobalScope, 0);
+    IncDec(PredefInc, 4);
+    ResolveJump();
+  };
+  Bytes code = Compiled(true, compare);
+  EXPECT_EQ(IndexLoads(code), 1) << Hex(code);
+  EXPECT_TRUE(Contains(code, {0x66, 0x3B, 0x87, 0xFC, 0x01}) || Contains(code, {0x66, 0x3B, 0x84, 0xFC, 0x01}) ||
+              Contains(code, {0x66, 0x39, 0x87, 0xFC, 0x01}) || Contains(code, {0x66, 0x39, 0x84, 0xFC, 0x01}) ||
+              Contains(code, {0x66, 0x3B, 0x87, 0x00, 0x02}) || Contains(code, {0x66, 0x3B, 0x84, 0x00, 0x02}))
+      << Hex(code);
+  EXPECT_LT(code.size(), Compiled(false, compare).size());
+
+  // stack[k] := stack[k] + stack[k + 1] in this routine's frame: one load
+  // of k into SI; the sum is stored through [bp+si-...] with nothing pushed.
+  auto sum = [] {
+    TypeId arr = IntArray();
+    Element(arr, -0x40, true, 0);
+    Element(arr, -0x40, true, 0);
+    DerefPtr(IntegerType);
+    Element(arr, -0x40, true, 1);
+    DerefPtr(IntegerType);
+    BinaryOp(TokPlus, IntegerType);
+    Store(IntegerType);
+  };
+  code = Compiled(true, sum);
+  EXPECT_EQ(IndexLoads(code), 1) << Hex(code);
+  EXPECT_FALSE(Contains(code, {0x16})) << Hex(code);  // no push ss
+  EXPECT_TRUE(Contains(code, {0x66, 0x89, 0x42, 0xBC})) << Hex(code);  // mov [bp+si-44h],eax
+  EXPECT_LT(code.size(), Compiled(false, sum).size());
+}
+
+TEST_F(Opt2CodegenTest, IndexRegisterIsNotTakenAgainAcrossAStoreOrACall) {
+  TypeId arr = 0;
+  // a[k] := 1; m := a[k + 1]: two statements, two loads of k.
+  Bytes stores = Compiled(true, [&] {
+    arr = IntArray();
+    Element(arr, 0x0200, false, 0);
+    PushConst(1);
+    Store(IntegerType);
+    PushVarPtr(M, GlobalScope, 0);
+    Element(arr, 0x0200, false, 1);
+    DerefPtr(IntegerType);
+    Store(IntegerType);
+  });
+  EXPECT_EQ(IndexLoads(stores), 2) << Hex(stores);
+  // m := a[k] + f + a[k]: the call may change k, so the second element
+  // loads it again.
+  Bytes call = Compiled(true, [&] {
+    arr = IntArray();
+    PushVarPtr(M, GlobalScope, 0);
+    Element(arr, 0x0200, false, 0);
+    DerefPtr(IntegerType);
+    CallRoutine(0x40, 0);
+    BinaryOp(TokPlus, IntegerType);
+    Element(arr, 0x0200, false, 0);
+    DerefPtr(IntegerType);
+    BinaryOp(TokPlus, IntegerType);
+    Store(IntegerType);
+  });
+  EXPECT_EQ(IndexLoads(call), 2) << Hex(call);
+}
+
+TEST_F(Opt2CodegenTest, VariableIsStoredAfterItsValue) {
+  // m := k + f: with the address of m pushed first, the call flushes it to
+  // the stack (push ds; push m) and the store pops it into ES:SI; stored
+  // after the value, it is never pushed.
+  auto value = [] {
+    PushVarPtr(K, GlobalScope, 0);
+    DerefPtr(IntegerType);
+    CallRoutine(0x40, 0);
+    BinaryOp(TokPlus, IntegerType);
+  };
+  Bytes after = Compiled(true, [&] {
+    value();
+    StoreVariable(M, GlobalScope, IntegerType);
+  });
+  // mov [m],r32 and mov [bp-4],r32 of a value register.
+  auto storesTo = [](const Bytes& code, uint8_t modrm, Bytes disp) {
+    for (uint8_t r : {AX, CX, DX}) {
+      Bytes b = {0x66, 0x89, static_cast<uint8_t>(modrm + 8 * r)};
+      b.insert(b.end(), disp.begin(), disp.end());
+      if (Contains(code, b)) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(storesTo(after, 0x06, {M & 0xFF, M >> 8})) << Hex(after);
+  EXPECT_FALSE(Contains(after, {0x1E, 0x68, M & 0xFF, M >> 8})) << Hex(after);       // no push ds; push m
+  Bytes before = Compiled(true, [&] {
+    PushVarPtr(M, GlobalScope, 0);
+    value();
+    Store(IntegerType);
+  });
+  EXPECT_TRUE(Contains(before, {0x1E, 0x68, M & 0xFF, M >> 8})) << Hex(before);
+  EXPECT_LT(after.size(), before.size());
+  // In this routine's frame: mov [bp-4],eax, and no push ss.
+  Bytes local = Compiled(true, [&] {
+    value();
+    StoreVariable(-4, LocalScope, IntegerType);
+  });
+  EXPECT_TRUE(storesTo(local, 0x46, {0xFC})) << Hex(local);
+  EXPECT_FALSE(Contains(local, {0x16})) << Hex(local);
+}
+
+TEST_F(Opt2CodegenTest, FrameElementTargetLeavesSIToTheValue) {
+  // la[k] := lb[j], both in the frame, where only SI can index: the
+  // target's address moves to BX (lea bx,[bp+si-40h]) instead of being
+  // pushed, and the value is stored through ss:[bx].
+  constexpr int32_t J = 0x0128;
+  auto assign = [] {
+    TypeId arr = IntArray();
+    Element(arr, -0x40, true, 0);
+    PushVarPtr(-0x80, LocalScope, 0);
+    PushVarPtr(J, GlobalScope, 0);
+    DerefPtr(IntegerType);
+    IndexArray(arr);
+    DerefPtr(IntegerType);
+    Store(IntegerType);
+  };
+  Bytes code = Compiled(true, assign);
+  EXPECT_TRUE(Contains(code, {0x8D, 0x5A, 0xBC})) << Hex(code);        // lea bx,[bp+si-44h]
+  EXPECT_TRUE(Contains(code, {0x66, 0x36, 0x89, 0x07})) << Hex(code);  // mov ss:[bx],eax
+  EXPECT_FALSE(Contains(code, {0x16})) << Hex(code);                   // no push ss
+  Bytes o = Compiled(false, assign);
+  EXPECT_TRUE(Contains(o, {0x16})) << Hex(o);
+  EXPECT_LT(code.size(), o.size());
+}
+
 }  // namespace
