@@ -1014,38 +1014,36 @@ END;
   [sign] digits [. [digits]] [E [sign] digits].  The result is whether C
   continues it.  ST: 0 at the start, 1 after the sign, 2 in the whole
   part, 3 in the decimals, 4 after E, 5 after its sign, 6 in its digits;
-  the text is a number when ST is 2, 3 or 6.  The first 120 significant
-  digits go to DG (every halfway point between two singles has fewer, so
-  a dropped non-zero digit only has to count as a 1 after them), and the
-  value is 0.DG * 10^(P10 + EX), EX negated when ENEG is 1; NEG is 1 for a
-  minus sign in front. }
+  the text is a number when ST is 2, 3 or 6.  T holds the state after
+  each state for the kind of C, three bits each from state 0 up, 7 where
+  C cannot follow.  The first 120 significant digits go to DG, and cell
+  121 is not 0 when a dropped one is not (every halfway point between two
+  singles has fewer digits, so that is all that counts of them); the
+  value is 0.DG * 10^(P10 + EX), EX negated when ENEG is 1, and NEG is 1
+  for a minus sign in front. }
 FUNCTION _RSTEP(VAR R: _RSCAN; C: INTEGER): BOOLEAN;
-VAR D: INTEGER;
+VAR D, T, S: INTEGER;
 BEGIN
-  _RSTEP := TRUE;
   D := C - 48;
-  IF (D >= 0) AND (D <= 9) THEN BEGIN
-    IF R.ST >= 4 THEN BEGIN
-      R.ST := 6;
-      IF R.EX < 100000 THEN R.EX := R.EX * 10 + D
-    END
-    ELSE BEGIN
-      IF R.ST < 2 THEN R.ST := 2;
-      IF (R.K = 0) AND (D = 0) THEN BEGIN IF R.ST = 3 THEN DEC(R.P10) END
+  T := $1FFFFF;
+  IF C = 46 THEN T := $1FFEFF;             { . }
+  IF C OR 32 = 101 THEN T := $1FF93F;      { E, e }
+  IF ABS(C - 44) = 1 THEN T := $1FDFF9;    { +, - }
+  IF ABS(2 * D - 9) <= 9 THEN T := $1B6692;  { 0 to 9 }
+  S := T SHR (3 * R.ST) AND 7;
+  _RSTEP := S < 7;
+  IF S < 7 THEN BEGIN
+    IF C = 45 THEN IF S = 1 THEN R.NEG := 1 ELSE R.ENEG := 1;
+    IF T = $1B6692 THEN
+      IF S = 6 THEN BEGIN IF R.EX < 100000 THEN R.EX := R.EX * 10 + D END
+      ELSE IF R.K + D = 0 THEN BEGIN IF S = 3 THEN DEC(R.P10) END
       ELSE BEGIN
-        IF R.K < 120 THEN BEGIN INC(R.K); R.DG[R.K] := D END
-        ELSE IF D > 0 THEN R.DG[121] := 1;
-        IF R.ST = 2 THEN INC(R.P10)
-      END
-    END
+        IF R.K < 121 THEN INC(R.K);
+        R.DG[R.K] := R.DG[R.K] OR D;
+        IF S = 2 THEN INC(R.P10)
+      END;
+    R.ST := S
   END
-  ELSE IF (C = 46) AND (R.ST = 2) THEN R.ST := 3
-  ELSE IF ((C OR 32) = 101) AND (R.ST SHR 1 = 1) THEN R.ST := 4
-  ELSE IF (ABS(C - 44) = 1) AND (R.ST AND 3 = 0) THEN BEGIN
-    IF C = 45 THEN IF R.ST = 0 THEN R.NEG := 1 ELSE R.ENEG := 1;
-    INC(R.ST)
-  END
-  ELSE _RSTEP := FALSE
 END;
 
 { Reads a number as _RSTEP takes it and rounds the exact value to the

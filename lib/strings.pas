@@ -193,7 +193,8 @@ BEGIN _REALSTR(R, Decimals, S) END;
 PROCEDURE ValReal(CONST S: STRING; VAR R: REAL; VAR Code: INTEGER);
 VAR L, I, START, B: INTEGER; SC: _RSCAN; PR: _PINT;
 BEGIN
-  L := Length(S);
+  L := 0;
+  WHILE (L < 80) AND (S[L] <> #0) DO INC(L);
   FILLCHAR(SC, SIZEOF(SC), 0);
   I := 0;
   WHILE (I < L) AND (S[I] <= #32) DO INC(I);
