@@ -857,7 +857,7 @@ END;
 FUNCTION _DROUND(VAR D: _DIGS; E, K: INTEGER): INTEGER;
 VAR I, UP: INTEGER;
 BEGIN
-  IF (K >= 0) AND (K < 127) THEN BEGIN
+  IF K AND -128 = 0 THEN BEGIN
     UP := D[K + 1];
     IF UP = 5 THEN BEGIN
       UP := 5 + (D[K] AND 1);
@@ -866,7 +866,7 @@ BEGIN
     FILLCHAR(D[K + 1], 127 - K, 0);
     IF UP > 5 THEN BEGIN
       WHILE D[K] = 9 DO BEGIN D[K] := 0; DEC(K) END;
-      D[K] := D[K] + 1
+      INC(D[K])
     END;
     IF D[0] <> 0 THEN BEGIN D[0] := 0; D[1] := 1; INC(E) END
   END;
@@ -935,55 +935,14 @@ BEGIN
 END;
 
 { The text of the single with bits BITS into T, its length the result:
-  NaN, Inf or -Inf, or the sign and the digits.  For D < 0, WRITE's text:
-  the shortest digits that read back, the nearest to the value among
-  those, in fixed notation for decimal exponents -5 to 6, else in
-  scientific notation, at least one digit on each side of the point.
-  Else fixed notation with D (at most 150) decimals, no point for 0, the
-  exact value rounded to nearest, ties to even. }
-FUNCTION _REALCHARS(BITS, D: INTEGER; VAR T: _RTEXT): INTEGER;
-VAR M, E, F, N, SH, LO, I, J, P, X, EU, EL: INTEGER; OK: BOOLEAN; DG, DV, DU, DL: _DIGS;
+  NaN, Inf or -Inf, or the sign and the digits of DG (cell 0 at place E)
+  shifted by 10^-SH at places down to LO (below -1 for decimals), from
+  the first digit or the units, with a point after the units when LO < 0
+  and an exponent of two digits when SH is not 0. }
+FUNCTION _PUTREAL(BITS: INTEGER; CONST DG: _DIGS; E, SH, LO: INTEGER; VAR T: _RTEXT): INTEGER;
+VAR M, I, J, P, X: INTEGER;
 BEGIN
   M := BITS AND $7FFFFFFF;
-  E := _DIGITS(M, 0, DV);
-  SH := 0; LO := -D;
-  IF D >= 0 THEN E := _DROUND(DV, E, E + D)
-  ELSE BEGIN
-    LO := -1;
-    IF (M <> 0) AND (M < $7F800000) THEN BEGIN
-      { The value rounded to N digits, or the number one unit above that
-        (for a power of two, whose gap below is half as wide), must lie
-        between the halfway points to the neighbours, or on one of them
-        when M is even. }
-      EU := _DIGITS(M, 1, DU);
-      EL := _DIGITS(M - 1, 1, DL);
-      X := (M AND 1) * 2 - 1;
-      N := 0;
-      REPEAT
-        INC(N); OK := FALSE;
-        { A normal single's halfway points lie less than 6 units of the
-          seventh digit away, so fewer digits fail when the next one is
-          1 to 8. }
-        IF (N > 6) OR (DV[N + 1] = 0) OR (DV[N + 1] = 9) OR (M < $800000) THEN BEGIN
-          DG := DV;
-          F := _DROUND(DG, E, N);
-          FOR I := 1 TO 2 DO
-            IF NOT OK THEN BEGIN
-              OK := _DCMP(DG, F, DU, EU, X) < 0;
-              IF OK THEN OK := _DCMP(DG, F, DL, EL, -X) > 0;
-              IF NOT OK THEN BEGIN DG[N + 1] := 9; F := _DROUND(DG, F, N) END
-            END
-        END
-      UNTIL OK;
-      DV := DG; E := F;
-      { Scientific notation, digits shifted by 10^-SH, unless the first
-        digit's place is -5 to 6; the last digit is in cell I. }
-      IF (E < -4) OR (E > 7) THEN SH := E - 1;
-      I := N + 1;
-      REPEAT DEC(I) UNTIL DV[I] <> 0;
-      LO := E - I - SH; IF LO > -1 THEN LO := -1
-    END
-  END;
   { X: characters that follow, lowest byte first }
   J := 0; X := 0;
   IF M >= $7F800000 THEN BEGIN
@@ -997,7 +956,7 @@ BEGIN
     FOR P := P DOWNTO LO DO BEGIN
       I := E - P - SH;                     { the cell of place P, or 128 }
       IF I AND -128 <> 0 THEN I := 128;
-      T[J] := CHR(48 + DV[I]); INC(J);
+      T[J] := CHR(48 + DG[I]); INC(J);
       IF P = 0 THEN IF LO < 0 THEN BEGIN T[J] := #46; INC(J) END
     END;
     IF SH <> 0 THEN BEGIN                  { E+dd or E-dd }
@@ -1007,7 +966,64 @@ BEGIN
     END
   END;
   WHILE X <> 0 DO BEGIN T[J] := CHR(X AND 255); INC(J); X := X SHR 8 END;
-  _REALCHARS := J
+  _PUTREAL := J
+END;
+
+{ The text of the single with bits BITS in fixed notation with D (0 to
+  150) decimals, no point for 0, the exact value rounded to nearest, ties
+  to even, into T; its length the result. }
+FUNCTION _FIXCHARS(BITS, D: INTEGER; VAR T: _RTEXT): INTEGER;
+VAR E: INTEGER; DG: _DIGS;
+BEGIN
+  E := _DIGITS(BITS, 0, DG);
+  E := _DROUND(DG, E, E + D);
+  _FIXCHARS := _PUTREAL(BITS, DG, E, 0, -D, T)
+END;
+
+{ WRITE's text of the single with bits BITS into T, its length the
+  result: the shortest digits that read back, the nearest to the value
+  among those, in fixed notation for decimal exponents -5 to 6, else in
+  scientific notation, at least one digit on each side of the point. }
+FUNCTION _SHORTCHARS(BITS: INTEGER; VAR T: _RTEXT): INTEGER;
+VAR M, E, F, N, SH, LO, I, X, EU, EL: INTEGER; OK: BOOLEAN; DG, DV, DU, DL: _DIGS;
+BEGIN
+  M := BITS AND $7FFFFFFF;
+  E := _DIGITS(M, 0, DV);
+  SH := 0; LO := -1;
+  IF (M <> 0) AND (M < $7F800000) THEN BEGIN
+    { The value rounded to N digits, or the number one unit above that
+      (for a power of two, whose gap below is half as wide), must lie
+      between the halfway points to the neighbours, or on one of them
+      when M is even. }
+    EU := _DIGITS(M, 1, DU);
+    EL := _DIGITS(M - 1, 1, DL);
+    X := (M AND 1) * 2 - 1;
+    N := 0;
+    REPEAT
+      INC(N); OK := FALSE;
+      { A normal single's halfway points lie less than 6 units of the
+        seventh digit away, so fewer digits fail when the next one is
+        1 to 8. }
+      IF (N > 6) OR (ABS(2 * DV[N + 1] - 9) = 9) OR (M < $800000) THEN BEGIN
+        DG := DV;
+        F := _DROUND(DG, E, N);
+        FOR I := 1 TO 2 DO
+          IF NOT OK THEN BEGIN
+            OK := _DCMP(DG, F, DU, EU, X) < 0;
+            IF OK THEN OK := _DCMP(DG, F, DL, EL, -X) > 0;
+            IF NOT OK THEN BEGIN DG[N + 1] := 9; F := _DROUND(DG, F, N) END
+          END
+      END
+    UNTIL OK;
+    DV := DG; E := F;
+    { Scientific notation, digits shifted by 10^-SH, unless the first
+      digit's place is -5 to 6; the last digit is in cell I. }
+    IF (E < -4) OR (E > 7) THEN SH := E - 1;
+    I := N + 1;
+    REPEAT DEC(I) UNTIL DV[I] <> 0;
+    LO := E - I - SH; IF LO > -1 THEN LO := -1
+  END;
+  _SHORTCHARS := _PUTREAL(BITS, DV, E, SH, LO, T)
 END;
 
 { A number's text as READ and ValReal take it, a character C at a time:
@@ -1082,7 +1098,7 @@ VAR PX: _PINT; T: _RTEXT; N: INTEGER;
 BEGIN
   PX := @X;
   IF D > 80 THEN D := 80;
-  N := _REALCHARS(PX^, D, T);
+  IF D < 0 THEN N := _SHORTCHARS(PX^, T) ELSE N := _FIXCHARS(PX^, D, T);
   IF N > 80 THEN N := 80;
   T[N] := #0;
   MOVE(T, S, N + 1)
@@ -1093,13 +1109,14 @@ END;
   than W is written whole.  These routines use no quoted literals, so that
   a program without widths keeps its data segment. }
 
-{ The blanks in front of a text of LEN characters in a field of W. }
-PROCEDURE _WRITEPAD(F, W, LEN: INTEGER);
+{ The blanks (characters C) in front of a text of LEN characters in a
+  field of W. }
+PROCEDURE _WRITEPAD(F, W, LEN, C: INTEGER);
 VAR B: ARRAY [0..31] OF CHAR;
 BEGIN
   W := W - LEN;
   IF W > 0 THEN BEGIN
-    FILLCHAR(B, 32, #32);
+    FILLCHAR(B, 32, C);
     WHILE W > 32 DO BEGIN _WR(F, @B, 32); W := W - 32 END;
     _WR(F, @B, W)
   END
@@ -1109,21 +1126,21 @@ PROCEDURE _WRITEINTW(F, ZERO, X, W: INTEGER);
 VAR B: _ITEXT; I: INTEGER;
 BEGIN
   I := _INTCHARS(X, B);
-  _WRITEPAD(F, W, 12 - I);
+  _WRITEPAD(F, W, 12 - I, 32);
   _WR(F, @B[I], 12 - I)
 END;
 
 PROCEDURE _WRITEBOOLW(F, ZERO, B, W: INTEGER);
 BEGIN
-  IF B <> 0 THEN _WRITEPAD(F, W, 4) ELSE _WRITEPAD(F, W, 5);
+  IF B <> 0 THEN _WRITEPAD(F, W, 4, 32) ELSE _WRITEPAD(F, W, 5, 32);
   WRITEBOOLEAN(F, 0, B)
 END;
 
 PROCEDURE _WRITECHW(F, ZERO, C, W: INTEGER);
-BEGIN _WRITEPAD(F, W, 1); WRITECH(F, 0, C) END;
+BEGIN _WRITEPAD(F, W, 1, 32); WRITECH(F, 0, C) END;
 
 PROCEDURE _WRITEPTRW(F, ZERO, P, W: INTEGER);
-BEGIN _WRITEPAD(F, W, 9); WRITEPOINTER(F, 0, P) END;
+BEGIN _WRITEPAD(F, W, 9, 32); WRITEPOINTER(F, 0, P) END;
 
 {$C-}
 PROCEDURE _WRITESTRW(F, SIZE: INTEGER; CONST S: STRING; W: INTEGER);
@@ -1132,33 +1149,37 @@ BEGIN
   N := 0;
   WHILE N < SIZE DO
     IF S[N] = #0 THEN SIZE := N ELSE INC(N);
-  _WRITEPAD(F, W, N);
+  _WRITEPAD(F, W, N, 32);
   WRITESTRING(F, N, S)
 END;
 {$C+}
 
-{ WRITE(r : W : D), D below 0 taken as 0, or with ZERO -1 WRITE's own
-  text.  Past 150 decimals every digit is a 0, the exact value having no
-  more. }
+{ Past 150 decimals every digit is a 0, the exact value having no more. }
 PROCEDURE _WRITEREALF(F, ZERO: INTEGER; X: REAL; W, D: INTEGER);
 VAR PX: _PINT; T: _RTEXT; N, Z: INTEGER;
 BEGIN
   PX := @X;
   Z := 0;
-  IF D < 0 THEN D := ZERO;
+  IF D < 0 THEN D := 0;
   IF D > 150 THEN BEGIN Z := D - 150; D := 150 END;
-  N := _REALCHARS(PX^, D, T);
+  N := _FIXCHARS(PX^, D, T);
   IF T[N - 1] > #57 THEN Z := 0;           { NaN, Inf }
-  _WRITEPAD(F, W, N + Z);
+  _WRITEPAD(F, W, N + Z, 32);
   _WR(F, @T, N);
-  WHILE Z > 0 DO BEGIN WRITECH(F, 0, 48); DEC(Z) END
+  _WRITEPAD(F, Z, 0, 48)
 END;
 
 PROCEDURE _WRITEREALW(F, ZERO: INTEGER; X: REAL; W: INTEGER);
-BEGIN _WRITEREALF(F, -1, X, W, -1) END;
+VAR PX: _PINT; T: _RTEXT; N: INTEGER;
+BEGIN
+  PX := @X;
+  N := _SHORTCHARS(PX^, T);
+  _WRITEPAD(F, W, N, 32);
+  _WR(F, @T, N)
+END;
 
 PROCEDURE WRITEREAL(F, ZERO: INTEGER; X: REAL);
-BEGIN _WRITEREALF(F, -1, X, 0, -1) END;
+BEGIN _WRITEREALW(F, 0, X, 0) END;
 
 { String expressions.  Strings end at their first zero character; these
   routines also serve character arrays of other sizes passed as STRING,
