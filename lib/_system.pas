@@ -998,22 +998,26 @@ BEGIN
     EU := _DIGITS(M, 1, DU);
     EL := _DIGITS(M - 1, 1, DL);
     X := (M AND 1) * 2 - 1;
+    { No number of fewer digits than the halfway points have in common
+      lies between them, but for the lower one itself. }
     N := 0;
+    IF EL = EU THEN BEGIN
+      WHILE DL[N] = DU[N] DO INC(N);
+      I := N;
+      WHILE (I < 128) AND (DL[I] = 0) DO INC(I);
+      IF (X < 0) AND (I = 128) THEN REPEAT DEC(N) UNTIL DL[N] <> 0;
+      DEC(N)
+    END;
     REPEAT
       INC(N); OK := FALSE;
-      { A normal single's halfway points lie less than 6 units of the
-        seventh digit away, so fewer digits fail when the next one is
-        1 to 8. }
-      IF (N > 6) OR (ABS(2 * DV[N + 1] - 9) = 9) OR (M < $800000) THEN BEGIN
-        DG := DV;
-        F := _DROUND(DG, E, N);
-        FOR I := 1 TO 2 DO
-          IF NOT OK THEN BEGIN
-            OK := _DCMP(DG, F, DU, EU, X) < 0;
-            IF OK THEN OK := _DCMP(DG, F, DL, EL, -X) > 0;
-            IF NOT OK THEN BEGIN DG[N + 1] := 9; F := _DROUND(DG, F, N) END
-          END
-      END
+      DG := DV;
+      F := _DROUND(DG, E, N);
+      FOR I := 1 TO 2 DO
+        IF NOT OK THEN BEGIN
+          OK := _DCMP(DG, F, DU, EU, X) < 0;
+          IF OK THEN OK := _DCMP(DG, F, DL, EL, -X) > 0;
+          IF NOT OK THEN BEGIN DG[N + 1] := 9; F := _DROUND(DG, F, N) END
+        END
     UNTIL OK;
     DV := DG; E := F;
     { Scientific notation, digits shifted by 10^-SH, unless the first
@@ -1042,10 +1046,10 @@ VAR D, T, S: INTEGER;
 BEGIN
   D := C - 48;
   T := $1FFFFF;
-  IF C = 46 THEN T := $1FFEFF;             { . }
-  IF C OR 32 = 101 THEN T := $1FF93F;      { E, e }
-  IF ABS(C - 44) = 1 THEN T := $1FDFF9;    { +, - }
-  IF ABS(2 * D - 9) <= 9 THEN T := $1B6692;  { 0 to 9 }
+  IF ABS(2 * D - 9) <= 9 THEN T := $1B6692 { 0 to 9 }
+  ELSE IF C = 46 THEN T := $1FFEFF         { . }
+  ELSE IF C OR 32 = 101 THEN T := $1FF93F  { E, e }
+  ELSE IF ABS(C - 44) = 1 THEN T := $1FDFF9; { +, - }
   S := T SHR (3 * R.ST) AND 7;
   _RSTEP := S < 7;
   IF S < 7 THEN BEGIN
