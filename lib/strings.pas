@@ -200,15 +200,15 @@ BEGIN
   WHILE (I < L) AND (S[I] <= #32) DO INC(I);
   START := I;
   WHILE (I < L) AND _RSTEP(SC, ORD(S[I])) DO INC(I);
-  Code := 0;
-  IF (I < L) OR (SC.ST AND 2 = 0) THEN Code := I + 1;
+  { B: the bits, or minus the code }
   B := 0;
-  IF (Code = 0) AND (SC.K > 0) THEN BEGIN
+  IF (I < L) OR (SC.ST AND 2 = 0) THEN B := -1 - I
+  ELSE IF SC.K > 0 THEN BEGIN
     B := _DECBITS(SC.DG, SC.P10 + SC.EX * (1 - 2 * SC.ENEG));
-    IF B < 0 THEN Code := START + 1
+    IF B < 0 THEN B := -1 - START
   END;
-  B := B OR SC.NEG SHL 31;
-  IF Code <> 0 THEN B := 0;
+  Code := 0;
+  IF B < 0 THEN BEGIN Code := -B; B := 0 END ELSE B := B OR SC.NEG SHL 31;
   PR := @R; PR^ := B
 END;
 {$B+}
