@@ -78,21 +78,25 @@ for t in "$work/old/tarn" "$tarn"; do
 done
 
 # Instructions of 100 conversions of the single with bits $3, by the
-# compiler $1, less those of the program that only sets it: $2 is the
-# statement.
+# compiler $1 with the options $4, less those of the program that only
+# sets it: $2 is the statement.
 per() {
-  printf 'PROGRAM I;\nUSES Strings;\nVAR I, X, N: INTEGER; R: REAL; P: ^INTEGER; S: STRING;\nBEGIN\n  P := @R; READ(X);\n  FOR I := 1 TO 100 DO BEGIN P^ := X; %s END\nEND.\n' "$2" > i.pas
-  "$1" i.pas >/dev/null
+  printf 'PROGRAM I;\nUSES Strings;\nVAR I, X, N: INTEGER; R: REAL; P: ^INTEGER; S: STRING;\nBEGIN\n  P := @R; READ(X); S := %s;\n  FOR I := 1 TO 100 DO BEGIN P^ := X; %s END\nEND.\n' "'3.1415927'" "$2" > i.pas
+  # shellcheck disable=SC2086
+  "$1" $4 i.pas >/dev/null
   local n
   n=$(echo "$3" | "$dosrun" --count --max-instructions 0 i.exe 2>&1 >/dev/null | sed -n 's/^instructions: //p')
-  printf 'PROGRAM I;\nUSES Strings;\nVAR I, X, N: INTEGER; R: REAL; P: ^INTEGER; S: STRING;\nBEGIN\n  P := @R; READ(X);\n  FOR I := 1 TO 100 DO BEGIN P^ := X; %s END\nEND.\n' "" > i.pas
-  "$1" i.pas >/dev/null
+  printf 'PROGRAM I;\nUSES Strings;\nVAR I, X, N: INTEGER; R: REAL; P: ^INTEGER; S: STRING;\nBEGIN\n  P := @R; READ(X); S := %s;\n  FOR I := 1 TO 100 DO BEGIN P^ := X; %s END\nEND.\n' "'3.1415927'" "" > i.pas
+  # shellcheck disable=SC2086
+  "$1" $4 i.pas >/dev/null
   echo $(((n - $(echo "$3" | "$dosrun" --count --max-instructions 0 i.exe 2>&1 >/dev/null | sed -n 's/^instructions: //p')) / 100))
 }
-printf '\n%-44s %8s %8s\n' 'instructions of one conversion (plain)' before after
+printf '\n%-44s %8s %8s %8s %8s\n' 'instructions of one conversion' before after before-O after-O
 while IFS='|' read -r what bits body; do
-  printf '%-44s %8d %8d\n' "$what" "$(per "$work/old/tarn" "$body" "$bits")" "$(per "$tarn" "$body" "$bits")"
+  printf '%-44s %8d %8d %8d %8d\n' "$what" "$(per "$work/old/tarn" "$body" "$bits" "")" "$(per "$tarn" "$body" "$bits" "")" \
+    "$(per "$work/old/tarn" "$body" "$bits" -O)" "$(per "$tarn" "$body" "$bits" -O)"
 done <<'CASES'
+WRITELN(0.0)|0|WRITELN(R)
 WRITELN(1.0)|1065353216|WRITELN(R)
 WRITELN(0.1)|1036831949|WRITELN(R)
 WRITELN(3.1415927)|1078530011|WRITELN(R)
@@ -100,5 +104,5 @@ WRITELN(3.4028235E+38)|2139095039|WRITELN(R)
 WRITELN(1.0E-45)|1|WRITELN(R)
 WRITELN(1.25:0:2)|1067450368|WRITELN(R:0:2)
 WRITELN(3.1415927:0:2)|1078530011|WRITELN(R:0:2)
-ValReal('3.1415927')|1078530011|ValReal('3.1415927', R, N)
+ValReal('3.1415927')|1078530011|ValReal(S, R, N)
 CASES

@@ -31,10 +31,6 @@ TYPE
   _PINT = ^INTEGER;
   _PSMALL = ^SMALLINT;
   _PSHORT = ^SHORTINT;
-  { Multi-precision natural number: cell 0 holds the count n of limbs,
-    cells 1..n the limbs of four decimal digits, lowest first, top limb
-    non-zero. }
-  _BIG = ARRAY [0..40] OF INTEGER;
   { Decimal digits of a number, the first significant one in cell 1: cell
     I holds the digit of place E - I, E being given with it.  Cell 0 is 0,
     room for a carry, and so is every cell after the last digit (cell 128
@@ -43,6 +39,8 @@ TYPE
   { The text of a number: a REAL has at most 192 characters (39 digits
     before the point, 150 after it), an INTEGER 11. }
   _RTEXT = ARRAY [0..199] OF CHAR;
+  { A number's text taken so far (see _RSTEP). }
+  _RSCAN = RECORD ST, K, P10, EX, NEG, ENEG: INTEGER; DG: _DIGS END;
   _ITEXT = ARRAY [0..11] OF CHAR;
   { The register record of INTR, for the library modules.  DI set to 0
     leaves EDI as it is whenever it holds a TEXT value (see above). }
@@ -807,222 +805,108 @@ END;
 
 { REALs as text and back, exactly: every conversion works on the decimal
   digits of a single's exact value, or of a point halfway between two
-  singles, which _DIGITS gives.  No quoted literals here, so that a
-  program keeps its data segment. }
+  singles, which _DIGITS gives, and text becomes a single through
+  _DECBITS, which WRITE's shortest digits are also read back with.  No
+  quoted literals here, so that a program keeps its data segment. }
 
-{ A := INIT * C^N, in limbs of four decimal digits. }
-PROCEDURE _DMUL(VAR A: _BIG; C, N, INIT: INTEGER);
-VAR I, T, CH, CY, LAST: INTEGER;
+{ The digits of the single with bits B (sign ignored), or for HALF 1 of
+  the point halfway between it and the next one up, into D, the first in
+  cell 1; the result is the place of D[0].  The value N * 2^E, N = 2M +
+  HALF, is N * 5^-E * 10^E for E < 0: N is multiplied by C^K in factors
+  of at most 2^17, in limbs of four digits. }
+FUNCTION _DIGITS(B, HALF: INTEGER; VAR D: _DIGS): INTEGER;
+VAR E, C, K, P, Q, CH, CY, T, L, J, I: INTEGER; A: ARRAY [0..31] OF INTEGER;
 BEGIN
-  A[0] := 0; CY := INIT;
+  E := (B SHR 23) AND 255;
+  CY := B AND $7FFFFF;
+  IF E = 0 THEN E := 1 ELSE CY := CY + $800000;
+  CY := 2 * CY + HALF;
+  E := E - 151;
+  C := 2; K := E; P := 17; Q := 131072;
+  IF E < 0 THEN BEGIN C := 5; K := -E; P := 7; Q := 78125 END ELSE E := 0;
+  IF CY = 0 THEN K := 0;
+  { A[L..31]: the limbs so far, the highest in A[L] }
+  L := 32;
   REPEAT
-    WHILE CY <> 0 DO BEGIN
-      INC(A[0]); A[A[0]] := CY MOD 10000; CY := CY DIV 10000
-    END;
+    WHILE CY <> 0 DO BEGIN DEC(L); A[L] := CY MOD 10000; CY := CY DIV 10000 END;
     CH := 1;
-    WHILE (N > 0) AND (CH * C <= 131072) DO BEGIN CH := CH * C; DEC(N) END;
-    LAST := A[0];
-    FOR I := 1 TO LAST DO BEGIN
-      T := A[I] * CH + CY;
-      A[I] := T MOD 10000; CY := T DIV 10000
+    IF K >= P THEN BEGIN CH := Q; K := K - P END
+    ELSE WHILE K > 0 DO BEGIN CH := CH * C; DEC(K) END;
+    FOR J := 31 DOWNTO L DO BEGIN
+      T := A[J] * CH + CY; CY := T DIV 10000; A[J] := T - CY * 10000
     END
-  UNTIL (N = 0) AND (CY = 0)
-END;
-
-{ The digits of M * 2^E2 (M below 2^26) into D; the result is the place
-  of D[0].  For E2 < 0 the number is M * 5^-E2 * 10^E2. }
-FUNCTION _DIGITS(M, E2: INTEGER; VAR D: _DIGS): INTEGER;
-VAR A: _BIG; I, J, K, L, N: INTEGER;
-BEGIN
-  IF E2 < 0 THEN _DMUL(A, 5, -E2, M) ELSE BEGIN _DMUL(A, 2, E2, M); E2 := 0 END;
-  { L: the number of A's digits, which go to D[1..L] }
-  L := A[0] * 4;
-  IF L > 0 THEN BEGIN
-    N := A[A[0]];
-    WHILE N < 1000 DO BEGIN N := N * 10; DEC(L) END
-  END;
+  UNTIL CH = 1;
+  { I: the number of digits, which go to cells 1 to I }
   FILLCHAR(D, 129, 0);
-  I := L;
-  FOR J := 1 TO A[0] DO BEGIN
-    N := A[J];
-    FOR K := 1 TO 4 DO
-      IF I > 0 THEN BEGIN D[I] := N MOD 10; N := N DIV 10; DEC(I) END
+  I := 128 - 4 * L;
+  IF L < 32 THEN BEGIN
+    CY := A[L];
+    WHILE CY < 1000 DO BEGIN CY := CY * 10; DEC(I) END
   END;
-  _DIGITS := L + E2
-END;
-
-{ D rounded to its cells up to K, ties to even: up above a half, and at
-  a half when the last digit kept is odd; or, for UNIT 1, one added in
-  cell K.  A carry may reach cell 0. }
-PROCEDURE _DROUND(VAR D: _DIGS; K, UNIT: INTEGER);
-VAR I: INTEGER; UP: BOOLEAN;
-BEGIN
-  IF (K >= 0) AND (K < 127) THEN BEGIN
-    UP := (D[K + 1] > 5) OR (UNIT = 1);
-    IF D[K + 1] = 5 THEN BEGIN
-      I := K + 2;
-      WHILE (I < 128) AND (D[I] = 0) DO INC(I);
-      UP := (I < 128) OR ((D[K] AND 1) = 1)
-    END;
-    FILLCHAR(D[K + 1], 127 - K, 0);
-    IF UP THEN BEGIN
-      WHILE D[K] = 9 DO BEGIN D[K] := 0; DEC(K) END;
-      D[K] := D[K] + 1
-    END
+  _DIGITS := E + I;
+  FOR J := 31 DOWNTO L DO BEGIN
+    CY := A[J];
+    FOR K := 1 TO 4 DO
+      IF I > 0 THEN BEGIN D[I] := CY MOD 10; CY := CY DIV 10; DEC(I) END
   END
 END;
 
-{ The sign of A - B, with exponents EA and EB: cell by cell when these
-  are equal, else by them, the first digits being in cell 1. }
-FUNCTION _DCMP(CONST A: _DIGS; EA: INTEGER; CONST B: _DIGS; EB: INTEGER): INTEGER;
+{ D, whose cell 0 has place E, rounded to its cells up to K, ties to
+  even; the result is the place of cell 0 afterwards, E + 1 when a carry
+  left a power of ten, whose 1 then moves to cell 1. }
+FUNCTION _DROUND(VAR D: _DIGS; E, K: INTEGER): INTEGER;
+VAR I, UP: INTEGER;
+BEGIN
+  IF K AND -128 = 0 THEN BEGIN
+    UP := D[K + 1];
+    IF UP = 5 THEN BEGIN
+      UP := 5 + (D[K] AND 1);
+      FOR I := K + 2 TO 127 DO IF D[I] <> 0 THEN UP := 6
+    END;
+    FILLCHAR(D[K + 1], 127 - K, 0);
+    IF UP > 5 THEN BEGIN
+      WHILE D[K] = 9 DO BEGIN D[K] := 0; DEC(K) END;
+      INC(D[K])
+    END;
+    IF D[0] <> 0 THEN BEGIN D[0] := 0; D[1] := 1; INC(E) END
+  END;
+  _DROUND := E
+END;
+
+{ The sign of A - B (the first digits in cell 1, cell 0 at places EA and
+  EB), or TIE when they are equal. }
+FUNCTION _DCMP(CONST A: _DIGS; EA: INTEGER; CONST B: _DIGS; EB, TIE: INTEGER): INTEGER;
 VAR I: INTEGER;
 BEGIN
   I := 0;
-  WHILE (I < 128) AND (A[I] = B[I]) DO INC(I);
+  WHILE (A[I] = B[I]) AND (I < 128) DO INC(I);
   I := A[I] - B[I];
   IF EA <> EB THEN I := EA - EB;
+  IF I = 0 THEN I := TIE;
   _DCMP := I
 END;
 
-{ The digits of the finite single with bits BITS, whose sign is ignored,
-  into DG, the place of DG[0] the result: V = 4M * 2^E2. }
-FUNCTION _RDIGITS(BITS: INTEGER; VAR DG: _DIGS; VAR M, E2: INTEGER): INTEGER;
-BEGIN
-  E2 := (BITS SHR 23) AND 255;
-  M := BITS AND $7FFFFF;
-  IF E2 = 0 THEN E2 := -151 ELSE BEGIN M := M + $800000; E2 := E2 - 152 END;
-  _RDIGITS := _DIGITS(4 * M, E2, DG)
-END;
-
-{ The text of the single with bits BITS into T, its length the result:
-  NaN, Inf or -Inf, or the sign and the digits of DG (exponent E) shifted
-  by 10^-SH at places down to LO (below -1 for decimals), from the first
-  digit or the units, with a point after the units when LO < 0 and an
-  exponent of two digits or more when SH is not 0. }
-FUNCTION _PUTREAL(BITS: INTEGER; CONST DG: _DIGS; E, SH, LO: INTEGER; VAR T: _RTEXT): INTEGER;
-VAR J, M, P, C: INTEGER;
-
-  PROCEDURE PUT(C: INTEGER);
-  BEGIN T[J] := CHR(C); INC(J) END;
-
-BEGIN
-  J := 0;
-  M := BITS AND $7FFFFFFF;
-  IF (BITS < 0) AND (M <= $7F800000) THEN PUT(45);
-  IF M > $7F800000 THEN BEGIN PUT(78); PUT(97); PUT(78) END
-  ELSE IF M = $7F800000 THEN BEGIN PUT(73); PUT(110); PUT(102) END
-  ELSE BEGIN
-    P := E - 1 - SH;
-    IF DG[0] <> 0 THEN P := E - SH;
-    IF P < 0 THEN P := 0;
-    FOR P := P DOWNTO LO DO BEGIN
-      { cell C, or cell 128, which is 0, outside the cells }
-      C := E - P - SH;
-      IF (C < 0) OR (C > 128) THEN C := 128;
-      PUT(48 + DG[C]);
-      IF (P = 0) AND (LO < 0) THEN PUT(46)
-    END;
-    IF SH <> 0 THEN BEGIN
-      PUT(69);
-      IF SH < 0 THEN BEGIN PUT(45); SH := -SH END ELSE PUT(43);
-      PUT(48 + SH DIV 10); PUT(48 + SH MOD 10)
-    END
-  END;
-  _PUTREAL := J
-END;
-
-{ WRITE's text of the single with bits BITS into T, its length the
-  result: the shortest digits that read back, the nearest to the value
-  among those (ties to an even last digit), in fixed notation for decimal
-  exponents -5 to 6, else in scientific notation, at least one digit on
-  each side of the point.  The single's neighbours' halfway points
-  V - FM * 2^E2 and V + 2 * 2^E2 round to it too when M is even; the text
-  is V rounded to the fewest digits that fall between them, or the number
-  one unit above that when V's rounding falls below. }
-FUNCTION _SHORTCHARS(BITS: INTEGER; VAR T: _RTEXT): INTEGER;
-VAR
-  M, E2, FM, N, I, E, EL, EU, SH, LO, A, B: INTEGER;
-  INCL, OK: BOOLEAN;
-  DG, DV, DL, DU: _DIGS;
-BEGIN
-  SH := 0; LO := -1; E := 1;
-  FILLCHAR(DG, 129, 0);
-  IF ((BITS AND $7F800000) <> $7F800000) AND ((BITS AND $7FFFFFFF) <> 0) THEN BEGIN
-    E := _RDIGITS(BITS, DG, M, E2);
-    FM := 2;
-    IF (M = $800000) AND (E2 > -151) THEN FM := 1;   { the gap below is half as wide }
-    INCL := (M AND 1) = 0;
-    EL := _DIGITS(4 * M - FM, E2, DL);
-    EU := _DIGITS(4 * M + 2, E2, DU);
-    DV := DG;
-    { No number of fewer digits than the halfway points have in common
-      lies between them, but for the lower one itself. }
-    N := 0;
-    IF EL = EU THEN BEGIN
-      WHILE DL[N] = DU[N] DO INC(N);
-      I := N;
-      WHILE (I < 128) AND (DL[I] = 0) DO INC(I);
-      IF INCL AND (I = 128) THEN REPEAT DEC(N) UNTIL DL[N] <> 0;
-      DEC(N)
-    END;
-    OK := FALSE;
-    REPEAT
-      INC(N);
-      DG := DV;
-      _DROUND(DG, N, 0);
-      FOR I := 1 TO 2 DO
-        IF NOT OK THEN BEGIN
-          A := _DCMP(DG, E, DL, EL); B := _DCMP(DG, E, DU, EU);
-          OK := ((A > 0) OR INCL AND (A = 0)) AND ((B < 0) OR INCL AND (B = 0));
-          IF NOT OK THEN _DROUND(DG, N, 1)
-        END
-    UNTIL OK;
-    { Scientific notation, digits shifted by 10^-SH, unless the first
-      digit's place is -5 to 6; the last digit is in cell I, N at most. }
-    I := N + 1;
-    REPEAT DEC(I) UNTIL DG[I] <> 0;
-    A := E - 1;
-    IF DG[0] <> 0 THEN A := E;
-    IF (A < -5) OR (A > 6) THEN SH := A;
-    LO := E - I - SH; IF LO > -1 THEN LO := -1
-  END;
-  _SHORTCHARS := _PUTREAL(BITS, DG, E, SH, LO, T)
-END;
-
-{ The text of the single with bits BITS in fixed notation with D (0 to
-  150) decimals, no point for 0, rounded from the exact value to nearest,
-  ties to even, into T; its length the result. }
-FUNCTION _FIXCHARS(BITS, D: INTEGER; VAR T: _RTEXT): INTEGER;
-VAR M, E2, E: INTEGER; DG: _DIGS;
-BEGIN
-  E := _RDIGITS(BITS, DG, M, E2);
-  _DROUND(DG, E + D, 0);
-  _FIXCHARS := _PUTREAL(BITS, DG, E, 0, -D, T)
-END;
-
-{ The sign of 0.DG * 10^P10 (DG[1] not 0) less the point halfway between
-  the single with bits B (positive) and the next one up. }
+{ Whether 0.DG * 10^P10 (DG[1] not 0) lies above (1) or below (-1) the
+  point halfway between the single with bits B (positive) and the next
+  one up; the point itself goes to the even one of the two. }
 FUNCTION _HALFCMP(CONST DG: _DIGS; P10, B: INTEGER): INTEGER;
-VAR M, E: INTEGER; H: _DIGS;
+VAR E: INTEGER; H: _DIGS;
 BEGIN
-  M := B AND $7FFFFF; E := B SHR 23;
-  IF E = 0 THEN E := -149 ELSE BEGIN M := M + $800000; E := E - 150 END;
-  E := _DIGITS(2 * M + 1, E - 1, H);
-  _HALFCMP := _DCMP(DG, P10, H, E)
+  E := _DIGITS(B, 1, H);
+  _HALFCMP := _DCMP(DG, P10, H, E, (B AND 1) * 2 - 1)
 END;
 
 { The bits of the single nearest to 0.DG * 10^P10 (DG[1] not 0), ties to
   even, or -1 when that is beyond the largest single.  A guess from the
-  leading nine digits, off by a unit of the last place or two, moves to
-  the single whose halfway points enclose the value. }
+  leading nine digits, scaled by exact powers of ten and off by a unit of
+  the last place or a few, walks to the single whose halfway points
+  enclose the value. }
 FUNCTION _DECBITS(CONST DG: _DIGS; P10: INTEGER): INTEGER;
 VAR B, I, C, K: INTEGER; R, P: REAL; PR: _PINT;
 BEGIN
   B := 0;
   IF P10 > 39 THEN B := -1                 { at least 1E39 }
   ELSE IF P10 > -46 THEN BEGIN             { else below 1E-46: zero }
-    { The nine digits, exact, times 10^(P10 - 9) in steps of at most
-      10^10, each power exact. }
     FOR I := 1 TO 9 DO B := B * 10 + DG[I];
     R := B;
     K := P10 - 9;
@@ -1037,77 +921,166 @@ BEGIN
     UNTIL K = 0;
     PR := @R; B := PR^;
     IF B > $7F7FFFFF THEN B := $7F7FFFFF;
-    { Up while the value lies above the halfway point over B, else down
-      while it lies below the one under B; a tie goes to the even one. }
-    C := _HALFCMP(DG, P10, B);
-    IF (C > 0) OR (C = 0) AND ((B AND 1) = 1) THEN
-      REPEAT
-        INC(B); C := -1;
-        IF B < $7F800000 THEN C := _HALFCMP(DG, P10, B)
-      UNTIL (C < 0) OR (C = 0) AND ((B AND 1) = 0)
-    ELSE
-      REPEAT
-        C := 1;
-        IF B > 0 THEN C := _HALFCMP(DG, P10, B - 1);
-        IF (C < 0) OR (C = 0) AND ((B AND 1) = 1) THEN DEC(B) ELSE C := 2
-      UNTIL C = 2;
+    { Up while the value lies above the halfway point over B, down while
+      it lies below the one under B. }
+    REPEAT
+      C := 0;
+      IF _HALFCMP(DG, P10, B) > 0 THEN C := 1
+      ELSE IF B > 0 THEN IF _HALFCMP(DG, P10, B - 1) < 0 THEN C := -1;
+      B := B + C
+    UNTIL (C = 0) OR (B = $7F800000);
     IF B = $7F800000 THEN B := -1
   END;
   _DECBITS := B
 END;
 
-{ Reads [sign] digits [. [digits]] [E [sign] digits] and rounds the exact
-  value to the nearest single, ties to even.  120 significant digits are
-  kept: every halfway point between two singles has fewer, so a dropped
-  non-zero digit only has to count as a 1 after them.  A value that rounds
-  beyond the largest single is error 106, as it cannot be represented;
-  one below the smallest subnormal rounds to zero. }
+{ The text of the single with bits BITS into T, its length the result:
+  NaN, Inf or -Inf, or the sign and the digits of DG (cell 0 at place E)
+  shifted by 10^-SH at places down to LO (below -1 for decimals), from
+  the first digit or the units, with a point after the units when LO < 0
+  and an exponent of two digits when SH is not 0. }
+FUNCTION _PUTREAL(BITS: INTEGER; CONST DG: _DIGS; E, SH, LO: INTEGER; VAR T: _RTEXT): INTEGER;
+VAR M, I, J, P, X: INTEGER;
+BEGIN
+  M := BITS AND $7FFFFFFF;
+  { X: characters that follow, lowest byte first }
+  J := 0; X := 0;
+  IF M >= $7F800000 THEN BEGIN
+    X := $666E49;                          { Inf }
+    IF M > $7F800000 THEN X := $4E614E     { NaN }
+    ELSE IF BITS < 0 THEN X := $666E492D   { -Inf }
+  END
+  ELSE BEGIN
+    IF BITS < 0 THEN BEGIN T[0] := #45; J := 1 END;
+    P := E - SH - 1; IF P < 0 THEN P := 0;
+    FOR P := P DOWNTO LO DO BEGIN
+      I := E - P - SH;                     { the cell of place P, or 128 }
+      IF I AND -128 <> 0 THEN I := 128;
+      T[J] := CHR(48 + DG[I]); INC(J);
+      IF P = 0 THEN IF LO < 0 THEN BEGIN T[J] := #46; INC(J) END
+    END;
+    IF SH <> 0 THEN BEGIN                  { E+dd or E-dd }
+      X := $2B45;
+      IF SH < 0 THEN BEGIN X := $2D45; SH := -SH END;
+      X := X + (48 + SH DIV 10) SHL 16 + (48 + SH MOD 10) SHL 24
+    END
+  END;
+  WHILE X <> 0 DO BEGIN T[J] := CHR(X AND 255); INC(J); X := X SHR 8 END;
+  _PUTREAL := J
+END;
+
+{ The text of the single with bits BITS in fixed notation with D (0 to
+  150) decimals, no point for 0, the exact value rounded to nearest, ties
+  to even, into T; its length the result. }
+FUNCTION _FIXCHARS(BITS, D: INTEGER; VAR T: _RTEXT): INTEGER;
+VAR E: INTEGER; DG: _DIGS;
+BEGIN
+  E := _DIGITS(BITS, 0, DG);
+  E := _DROUND(DG, E, E + D);
+  _FIXCHARS := _PUTREAL(BITS, DG, E, 0, -D, T)
+END;
+
+{ WRITE's text of the single with bits BITS into T, its length the
+  result: the shortest digits that read back, the nearest to the value
+  among those, in fixed notation for decimal exponents -5 to 6, else in
+  scientific notation, at least one digit on each side of the point. }
+FUNCTION _SHORTCHARS(BITS: INTEGER; VAR T: _RTEXT): INTEGER;
+VAR M, E, F, N, SH, LO, I, X, EU, EL: INTEGER; OK: BOOLEAN; DG, DV, DU, DL: _DIGS;
+BEGIN
+  M := BITS AND $7FFFFFFF;
+  E := _DIGITS(M, 0, DV);
+  SH := 0; LO := -1;
+  IF (M <> 0) AND (M < $7F800000) THEN BEGIN
+    { The value rounded to N digits, or the number one unit above that
+      (for a power of two, whose gap below is half as wide), must lie
+      between the halfway points to the neighbours, or on one of them
+      when M is even. }
+    EU := _DIGITS(M, 1, DU);
+    EL := _DIGITS(M - 1, 1, DL);
+    X := (M AND 1) * 2 - 1;
+    { No number of fewer digits than the halfway points have in common
+      lies between them, but for the lower one itself. }
+    N := 0;
+    IF EL = EU THEN BEGIN
+      WHILE DL[N] = DU[N] DO INC(N);
+      I := N;
+      WHILE (I < 128) AND (DL[I] = 0) DO INC(I);
+      IF (X < 0) AND (I = 128) THEN REPEAT DEC(N) UNTIL DL[N] <> 0;
+      DEC(N)
+    END;
+    REPEAT
+      INC(N); OK := FALSE;
+      DG := DV;
+      F := _DROUND(DG, E, N);
+      FOR I := 1 TO 2 DO
+        IF NOT OK THEN BEGIN
+          OK := _DCMP(DG, F, DU, EU, X) < 0;
+          IF OK THEN OK := _DCMP(DG, F, DL, EL, -X) > 0;
+          IF NOT OK THEN BEGIN DG[N + 1] := 9; F := _DROUND(DG, F, N) END
+        END
+    UNTIL OK;
+    DV := DG; E := F;
+    { Scientific notation, digits shifted by 10^-SH, unless the first
+      digit's place is -5 to 6; the last digit is in cell I. }
+    IF (E < -4) OR (E > 7) THEN SH := E - 1;
+    I := N + 1;
+    REPEAT DEC(I) UNTIL DV[I] <> 0;
+    LO := E - I - SH; IF LO > -1 THEN LO := -1
+  END;
+  _SHORTCHARS := _PUTREAL(BITS, DV, E, SH, LO, T)
+END;
+
+{ A number's text as READ and ValReal take it, a character C at a time:
+  [sign] digits [. [digits]] [E [sign] digits].  The result is whether C
+  continues it.  ST: 0 at the start, 1 after the sign, 2 in the whole
+  part, 3 in the decimals, 4 after E, 5 after its sign, 6 in its digits;
+  the text is a number when ST is 2, 3 or 6.  T holds the state after
+  each state for the kind of C, three bits each from state 0 up, 7 where
+  C cannot follow.  The first 120 significant digits go to DG, and cell
+  121 is not 0 when a dropped one is not (every halfway point between two
+  singles has fewer digits, so that is all that counts of them); the
+  value is 0.DG * 10^(P10 + EX), EX negated when ENEG is 1, and NEG is 1
+  for a minus sign in front. }
+FUNCTION _RSTEP(VAR R: _RSCAN; C: INTEGER): BOOLEAN;
+VAR D, T, S: INTEGER;
+BEGIN
+  D := C - 48;
+  T := $1FFFFF;
+  IF ABS(2 * D - 9) <= 9 THEN T := $1B6692 { 0 to 9 }
+  ELSE IF C = 46 THEN T := $1FFEFF         { . }
+  ELSE IF C OR 32 = 101 THEN T := $1FF93F  { E, e }
+  ELSE IF ABS(C - 44) = 1 THEN T := $1FDFF9; { +, - }
+  S := T SHR (3 * R.ST) AND 7;
+  _RSTEP := S < 7;
+  IF S < 7 THEN BEGIN
+    IF C = 45 THEN IF S = 1 THEN R.NEG := 1 ELSE R.ENEG := 1;
+    IF T = $1B6692 THEN
+      IF S = 6 THEN BEGIN IF R.EX < 100000 THEN R.EX := R.EX * 10 + D END
+      ELSE IF R.K + D = 0 THEN BEGIN IF S = 3 THEN DEC(R.P10) END
+      ELSE BEGIN
+        IF R.K < 121 THEN INC(R.K);
+        R.DG[R.K] := R.DG[R.K] OR D;
+        IF S = 2 THEN INC(R.P10)
+      END;
+    R.ST := S
+  END
+END;
+
+{ Reads a number as _RSTEP takes it and rounds the exact value to the
+  nearest single, ties to even.  A value that rounds beyond the largest
+  single is error 106, as it cannot be represented; one below the
+  smallest subnormal rounds to zero. }
 PROCEDURE READREAL(F, ZERO: INTEGER; VAR X: REAL);
-VAR
-  C, K, P10, EX, ES, BITS: INTEGER;
-  NEG, FRAC: BOOLEAN;
-  DG: _DIGS;
-  PX: _PINT;
-  IP: _PFILE;
+VAR C, B: INTEGER; SC: _RSCAN; PX: _PINT; IP: _PFILE;
 BEGIN
   IP := _INP(F);
+  FILLCHAR(SC, SIZEOF(SC), 0);
   C := _RD(IP, F, 2);
-  NEG := C = 45;
-  IF (C = 45) OR (C = 43) THEN C := _RD(IP, F, 3);
-  IF (C < 48) OR (C > 57) THEN _NUMERR;
-  { The value is 0.DG[1]DG[2]... * 10^P10, DG[1] non-zero. }
-  FILLCHAR(DG, 129, 0);
-  K := 0; P10 := 0; FRAC := FALSE;
-  WHILE (C >= 48) AND (C <= 57) OR (C = 46) AND NOT FRAC DO BEGIN
-    IF C = 46 THEN FRAC := TRUE
-    ELSE IF (K = 0) AND (C = 48) THEN BEGIN IF FRAC THEN DEC(P10) END
-    ELSE BEGIN
-      IF K < 120 THEN BEGIN INC(K); DG[K] := C - 48 END
-      ELSE IF C > 48 THEN DG[121] := 1;
-      IF NOT FRAC THEN INC(P10)
-    END;
-    C := _RD(IP, F, 3)
-  END;
-  IF (C = 69) OR (C = 101) THEN BEGIN
-    C := _RD(IP, F, 3);
-    ES := 1;
-    IF (C = 45) OR (C = 43) THEN BEGIN
-      IF C = 45 THEN ES := -1;
-      C := _RD(IP, F, 3)
-    END;
-    IF (C < 48) OR (C > 57) THEN _NUMERR;
-    EX := 0;
-    WHILE (C >= 48) AND (C <= 57) DO BEGIN
-      IF EX < 100000 THEN EX := EX * 10 + C - 48;
-      C := _RD(IP, F, 3)
-    END;
-    P10 := P10 + ES * EX
-  END;
-  BITS := 0;
-  IF K > 0 THEN BITS := _DECBITS(DG, P10);
-  IF BITS < 0 THEN _NUMERR;
-  IF NEG THEN BITS := BITS OR $80000000;
-  PX := @X; PX^ := BITS
+  WHILE _RSTEP(SC, C) DO C := _RD(IP, F, 3);
+  B := 0;
+  IF SC.K > 0 THEN B := _DECBITS(SC.DG, SC.P10 + SC.EX * (1 - 2 * SC.ENEG));
+  IF (B < 0) OR (SC.ST AND 2 = 0) THEN _NUMERR;
+  PX := @X; PX^ := B OR SC.NEG SHL 31
 END;
 
 { Numbers as text, for the library modules (Strings' conversions, Crt's
@@ -1122,27 +1095,17 @@ BEGIN
   S[K] := #0
 END;
 
-{ WRITE's text of X as a STRING. }
-PROCEDURE _SHORTREAL(X: REAL; VAR S: STRING);
-VAR PX: _PINT; T: _RTEXT; I, N: INTEGER;
+{ WRITE's text of X as a STRING for D < 0, else X in fixed notation with
+  D (at most 80 taken) decimals, cut at 80 characters. }
+PROCEDURE _REALSTR(X: REAL; D: INTEGER; VAR S: STRING);
+VAR PX: _PINT; T: _RTEXT; N: INTEGER;
 BEGIN
   PX := @X;
-  N := _SHORTCHARS(PX^, T);
-  FOR I := 0 TO N - 1 DO S[I] := T[I];
-  S[N] := #0
-END;
-
-{ R in fixed notation with DECIMALS (0 or more, at most 80 taken) digits
-  after the point as a STRING, cut at 80 characters. }
-PROCEDURE _FIXEDREAL(R: REAL; Decimals: INTEGER; VAR S: STRING);
-VAR PX: _PINT; T: _RTEXT; I, N: INTEGER;
-BEGIN
-  PX := @R;
-  IF Decimals > 80 THEN Decimals := 80;
-  N := _FIXCHARS(PX^, Decimals, T);
+  IF D > 80 THEN D := 80;
+  IF D < 0 THEN N := _SHORTCHARS(PX^, T) ELSE N := _FIXCHARS(PX^, D, T);
   IF N > 80 THEN N := 80;
-  FOR I := 0 TO N - 1 DO S[I] := T[I];
-  S[N] := #0
+  T[N] := #0;
+  MOVE(T, S, N + 1)
 END;
 
 { Field widths, WRITE(x : W) and WRITE(r : W : D).  A field is the item's
@@ -1150,13 +1113,14 @@ END;
   than W is written whole.  These routines use no quoted literals, so that
   a program without widths keeps its data segment. }
 
-{ The blanks in front of a text of LEN characters in a field of W. }
-PROCEDURE _WRITEPAD(F, W, LEN: INTEGER);
+{ The blanks (characters C) in front of a text of LEN characters in a
+  field of W. }
+PROCEDURE _WRITEPAD(F, W, LEN, C: INTEGER);
 VAR B: ARRAY [0..31] OF CHAR;
 BEGIN
   W := W - LEN;
   IF W > 0 THEN BEGIN
-    FILLCHAR(B, 32, #32);
+    FILLCHAR(B, 32, C);
     WHILE W > 32 DO BEGIN _WR(F, @B, 32); W := W - 32 END;
     _WR(F, @B, W)
   END
@@ -1166,21 +1130,21 @@ PROCEDURE _WRITEINTW(F, ZERO, X, W: INTEGER);
 VAR B: _ITEXT; I: INTEGER;
 BEGIN
   I := _INTCHARS(X, B);
-  _WRITEPAD(F, W, 12 - I);
+  _WRITEPAD(F, W, 12 - I, 32);
   _WR(F, @B[I], 12 - I)
 END;
 
 PROCEDURE _WRITEBOOLW(F, ZERO, B, W: INTEGER);
 BEGIN
-  IF B <> 0 THEN _WRITEPAD(F, W, 4) ELSE _WRITEPAD(F, W, 5);
+  IF B <> 0 THEN _WRITEPAD(F, W, 4, 32) ELSE _WRITEPAD(F, W, 5, 32);
   WRITEBOOLEAN(F, 0, B)
 END;
 
 PROCEDURE _WRITECHW(F, ZERO, C, W: INTEGER);
-BEGIN _WRITEPAD(F, W, 1); WRITECH(F, 0, C) END;
+BEGIN _WRITEPAD(F, W, 1, 32); WRITECH(F, 0, C) END;
 
 PROCEDURE _WRITEPTRW(F, ZERO, P, W: INTEGER);
-BEGIN _WRITEPAD(F, W, 9); WRITEPOINTER(F, 0, P) END;
+BEGIN _WRITEPAD(F, W, 9, 32); WRITEPOINTER(F, 0, P) END;
 
 {$C-}
 PROCEDURE _WRITESTRW(F, SIZE: INTEGER; CONST S: STRING; W: INTEGER);
@@ -1189,22 +1153,10 @@ BEGIN
   N := 0;
   WHILE N < SIZE DO
     IF S[N] = #0 THEN SIZE := N ELSE INC(N);
-  _WRITEPAD(F, W, N);
+  _WRITEPAD(F, W, N, 32);
   WRITESTRING(F, N, S)
 END;
 {$C+}
-
-PROCEDURE _WRITEREALW(F, ZERO: INTEGER; X: REAL; W: INTEGER);
-VAR PX: _PINT; T: _RTEXT; N: INTEGER;
-BEGIN
-  PX := @X;
-  N := _SHORTCHARS(PX^, T);
-  _WRITEPAD(F, W, N);
-  _WR(F, @T, N)
-END;
-
-PROCEDURE WRITEREAL(F, ZERO: INTEGER; X: REAL);
-BEGIN _WRITEREALW(F, 0, X, 0) END;
 
 { Past 150 decimals every digit is a 0, the exact value having no more. }
 PROCEDURE _WRITEREALF(F, ZERO: INTEGER; X: REAL; W, D: INTEGER);
@@ -1216,10 +1168,22 @@ BEGIN
   IF D > 150 THEN BEGIN Z := D - 150; D := 150 END;
   N := _FIXCHARS(PX^, D, T);
   IF T[N - 1] > #57 THEN Z := 0;           { NaN, Inf }
-  _WRITEPAD(F, W, N + Z);
+  _WRITEPAD(F, W, N + Z, 32);
   _WR(F, @T, N);
-  WHILE Z > 0 DO BEGIN WRITECH(F, 0, 48); DEC(Z) END
+  _WRITEPAD(F, Z, 0, 48)
 END;
+
+PROCEDURE _WRITEREALW(F, ZERO: INTEGER; X: REAL; W: INTEGER);
+VAR PX: _PINT; T: _RTEXT; N: INTEGER;
+BEGIN
+  PX := @X;
+  N := _SHORTCHARS(PX^, T);
+  _WRITEPAD(F, W, N, 32);
+  _WR(F, @T, N)
+END;
+
+PROCEDURE WRITEREAL(F, ZERO: INTEGER; X: REAL);
+BEGIN _WRITEREALW(F, 0, X, 0) END;
 
 { String expressions.  Strings end at their first zero character; these
   routines also serve character arrays of other sizes passed as STRING,

@@ -182,64 +182,33 @@ END;
   rounded to nearest with ties to even; a negative count gives the text of
   WRITE.  Cut at 80 characters. }
 PROCEDURE RealToStr(R: REAL; Decimals: INTEGER; VAR S: STRING);
-BEGIN
-  IF Decimals < 0 THEN _SHORTREAL(R, S) ELSE _FIXEDREAL(R, Decimals, S)
-END;
+BEGIN _REALSTR(R, Decimals, S) END;
 
 { [blanks] [sign] digits [. [digits]] [E [sign] digits], as READ takes it,
   into the nearest single.  CODE is 0 when the whole text is such a number,
   else the position of the first character that does not fit, plus one; a
   value that rounds beyond the largest single gives the position of its
   first character plus one.  R is 0 when CODE is not. }
+{$B-}
 PROCEDURE ValReal(CONST S: STRING; VAR R: REAL; VAR Code: INTEGER);
-VAR
-  L, I, START, ST, C, P10, EX, ES, K, B: INTEGER;
-  DG: _DIGS;
-  PR: _PINT;
+VAR L, I, START, B: INTEGER; SC: _RSCAN; PR: _PINT;
 BEGIN
-  L := Length(S);
-  FILLCHAR(DG, 129, 0);
-  I := 0; K := 0; P10 := 0; EX := 0; ES := 1;
+  L := 0;
+  WHILE (L < 80) AND (S[L] <> #0) DO INC(L);
+  FILLCHAR(SC, SIZEOF(SC), 0);
+  I := 0;
   WHILE (I < L) AND (S[I] <= #32) DO INC(I);
   START := I;
-  IF (I < L) AND ((S[I] = #45) OR (S[I] = #43)) THEN INC(I);
-  { ST: 0 before the first digit, 1 in the whole part, 2 in the decimals,
-    3 after E, 4 after its sign, 5 in its digits; 6 at a character that
-    does not fit.  Significant digits go to DG, and P10 follows the place
-    of the first: the value is 0.DG * 10^P10. }
-  ST := 0;
-  WHILE (I < L) AND (ST < 6) DO BEGIN
-    C := ORD(S[I]);
-    IF (C >= 48) AND (C <= 57) THEN
-      IF ST >= 3 THEN BEGIN
-        ST := 5;
-        IF EX < 100000 THEN EX := EX * 10 + C - 48
-      END
-      ELSE BEGIN
-        IF ST = 0 THEN ST := 1;
-        IF (K > 0) OR (C > 48) THEN BEGIN
-          INC(K); DG[K] := C - 48;
-          IF ST = 1 THEN INC(P10)
-        END
-        ELSE IF ST = 2 THEN DEC(P10)
-      END
-    ELSE IF (C = 46) AND (ST = 1) THEN ST := 2
-    ELSE IF ((C = 69) OR (C = 101)) AND (ST >= 1) AND (ST <= 2) THEN ST := 3
-    ELSE IF ((C = 45) OR (C = 43)) AND (ST = 3) THEN BEGIN
-      ST := 4;
-      IF C = 45 THEN ES := -1
-    END
-    ELSE ST := 6;
-    IF ST < 6 THEN INC(I)
+  WHILE (I < L) AND _RSTEP(SC, ORD(S[I])) DO INC(I);
+  { B: the bits, or minus the code }
+  B := 0;
+  IF (I < L) OR (SC.ST AND 2 = 0) THEN B := -1 - I
+  ELSE IF SC.K > 0 THEN BEGIN
+    B := _DECBITS(SC.DG, SC.P10 + SC.EX * (1 - 2 * SC.ENEG));
+    IF B < 0 THEN B := -1 - START
   END;
   Code := 0;
-  IF (ST = 0) OR (ST = 3) OR (ST = 4) OR (ST = 6) THEN Code := I + 1;
-  B := 0;
-  IF (Code = 0) AND (K > 0) THEN BEGIN
-    B := _DECBITS(DG, P10 + ES * EX);
-    IF B < 0 THEN Code := START + 1
-  END;
-  IF S[START] = #45 THEN B := B OR $80000000;
-  IF Code <> 0 THEN B := 0;
+  IF B < 0 THEN BEGIN Code := -B; B := 0 END ELSE B := B OR SC.NEG SHL 31;
   PR := @R; PR^ := B
 END;
+{$B+}
