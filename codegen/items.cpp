@@ -10,6 +10,7 @@
 #include "codegen/buffers.h"
 #include "codegen/emit.h"
 #include "codegen/peephole.h"
+#include "codegen/regalloc.h"
 #include "source/compilation.h"
 #include "source/diagnostics.h"
 #include "symbols/idents.h"
@@ -513,6 +514,7 @@ void ResetItems() {
   RealConsts.clear();
   ResetOptFlow();
   ResetOffsetSum();
+  ResetRegAlloc();
   LastMemLoadStart = LastMemLoadEnd = -1;
   static const char cells[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0x7F, 0x0F, 0x7F, 0x03};
   TempCell = PlaceData(cells, 12);

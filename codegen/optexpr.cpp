@@ -7,6 +7,7 @@
 #include "codegen/emit.h"
 #include "codegen/itemcore.h"
 #include "codegen/peephole.h"
+#include "codegen/regalloc.h"
 #include "scanner/tokens.h"
 #include "source/compilation.h"
 #include "source/diagnostics.h"
@@ -106,6 +107,7 @@ void OptIndexArray(TypeId arrayType) {
   if (Top(1).Mode != AddrItem && (ItemRegs(Top()) & (RegMaskES | GeneralRegs)) && Top().Mode != RegItem)
     ToReg(0, ValueRegs, 2);
   MakeAddr(1, 2);
+  if (NeedsDiLowered(Top(1).Op) && Top().Mode != ConstItem) RegLowerDi(1, 2);
   if (folded) AddDisp(Top(1).Op, static_cast<int16_t>(Wrap16(static_cast<uint16_t>(Wrap16(addend) * scale))));
   Item& idx = Top();
   if (idx.Mode == ConstItem) {
@@ -122,6 +124,14 @@ void OptIndexArray(TypeId arrayType) {
   else if (base.Index) allowed = GeneralRegs;
   else allowed = (1 << BX) | (1 << SI);
   if (idx.Mode == CondItem || idx.Mode == FpuItem || idx.Mode == AddrItem) ToReg(0, ValueRegs, 2);
+  if (Top().Mode == MemItem && RegIndexByCounter(Top().Op, scale, base)) {
+    // -O2: the FOR counter in EDI indexes the bytes as DI itself.
+    Drop(1);
+    Operand& o = Top().Op;
+    AddDisp(o, -static_cast<int16_t>(Wrap16(static_cast<uint16_t>(Wrap16(low) * scale))));
+    o.Index |= IndexDI;
+    return;
+  }
   Item& ix = Top();
   uint16_t own = ItemRegs(ix) & GeneralRegs;
   uint8_t r = AllocReg(allowed, 2, own);

@@ -219,6 +219,7 @@ void CompileFor() {
   CompatibleType(v->DataType, type);
   PopToEDX();
   CheckSubrange(v->DataType);
+  ForInit(v->Value, v->Scope, v->DataType);
   Store(v->DataType);
   PushFromEDX();
   if (TypeTable[v->DataType].Kind == SubrangeKind)
@@ -231,6 +232,7 @@ void CompileFor() {
   LandJumpTarget(loop.Targets().Continue);
   ForEnd(v->Value, v->Scope, v->DataType, downto);
   LandJumpTarget(loop.Targets().Break);
+  ForDone();
 }
 
 bool FollowedByAssign() { return PeekTokenKind() == TokAssign; }

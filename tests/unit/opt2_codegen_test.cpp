@@ -336,3 +336,75 @@ TEST_F(Opt2CodegenTest, NarrowVariablesAreComparedInMemory) {
 }
 
 }  // namespace
+
+// FOR k := 1 TO m DO b[k] := #0, b: ARRAY [1..10] OF CHAR at 0200h, with
+// `body` after the store.
+void ByteLoop(void (*body)()) {
+  uint8_t range = NewType(SubrangeKind);
+  TypeTable[range].BaseType = IntegerType;
+  TypeTable[range].Low = 1;
+  TypeTable[range].High = 10;
+  uint8_t arr = NewType(ArrayKind);
+  TypeTable[arr].IndexType = range;
+  TypeTable[arr].BaseType = CharType;
+  PushVarPtr(K, GlobalScope, 0);
+  PushConst(1);
+  PushVarPtr(M, GlobalScope, 0);
+  DerefPtr(IntegerType);
+  PopToEDX();
+  ForInit(K, GlobalScope, IntegerType);
+  Store(IntegerType);
+  PushFromEDX();
+  LoopStart();
+  ForTest(K, GlobalScope, IntegerType, false);
+  PushVarPtr(0x0200, GlobalScope, 0);
+  PushVarPtr(K, GlobalScope, 0);
+  DerefPtr(IntegerType);
+  IndexArray(arr);
+  PushConst(0);
+  Store(CharType);
+  body();
+  ForEnd(K, GlobalScope, IntegerType, false);
+  ForDone();
+}
+
+int Count(const Bytes& code, const Bytes& part) {
+  int n = 0;
+  for (auto i = code.begin(); (i = std::search(i, code.end(), part.begin(), part.end())) != code.end(); ++i) ++n;
+  return n;
+}
+
+TEST_F(Opt2CodegenTest, ForCounterLivesInEdi) {
+  Bytes code = Compiled(true, [] { ByteLoop([] {}); });
+  // The counter's cell is written once, at the loop's end, and never read.
+  EXPECT_EQ(Count(code, {0x20, 0x01}), 1) << Hex(code);
+  EXPECT_TRUE(Contains(code, {0x66, 0x89, 0x3E, 0x20, 0x01})) << Hex(code);  // mov [k],edi
+  EXPECT_TRUE(Contains(code, {0x66, 0xC7, 0xC7, 0x01, 0x00, 0x00, 0x00})) << Hex(code);  // mov edi,1
+  EXPECT_TRUE(Contains(code, {0xC6, 0x85, 0xFF, 0x01, 0x00})) << Hex(code);  // mov byte [di+01FFh],0
+  EXPECT_TRUE(Contains(code, {0x66, 0x36, 0x3B, 0x3F})) << Hex(code);        // cmp edi,ss:[bx]
+  EXPECT_TRUE(Contains(code, {0x66, 0x67, 0x8D, 0x7F, 0x01})) << Hex(code);  // lea edi,[edi+1]
+  EXPECT_LT(code.size(), Compiled(false, [] { ByteLoop([] {}); }).size());
+  // -O keeps the counter in memory.
+  Bytes o = Compiled(false, [] { ByteLoop([] {}); });
+  EXPECT_FALSE(Contains(o, {0x66, 0x89, 0x3E, 0x20, 0x01})) << Hex(o);
+  EXPECT_TRUE(Contains(o, {0x66, 0xFF, 0x06, 0x20, 0x01})) << Hex(o);  // inc dword [k]
+}
+
+TEST_F(Opt2CodegenTest, ForCounterStaysInMemoryBesideCallsAndPointers) {
+  // A call in the body, or an access through a pointer (the counter's cell
+  // could be read under another name): -O's loop on the cell.
+  auto call = [] { CallRoutine(0x40, 0); };
+  auto pointer = [] {
+    PushVarPtr(M, GlobalScope, 0);
+    PushVarPtr(0x0300, GlobalScope, 0);
+    DerefPtr(PointerType);
+    DerefPtr(IntegerType);
+    Store(IntegerType);
+  };
+  for (auto body : {+call, +pointer}) {
+    Bytes code = Compiled(true, [&] { ByteLoop(body); });
+    EXPECT_FALSE(Contains(code, {0x66, 0x89, 0x3E, 0x20, 0x01})) << Hex(code);
+    EXPECT_TRUE(Contains(code, {0x66, 0xFF, 0x06, 0x20, 0x01})) << Hex(code);
+    EXPECT_FALSE(Contains(code, {0x66, 0x67, 0x8D, 0x7F})) << Hex(code);
+  }
+}

@@ -1,0 +1,264 @@
+// -O2's FOR counter in EDI (codegen/regalloc.h says when and how).
+#include "codegen/regalloc.h"
+
+#include <vector>
+
+#include "codegen/buffers.h"
+#include "codegen/emit.h"
+#include "codegen/itemcore.h"
+#include "codegen/ops.h"
+#include "codegen/peephole.h"
+#include "scanner/tokens.h"
+#include "source/compilation.h"
+#include "source/diagnostics.h"
+#include "symbols/scope.h"
+#include "symbols/types.h"
+
+using namespace opt;
+
+namespace {
+
+// By FOR loop, in the order both passes meet them: whether the first pass
+// found it fit, and where its body began (a second pass that met another
+// loop there keeps the counter in memory).
+struct Noted {
+  int64_t Where = -1;
+  bool Fits = false;
+};
+std::vector<Noted> Notes;
+int32_t ForCount = 0;
+
+// The FOR loops being compiled, innermost last.
+struct OpenLoop {
+  int32_t Index = 0;
+  int64_t Where = -1;
+  Operand Cell;
+  bool Wide = false;    // a four-byte counter
+  bool Clean = true;    // nothing seen yet that EDI or the cell could not live with
+  bool Inner = false;   // holds another FOR loop
+  int Gain = 0;         // instructions saved per round, as far as the code shows
+  bool Active = false;  // pass 2: the counter is in EDI
+  bool Saves = false;   // EDI pushed beneath the final value
+  int Targets = 0;      // the jump targets open before the loop
+};
+std::vector<OpenLoop> Loops;
+int PlainFlow = 0;
+
+int64_t TokenPlace() {
+  return (int64_t{CurrentToken.Line} << 24) ^ (int64_t{CurrentToken.Column} << 8) ^ CurrentToken.Depth;
+}
+
+bool IsCell(const Operand& o, const Operand& c) {
+  return !o.Index && o.Bp == c.Bp && o.Seg == c.Seg && o.Absolute == c.Absolute && Wrap16(o.Disp) == Wrap16(c.Disp);
+}
+
+bool Active() { return !Loops.empty() && Loops.back().Active; }
+
+void Unfit() {
+  for (OpenLoop& l : Loops) l.Clean = false;
+  if (Active()) CompileError("Internal fault: code beside the counter in EDI");
+}
+
+// mov [cell],edi or mov edi,[cell], encoded as they are.
+void CellMove(bool toCell, const Operand& c) {
+  ItemCode guard;
+  EmitByte(0x66);
+  EmitSegPrefix(c);
+  EmitByte(toCell ? 0x89 : 0x8B);
+  EmitModRM(DI, c);
+}
+
+// The instruction has a form on a register that does to the low word or
+// dword of EDI what it does to the cell.
+bool OnRegister(std::initializer_list<uint8_t> opcode, uint8_t n) {
+  const uint8_t* op = opcode.begin();
+  if (opcode.size() == 2) return op[0] == 0x0F && (op[1] == 0xAF || op[1] == 0xB7 || op[1] == 0xBF);
+  if (opcode.size() != 1) return false;
+  switch (op[0]) {
+    case 0x01: case 0x03: case 0x09: case 0x0B: case 0x11: case 0x13: case 0x19: case 0x1B:
+    case 0x21: case 0x23: case 0x29: case 0x2B: case 0x31: case 0x33: case 0x39: case 0x3B:
+    case 0x85: case 0x89: case 0x8B: case 0x69: case 0x6B:
+    case 0x81: case 0x83: case 0xC1: case 0xD1: case 0xD3:
+      return true;
+    case 0xC7: return n == 0;
+    case 0xF7: return n != 1;
+    case 0xFF: return n == 0 || n == 1 || n == 6;
+    default: return false;
+  }
+}
+
+// The instruction only reads its memory operand (bytes of it, an x87
+// load or arithmetic, its address).
+bool ReadsOnly(std::initializer_list<uint8_t> opcode, uint8_t n) {
+  const uint8_t* op = opcode.begin();
+  if (opcode.size() == 2) return op[0] == 0x0F && (op[1] == 0xB6 || op[1] == 0xBE || op[1] == 0xA3);
+  if (opcode.size() != 1) return false;
+  switch (op[0]) {
+    case 0x02: case 0x0A: case 0x12: case 0x1A: case 0x22: case 0x2A: case 0x32: case 0x3A:
+    case 0x38: case 0x84: case 0x8A: case 0x8D: case 0xC4:
+    case 0xD8: case 0xDA: case 0xDC: case 0xDE:
+      return true;
+    case 0x80: return n == 7;
+    case 0xF6: return n == 0;
+    case 0xD9: case 0xDB: case 0xDD: return n == 0;
+    case 0xDF: return n == 0 || n == 5;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void ResetRegAlloc() {
+  ForCount = 0;
+  Loops.clear();
+  PlainFlow = 0;
+}
+
+void RegForInit(int32_t address, uint8_t scope, TypeId counterType) {
+  if (!OptimizeMore) return;
+  if (ForCount == 0 && Pass == 1) Notes.clear();
+  for (OpenLoop& l : Loops) l.Inner = true;
+  OpenLoop l;
+  l.Index = ForCount++;
+  l.Where = TokenPlace();
+  l.Cell = CounterOperand(address, scope);
+  l.Wide = TypeSize(counterType) == 4;
+  l.Targets = JumpTargetsOpen();
+  l.Saves = CurrentBlock() != 1;
+  size_t i = static_cast<size_t>(l.Index);
+  bool fits = Pass == 2 && i < Notes.size() && Notes[i].Where == l.Where && Notes[i].Fits && l.Wide &&
+              (Loops.empty() || !Loops.back().Active) && EmissionActive();
+  // The store of the initial value must reach the cell as an item, so that
+  // it goes into EDI.
+  if (fits && ItemCount >= 2 && At(1).Mode == AddrItem && IsCell(At(1).Op, l.Cell)) {
+    ItemCode guard;
+    if (At(0).Mode == MemItem && IsCell(At(0).Op, l.Cell)) ToReg(0, ValueRegs, 2);
+    // Nor may it become an operation on the cell that a load of it began.
+    NoteAluStart(false, Operand{}, 0, 0, 0, 0, 0, Operand{});
+    l.Active = true;
+    // The slot goes beneath the items pending, as if pushed before them.
+    if (l.Saves) EmitBytes({0x66, 0x57});  // push edi
+    PeepholeBarrier();
+  }
+  Loops.push_back(l);
+}
+
+void ForInit(int32_t address, uint8_t scope, TypeId counterType) {
+  if (OptimizeMore) RegForInit(address, scope, counterType);
+}
+
+bool RegCounterActive() { return OptimizeMore && Active(); }
+
+void RegForTest(bool constant, int32_t value, bool downto) {
+  (void)downto;
+  if (constant) {
+    EmitAluImm(7, DI, value);                                // cmp edi,final
+  } else {
+    EmitBytes({0x89, 0xE3, 0x66, 0x36, 0x3B, 0x3F});         // mov bx,sp; cmp edi,ss:[bx]
+  }
+}
+
+void RegForStepNotEqual(bool constant, int32_t value, bool downto, int32_t s) {
+  RegForTest(constant, value, downto);
+  // lea edi,[edi+1] or [edi-1]: the step leaves the compare's flags alone.
+  EmitBytes({0x66, 0x67, 0x8D, 0x7F, static_cast<uint8_t>(downto ? 0xFF : 0x01)});
+  EmitJumpBack(0x5, s);  // jne
+}
+
+void RegNoteEdgeStep() {
+  if (OptimizeMore && !Loops.empty()) ++Loops.back().Gain;
+}
+
+void ForDone() {
+  if (!OptimizeMore || Loops.empty()) return;
+  OpenLoop l = Loops.back();
+  Loops.pop_back();
+  if (l.Active) {
+    CellMove(true, l.Cell);
+    ItemCode guard;
+    if (l.Saves) EmitBytes({0x66, 0x5F});  // pop edi
+  }
+  if (Pass == 1) {
+    size_t i = static_cast<size_t>(l.Index);
+    if (Notes.size() <= i) Notes.resize(i + 1);
+    Notes[i] = Noted{l.Where, l.Wide && l.Clean && !l.Inner && l.Gain >= 1};
+  }
+}
+
+void RegJumpOut(int target) {
+  if (!OptimizeMore || Loops.empty() || target >= Loops.back().Targets) return;
+  // Out of the loop, where EDI cannot be popped: a routine's EXIT.
+  if (Loops.back().Saves) Unfit();
+  if (Active()) CellMove(true, Loops.back().Cell);
+}
+
+bool RegMemOp(bool wide, std::initializer_list<uint8_t> opcode, uint8_t regField, const Operand& o) {
+  if (!OptimizeMore || Loops.empty()) return false;
+  // Through a pointer or a VAR parameter the cell may be reached under
+  // another name.
+  if (o.Seg == ES) {
+    Unfit();
+    return false;
+  }
+  OpenLoop& l = Loops.back();
+  if (!IsCell(o, l.Cell)) return false;
+  bool onRegister = OnRegister(opcode, regField);
+  bool readsOnly = !onRegister && ReadsOnly(opcode, regField);
+  if (!onRegister && !readsOnly) {
+    // A write that EDI would miss.
+    Unfit();
+    return false;
+  }
+  if (!l.Active) {
+    if (readsOnly) --l.Gain;
+    return false;
+  }
+  if (readsOnly) {
+    // The cell gets EDI's value first; the instruction reads it there.
+    CellMove(true, l.Cell);
+    return false;
+  }
+  if (wide) EmitByte(0x66);
+  EmitBytes(opcode);
+  EmitModRMReg(DI, regField);
+  return true;
+}
+
+bool RegIndexByCounter(const Operand& index, uint16_t scale, const Operand& base) {
+  if (!OptimizeMore || Loops.empty() || scale != 1) return false;
+  OpenLoop& l = Loops.back();
+  if (!IsCell(index, l.Cell)) return false;
+  bool joins = base.Bp ? base.Index == 0 : (base.Index == 0 || base.Index == IndexBX);
+  if (!joins) return false;
+  if (!l.Active) {
+    ++l.Gain;
+    return false;
+  }
+  return true;
+}
+
+bool NeedsDiLowered(const Operand& base) { return (base.Index & IndexDI) != 0; }
+
+void RegLowerDi(int i, int k) {
+  ItemCode guard;
+  uint8_t r = AllocReg((1 << BX) | (1 << SI), k);
+  Operand& o = At(i).Op;
+  EmitMemOp(false, {0x8D}, r, o);  // lea r16,[op]: the offset, BP and DI added in
+  Operand to;
+  to.Seg = o.Seg;
+  to.Index = r == SI ? IndexSI : IndexBX;
+  o = to;
+}
+
+void RegNoteForeignCode() {
+  if (Loops.empty() || PlainFlow > 0) return;
+  Unfit();
+}
+
+void RegNoteCall() {
+  if (Loops.empty()) return;
+  Unfit();
+}
+
+RegPlainFlow::RegPlainFlow() { ++PlainFlow; }
+RegPlainFlow::~RegPlainFlow() { --PlainFlow; }

@@ -1,0 +1,66 @@
+// -O2: the counter of an innermost FOR loop kept in EDI while the loop runs.
+//
+// The first pass watches every FOR loop's code from the store of its
+// initial value to its end: a loop qualifies when its counter is four bytes,
+// its body holds no other FOR loop, no call, no code outside the item code
+// (which never touches EDI), no access through a pointer or a VAR parameter
+// (what could read the counter's cell behind the register's back), and when
+// the register saves instructions on the way (an index into bytes, the step
+// at the edge of the counter's range or against a final value that is not
+// constant). The second pass, for the loops that qualified, directs every
+// instruction on the counter's cell to EDI instead; one that has no form on
+// a register gets the cell written before it (and read back after it, where
+// it may write). Every way out of the loop (its end, BREAK, EXIT) writes
+// EDI back into the cell, so the cell ends as -O's code leaves it.
+//
+// A routine may run in the middle of a READ or WRITE on a file, whose file
+// EDI holds: there EDI is pushed before the loop's final value and popped
+// after the loop, and an EXIT out of the loop keeps the counter in memory.
+// The program's body is never called, and no loop lies inside a READ or
+// WRITE statement: there EDI is free.
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+
+#include "codegen/encoders.h"
+#include "symbols/handles.h"
+
+// Per pass, from ResetItems.
+void ResetRegAlloc();
+
+// FOR, before the store of the initial value (its items still pending).
+void RegForInit(int32_t address, uint8_t scope, TypeId counterType);
+// Whether the innermost FOR loop's counter is in EDI now.
+bool RegCounterActive();
+// OptForTest: the test on entry, against the constant or the stack top.
+void RegForTest(bool constant, int32_t value, bool downto);
+// OptForEnd when its step could reach the edge of the counter's range:
+// compares, steps and jumps back to s unless the counter was at the final
+// value (the loop's memory form does the same in five instructions).
+void RegForStepNotEqual(bool constant, int32_t value, bool downto, int32_t s);
+// OptForEnd, notes that the step compares before stepping (pass 1).
+void RegNoteEdgeStep();
+// BREAK, CONTINUE, EXIT: a jump to a target opened before the loop leaves
+// it, with EDI back in the cell first.
+void RegJumpOut(int target);
+
+// EmitMemOp: the instruction done on EDI (or around it) where its operand
+// is the counter's cell; false when the caller encodes it as it is.
+bool RegMemOp(bool wide, std::initializer_list<uint8_t> opcode, uint8_t regField, const Operand& o);
+// OptIndexArray: whether the index that is the counter's cell goes into
+// the address as DI itself (elements of one byte, a base that DI can join).
+bool RegIndexByCounter(const Operand& index, uint16_t scale, const Operand& base);
+// A base that holds DI and takes another index: DI's part goes into BX or
+// SI first (lea), so that any index register may follow.
+bool NeedsDiLowered(const Operand& base);
+void RegLowerDi(int i, int k);
+
+// The emission entry points: a byte that item code did not emit, and a call.
+void RegNoteForeignCode();
+void RegNoteCall();
+// Code that the flow operations emit outside item code without touching
+// EDI or the counter's cell (jumps, labels).
+struct RegPlainFlow {
+  RegPlainFlow();
+  ~RegPlainFlow();
+};
