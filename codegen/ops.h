@@ -89,6 +89,9 @@ void WhileEnd();
 // The counter's type decides its size and whether a byte widens without sign.
 // ForTest jumps out of the loop once the counter is past the final value:
 // pushes that jump's position.
+// WHILE, before its start and after the target of its BREAK statements.
+void WhileInit();
+void WhileDone();
 // FOR, before the store of the counter's initial value.
 void ForInit(int32_t address, uint8_t scope, TypeId counterType);
 void ForTest(int32_t address, uint8_t scope, TypeId counterType, bool downto);

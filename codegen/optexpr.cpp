@@ -124,7 +124,7 @@ void OptIndexArray(TypeId arrayType) {
   else if (base.Index) allowed = GeneralRegs;
   else allowed = (1 << BX) | (1 << SI);
   if (idx.Mode == CondItem || idx.Mode == FpuItem || idx.Mode == AddrItem) ToReg(0, ValueRegs, 2);
-  if (Top().Mode == MemItem && RegIndexByCounter(Top().Op, scale, base)) {
+  if (Top().Mode == MemItem && RegIndexByCounter(Top().Op, TypeSize(Top().Type), scale, base)) {
     // -O2: the FOR counter in EDI indexes the bytes as DI itself.
     Drop(1);
     Operand& o = Top().Op;

@@ -11,6 +11,7 @@
 #include "scanner/tokens.h"
 #include "source/compilation.h"
 #include "source/diagnostics.h"
+#include "symbols/idents.h"
 #include "symbols/scope.h"
 #include "symbols/types.h"
 
@@ -18,27 +19,40 @@ using namespace opt;
 
 namespace {
 
-// By FOR loop, in the order both passes meet them: whether the first pass
-// found it fit, and where its body began (a second pass that met another
-// loop there keeps the counter in memory).
+// By loop (FOR or WHILE), in the order both passes meet them: whether the
+// first pass found it fit, where it began (a second pass that met another
+// loop there keeps everything in memory), and a WHILE loop's variable: a
+// local's frame offset, a global's offset from the globals' base.
 struct Noted {
   int64_t Where = -1;
   bool Fits = false;
+  bool Bp = false;
+  int32_t Key = 0;
 };
 std::vector<Noted> Notes;
-int32_t ForCount = 0;
+int32_t LoopCount = 0;
 
-// The FOR loops being compiled, innermost last.
+// A WHILE loop's candidate in the first pass: a variable of four bytes
+// that indexes bytes in the body.
+struct CellStat {
+  Operand Cell;
+  int Gain = 0;
+  bool Fits = true;
+};
+
+// The loops being compiled, innermost last. At most one is active.
 struct OpenLoop {
   int32_t Index = 0;
   int64_t Where = -1;
-  Operand Cell;
+  bool While = false;
+  Operand Cell;         // a FOR loop's counter; an active WHILE loop's variable
   bool Wide = false;    // a four-byte counter
   bool Clean = true;    // nothing seen yet that EDI or the cell could not live with
-  bool Inner = false;   // holds another FOR loop
-  int Gain = 0;         // instructions saved per round, as far as the code shows
-  bool Active = false;  // pass 2: the counter is in EDI
-  bool Saves = false;   // EDI pushed beneath the final value
+  bool Inner = false;   // holds a loop that took EDI
+  int Gain = 0;         // FOR: instructions saved per round, as far as the code shows
+  std::vector<CellStat> Stats;  // WHILE, while not active
+  bool Active = false;  // pass 2: the cell's value is in EDI
+  bool Saves = false;   // EDI pushed before the loop
   int Targets = 0;      // the jump targets open before the loop
 };
 std::vector<OpenLoop> Loops;
@@ -52,11 +66,29 @@ bool IsCell(const Operand& o, const Operand& c) {
   return !o.Index && o.Bp == c.Bp && o.Seg == c.Seg && o.Absolute == c.Absolute && Wrap16(o.Disp) == Wrap16(c.Disp);
 }
 
-bool Active() { return !Loops.empty() && Loops.back().Active; }
+// A variable of its own, not reached through a register.
+bool IsDirect(const Operand& o) { return !o.Index && (o.Bp ? o.Seg == SS : (o.Seg == DS && o.Absolute)); }
+
+OpenLoop* ActiveLoop() {
+  for (OpenLoop& l : Loops)
+    if (l.Active) return &l;
+  return nullptr;
+}
+
+void Unfit(OpenLoop& l) {
+  l.Clean = false;
+  if (l.Active) CompileError("Internal fault: code beside the value in EDI");
+}
 
 void Unfit() {
-  for (OpenLoop& l : Loops) l.Clean = false;
-  if (Active()) CompileError("Internal fault: code beside the counter in EDI");
+  for (OpenLoop& l : Loops) Unfit(l);
+}
+
+CellStat& StatOf(OpenLoop& l, const Operand& o) {
+  for (CellStat& c : l.Stats)
+    if (IsCell(o, c.Cell)) return c;
+  l.Stats.push_back(CellStat{o, 0, true});
+  return l.Stats.back();
 }
 
 // mov [cell],edi or mov edi,[cell], encoded as they are.
@@ -66,6 +98,39 @@ void CellMove(bool toCell, const Operand& c) {
   EmitSegPrefix(c);
   EmitByte(toCell ? 0x89 : 0x8B);
   EmitModRM(DI, c);
+}
+
+// A loop that took EDI: the loops around it cannot.
+void Took() {
+  for (OpenLoop& l : Loops) l.Inner = true;
+}
+
+OpenLoop Open(bool isWhile) {
+  if (LoopCount == 0 && Pass == 1) Notes.clear();
+  OpenLoop l;
+  l.Index = LoopCount++;
+  l.Where = TokenPlace();
+  l.While = isWhile;
+  l.Targets = JumpTargetsOpen();
+  l.Saves = CurrentBlock() != 1;
+  return l;
+}
+
+const Noted* NoteOf(const OpenLoop& l) {
+  size_t i = static_cast<size_t>(l.Index);
+  if (Pass != 2 || i >= Notes.size() || Notes[i].Where != l.Where || !Notes[i].Fits || ActiveLoop() ||
+      !EmissionActive())
+    return nullptr;
+  return &Notes[i];
+}
+
+void Note(const OpenLoop& l, bool fits, const Operand& cell) {
+  size_t i = static_cast<size_t>(l.Index);
+  if (Notes.size() <= i) Notes.resize(i + 1);
+  Noted n{l.Where, fits, cell.Bp, cell.Bp ? static_cast<int32_t>(cell.Disp)
+                                          : static_cast<int32_t>(Wrap16(cell.Disp)) - static_cast<int32_t>(GlobalDataBase)};
+  Notes[i] = n;
+  if (fits) Took();
 }
 
 // The instruction has a form on a register that does to the low word or
@@ -109,28 +174,19 @@ bool ReadsOnly(std::initializer_list<uint8_t> opcode, uint8_t n) {
 }  // namespace
 
 void ResetRegAlloc() {
-  ForCount = 0;
+  LoopCount = 0;
   Loops.clear();
   PlainFlow = 0;
 }
 
 void RegForInit(int32_t address, uint8_t scope, TypeId counterType) {
   if (!OptimizeMore) return;
-  if (ForCount == 0 && Pass == 1) Notes.clear();
-  for (OpenLoop& l : Loops) l.Inner = true;
-  OpenLoop l;
-  l.Index = ForCount++;
-  l.Where = TokenPlace();
+  OpenLoop l = Open(false);
   l.Cell = CounterOperand(address, scope);
   l.Wide = TypeSize(counterType) == 4;
-  l.Targets = JumpTargetsOpen();
-  l.Saves = CurrentBlock() != 1;
-  size_t i = static_cast<size_t>(l.Index);
-  bool fits = Pass == 2 && i < Notes.size() && Notes[i].Where == l.Where && Notes[i].Fits && l.Wide &&
-              (Loops.empty() || !Loops.back().Active) && EmissionActive();
   // The store of the initial value must reach the cell as an item, so that
   // it goes into EDI.
-  if (fits && ItemCount >= 2 && At(1).Mode == AddrItem && IsCell(At(1).Op, l.Cell)) {
+  if (NoteOf(l) && l.Wide && ItemCount >= 2 && At(1).Mode == AddrItem && IsCell(At(1).Op, l.Cell)) {
     ItemCode guard;
     if (At(0).Mode == MemItem && IsCell(At(0).Op, l.Cell)) ToReg(0, ValueRegs, 2);
     // Nor may it become an operation on the cell that a load of it began.
@@ -147,7 +203,40 @@ void ForInit(int32_t address, uint8_t scope, TypeId counterType) {
   if (OptimizeMore) RegForInit(address, scope, counterType);
 }
 
-bool RegCounterActive() { return OptimizeMore && Active(); }
+void WhileInit() {
+  if (!OptimizeMore) return;
+  OpenLoop l = Open(true);
+  if (const Noted* n = NoteOf(l)) {
+    l.Cell = n->Bp ? CounterOperand(n->Key, LocalScope) : CounterOperand(n->Key + static_cast<int32_t>(GlobalDataBase), GlobalScope);
+    l.Active = true;
+    ItemCode guard;
+    FlushItems();
+    if (l.Saves) EmitBytes({0x66, 0x57});  // push edi
+    CellMove(false, l.Cell);
+    PeepholeBarrier();
+  }
+  Loops.push_back(l);
+}
+
+void WhileDone() {
+  if (!OptimizeMore || Loops.empty()) return;
+  OpenLoop l = Loops.back();
+  Loops.pop_back();
+  if (l.Active) {
+    CellMove(true, l.Cell);
+    ItemCode guard;
+    if (l.Saves) EmitBytes({0x66, 0x5F});  // pop edi
+    PeepholeBarrier();
+  }
+  if (Pass == 1) {
+    const CellStat* best = nullptr;
+    for (const CellStat& c : l.Stats)
+      if (c.Fits && c.Gain >= 1 && (!best || c.Gain > best->Gain)) best = &c;
+    Note(l, best && l.Clean && !l.Inner, best ? best->Cell : Operand{});
+  }
+}
+
+bool RegCounterActive() { return OptimizeMore && !Loops.empty() && Loops.back().Active && !Loops.back().While; }
 
 void RegForTest(bool constant, int32_t value, bool downto) {
   (void)downto;
@@ -166,7 +255,7 @@ void RegForStepNotEqual(bool constant, int32_t value, bool downto, int32_t s) {
 }
 
 void RegNoteEdgeStep() {
-  if (OptimizeMore && !Loops.empty()) ++Loops.back().Gain;
+  if (OptimizeMore && !Loops.empty() && !Loops.back().While) ++Loops.back().Gain;
 }
 
 void ForDone() {
@@ -177,45 +266,50 @@ void ForDone() {
     CellMove(true, l.Cell);
     ItemCode guard;
     if (l.Saves) EmitBytes({0x66, 0x5F});  // pop edi
+    PeepholeBarrier();
   }
-  if (Pass == 1) {
-    size_t i = static_cast<size_t>(l.Index);
-    if (Notes.size() <= i) Notes.resize(i + 1);
-    Notes[i] = Noted{l.Where, l.Wide && l.Clean && !l.Inner && l.Gain >= 1};
-  }
+  if (Pass == 1) Note(l, l.Wide && l.Clean && !l.Inner && l.Gain >= 1, l.Cell);
 }
 
 void RegJumpOut(int target) {
-  if (!OptimizeMore || Loops.empty() || target >= Loops.back().Targets) return;
-  // Out of the loop, where EDI cannot be popped: a routine's EXIT.
-  if (Loops.back().Saves) Unfit();
-  if (Active()) CellMove(true, Loops.back().Cell);
+  if (!OptimizeMore) return;
+  for (OpenLoop& l : Loops) {
+    if (target >= l.Targets) continue;
+    // Out of the loop, where EDI cannot be popped: a routine's EXIT.
+    if (l.Saves) Unfit(l);
+    if (l.Active) CellMove(true, l.Cell);
+  }
 }
 
 bool RegMemOp(bool wide, std::initializer_list<uint8_t> opcode, uint8_t regField, const Operand& o) {
   if (!OptimizeMore || Loops.empty()) return false;
-  // Through a pointer or a VAR parameter the cell may be reached under
+  // Through a pointer or a VAR parameter a variable may be reached under
   // another name.
   if (o.Seg == ES) {
     Unfit();
     return false;
   }
-  OpenLoop& l = Loops.back();
-  if (!IsCell(o, l.Cell)) return false;
+  if (!IsDirect(o)) return false;
   bool onRegister = OnRegister(opcode, regField);
   bool readsOnly = !onRegister && ReadsOnly(opcode, regField);
-  if (!onRegister && !readsOnly) {
-    // A write that EDI would miss.
-    Unfit();
-    return false;
+  OpenLoop* active = nullptr;
+  for (OpenLoop& l : Loops) {
+    if (l.Active) {
+      active = &l;
+    } else if (l.While) {
+      CellStat& c = StatOf(l, o);
+      if (readsOnly) --c.Gain;
+      else if (!onRegister) c.Fits = false;
+    } else if (IsCell(o, l.Cell)) {
+      if (readsOnly) --l.Gain;
+      else if (!onRegister) l.Clean = false;  // a write that EDI would miss
+    }
   }
-  if (!l.Active) {
-    if (readsOnly) --l.Gain;
-    return false;
-  }
+  if (!active || !IsCell(o, active->Cell)) return false;
+  if (!onRegister && !readsOnly) Unfit(*active);
   if (readsOnly) {
     // The cell gets EDI's value first; the instruction reads it there.
-    CellMove(true, l.Cell);
+    CellMove(true, active->Cell);
     return false;
   }
   if (wide) EmitByte(0x66);
@@ -224,17 +318,17 @@ bool RegMemOp(bool wide, std::initializer_list<uint8_t> opcode, uint8_t regField
   return true;
 }
 
-bool RegIndexByCounter(const Operand& index, uint16_t scale, const Operand& base) {
-  if (!OptimizeMore || Loops.empty() || scale != 1) return false;
-  OpenLoop& l = Loops.back();
-  if (!IsCell(index, l.Cell)) return false;
+bool RegIndexByCounter(const Operand& index, int64_t indexSize, uint16_t scale, const Operand& base) {
+  if (!OptimizeMore || Loops.empty() || scale != 1 || indexSize != 4 || !IsDirect(index)) return false;
   bool joins = base.Bp ? base.Index == 0 : (base.Index == 0 || base.Index == IndexBX);
   if (!joins) return false;
-  if (!l.Active) {
-    ++l.Gain;
-    return false;
+  OpenLoop* active = nullptr;
+  for (OpenLoop& l : Loops) {
+    if (l.Active) active = &l;
+    else if (l.While) ++StatOf(l, index).Gain;
+    else if (IsCell(index, l.Cell)) ++l.Gain;
   }
-  return true;
+  return active && IsCell(index, active->Cell);
 }
 
 bool NeedsDiLowered(const Operand& base) { return (base.Index & IndexDI) != 0; }

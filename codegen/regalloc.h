@@ -49,7 +49,7 @@ void RegJumpOut(int target);
 bool RegMemOp(bool wide, std::initializer_list<uint8_t> opcode, uint8_t regField, const Operand& o);
 // OptIndexArray: whether the index that is the counter's cell goes into
 // the address as DI itself (elements of one byte, a base that DI can join).
-bool RegIndexByCounter(const Operand& index, uint16_t scale, const Operand& base);
+bool RegIndexByCounter(const Operand& index, int64_t indexSize, uint16_t scale, const Operand& base);
 // A base that holds DI and takes another index: DI's part goes into BX or
 // SI first (lea), so that any index register may follow.
 bool NeedsDiLowered(const Operand& base);

@@ -120,6 +120,7 @@ void CompileIf() {
 
 // WhileStatement = WHILE Expression DO Statement
 void CompileWhile() {
+  WhileInit();
   LoopStart();
   LoopScope loop(0);
   LandJumpTarget(loop.Targets().Continue);
@@ -130,6 +131,7 @@ void CompileWhile() {
   CompileStatement();
   WhileEnd();
   LandJumpTarget(loop.Targets().Break);
+  WhileDone();
 }
 
 // RepeatStatement = REPEAT StatementList UNTIL Expression

@@ -408,3 +408,46 @@ TEST_F(Opt2CodegenTest, ForCounterStaysInMemoryBesideCallsAndPointers) {
     EXPECT_FALSE(Contains(code, {0x66, 0x67, 0x8D, 0x7F})) << Hex(code);
   }
 }
+
+TEST_F(Opt2CodegenTest, WhileVariableThatIndexesBytesLivesInEdi) {
+  // WHILE b[k] <> #0 DO k := k + 1, b: ARRAY [0..9] OF CHAR at 0200h.
+  auto loop = [](bool call) {
+    uint8_t range = NewType(SubrangeKind);
+    TypeTable[range].BaseType = IntegerType;
+    TypeTable[range].Low = 0;
+    TypeTable[range].High = 9;
+    uint8_t arr = NewType(ArrayKind);
+    TypeTable[arr].IndexType = range;
+    TypeTable[arr].BaseType = CharType;
+    WhileInit();
+    LoopStart();
+    PushVarPtr(0x0200, GlobalScope, 0);
+    PushVarPtr(K, GlobalScope, 0);
+    DerefPtr(IntegerType);
+    IndexArray(arr);
+    DerefPtr(CharType);
+    PushConst(0);
+    Relation(TokNotEq, CharType);
+    JumpIfFalse();
+    if (call) CallRoutine(0x40, 0);
+    PushVarPtr(K, GlobalScope, 0);
+    PushVarPtr(K, GlobalScope, 0);
+    DerefPtr(IntegerType);
+    PushConst(1);
+    BinaryOp(TokPlus, IntegerType);
+    Store(IntegerType);
+    WhileEnd();
+    WhileDone();
+  };
+  Bytes code = Compiled(true, [&] { loop(false); });
+  // k is read once before the loop and written once after it.
+  EXPECT_EQ(Count(code, {0x20, 0x01}), 2) << Hex(code);
+  EXPECT_TRUE(Contains(code, {0x66, 0x8B, 0x3E, 0x20, 0x01})) << Hex(code);  // mov edi,[k]
+  EXPECT_TRUE(Contains(code, {0x66, 0x89, 0x3E, 0x20, 0x01})) << Hex(code);  // mov [k],edi
+  EXPECT_TRUE(Contains(code, {0x80, 0xBD, 0x00, 0x02, 0x00})) << Hex(code);  // cmp byte [di+0200h],0
+  EXPECT_TRUE(Contains(code, {0x66, 0xFF, 0xC7})) << Hex(code);              // inc edi
+  // A call in the body: -O's loop on k in memory.
+  Bytes calls = Compiled(true, [&] { loop(true); });
+  EXPECT_FALSE(Contains(calls, {0x66, 0x8B, 0x3E, 0x20, 0x01})) << Hex(calls);
+  EXPECT_TRUE(Contains(calls, {0x66, 0xFF, 0x06, 0x20, 0x01})) << Hex(calls);  // inc dword [k]
+}
