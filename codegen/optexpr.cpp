@@ -107,6 +107,7 @@ void OptIndexArray(TypeId arrayType) {
   if (Top(1).Mode != AddrItem && (ItemRegs(Top()) & (RegMaskES | GeneralRegs)) && Top().Mode != RegItem)
     ToReg(0, ValueRegs, 2);
   MakeAddr(1, 2);
+  RegNoteAggregate(Top(1).Op, TypeSize(arrayType));
   if (NeedsDiLowered(Top(1).Op) && Top().Mode != ConstItem) RegLowerDi(1, 2);
   if (folded) AddDisp(Top(1).Op, static_cast<int16_t>(Wrap16(static_cast<uint16_t>(Wrap16(addend) * scale))));
   Item& idx = Top();
@@ -178,6 +179,7 @@ void OptSelectField(TypeId recordType, int fieldIndex) {
   ItemCode guard;
   EnsureItems(1, 0);
   MakeAddr(0, 1);
+  RegNoteAggregate(Top().Op, TypeSize(recordType));
   AddDisp(Top().Op, static_cast<int32_t>(TypeTable[recordType].Fields[fieldIndex]->Offset));
 }
 

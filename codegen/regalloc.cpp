@@ -51,6 +51,11 @@ struct OpenLoop {
   bool Inner = false;   // holds a loop that took EDI
   int Gain = 0;         // FOR: instructions saved per round, as far as the code shows
   std::vector<CellStat> Stats;  // WHILE, while not active
+  struct Part {
+    Operand Base;
+    int64_t Size;
+  };
+  std::vector<Part> Aggregates;  // WHILE: the arrays and records the body indexes
   bool Active = false;  // pass 2: the cell's value is in EDI
   bool Saves = false;   // EDI pushed before the loop
   int Targets = 0;      // the jump targets open before the loop
@@ -84,10 +89,17 @@ void Unfit() {
   for (OpenLoop& l : Loops) Unfit(l);
 }
 
+bool Inside(const Operand& c, const Operand& base, int64_t size) {
+  int32_t d = static_cast<int32_t>(Wrap16(c.Disp)) - static_cast<int32_t>(Wrap16(base.Disp));
+  return c.Bp == base.Bp && c.Seg == base.Seg && d >= 0 && d < size;
+}
+
 CellStat& StatOf(OpenLoop& l, const Operand& o) {
   for (CellStat& c : l.Stats)
     if (IsCell(o, c.Cell)) return c;
-  l.Stats.push_back(CellStat{o, 0, true});
+  bool part = false;
+  for (const OpenLoop::Part& a : l.Aggregates) part = part || Inside(o, a.Base, a.Size);
+  l.Stats.push_back(CellStat{o, 0, !part});
   return l.Stats.back();
 }
 
@@ -329,6 +341,19 @@ bool RegIndexByCounter(const Operand& index, int64_t indexSize, uint16_t scale, 
     else if (IsCell(index, l.Cell)) ++l.Gain;
   }
   return active && IsCell(index, active->Cell);
+}
+
+void RegNoteAggregate(const Operand& base, int64_t size) {
+  if (!OptimizeMore || Loops.empty() || !IsDirect(base)) return;
+  for (OpenLoop& l : Loops) {
+    if (!l.While) continue;
+    if (l.Active && Inside(l.Cell, base, size)) Unfit(l);
+    bool seen = false;
+    for (const OpenLoop::Part& a : l.Aggregates) seen = seen || (IsCell(a.Base, base) && a.Size == size);
+    if (!seen) l.Aggregates.push_back({base, size});
+    for (CellStat& c : l.Stats)
+      if (Inside(c.Cell, base, size)) c.Fits = false;
+  }
 }
 
 bool NeedsDiLowered(const Operand& base) { return (base.Index & IndexDI) != 0; }

@@ -50,6 +50,10 @@ bool RegMemOp(bool wide, std::initializer_list<uint8_t> opcode, uint8_t regField
 // OptIndexArray: whether the index that is the counter's cell goes into
 // the address as DI itself (elements of one byte, a base that DI can join).
 bool RegIndexByCounter(const Operand& index, int64_t indexSize, uint16_t scale, const Operand& base);
+// OptIndexArray, OptSelectField: an array or record of `size` bytes at the
+// base: a WHILE loop's variable cannot be a part of it, which an index could
+// reach under another operand.
+void RegNoteAggregate(const Operand& base, int64_t size);
 // A base that holds DI and takes another index: DI's part goes into BX or
 // SI first (lea), so that any index register may follow.
 bool NeedsDiLowered(const Operand& base);

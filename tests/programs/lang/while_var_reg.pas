@@ -6,6 +6,8 @@ type pint = ^integer;
 var
   s, t: string;
   counts: array [char] of integer;
+  a: array [1..5] of integer;
+  rc: record n, at: integer end;
   marks: array [0..50] of boolean;
   i, j, k, n, rep: integer;
   x: real;
@@ -99,6 +101,15 @@ begin
   i := 0;
   while s[i] <> 'b' do begin i := i + 1; if i = 5 then write(' call ', i) end;
   writeln(' ', i);
+
+  { An element or a field as the index: it stays in memory, since an
+    index or WITH may reach it under another operand. }
+  a[3] := 0; k := 3; n := 0;
+  while s[a[3]] <> ' ' do begin a[k] := a[k] + 1; n := n + 1 end;
+  write('element ', a[3], ' ', n);
+  rc.at := 4; n := 0;
+  while s[rc.at] <> ' ' do with rc do begin at := at + 1; n := n + 1 end;
+  writeln(' field ', rc.at, ' ', n);
 
   { Routines inside a WRITE to a file. }
   assign(f, 'WHILE.TXT');
