@@ -89,7 +89,8 @@ void WhileEnd();
 // The counter's type decides its size and whether a byte widens without sign.
 // ForTest jumps out of the loop once the counter is past the final value:
 // pushes that jump's position.
-// WHILE, before its start and after the target of its BREAK statements.
+// WHILE and REPEAT, before the loop's start and after the target of its
+// BREAK statements.
 void WhileInit();
 void WhileDone();
 // FOR, before the store of the counter's initial value.

@@ -1,4 +1,4 @@
-// -O2's FOR counter in EDI (codegen/regalloc.h says when and how).
+// -O2's loop variables in EDI (codegen/regalloc.h says when and how).
 #include "codegen/regalloc.h"
 
 #include <vector>

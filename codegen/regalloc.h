@@ -1,23 +1,28 @@
-// -O2: the counter of an innermost FOR loop kept in EDI while the loop runs.
+// -O2: a loop's hottest variable in EDI while the loop runs.
 //
-// The first pass watches every FOR loop's code from the store of its
-// initial value to its end: a loop qualifies when its counter is four bytes,
-// its body holds no other FOR loop, no call, no code outside the item code
-// (which never touches EDI), no access through a pointer or a VAR parameter
-// (what could read the counter's cell behind the register's back), and when
-// the register saves instructions on the way (an index into bytes, the step
-// at the edge of the counter's range or against a final value that is not
-// constant). The second pass, for the loops that qualified, directs every
-// instruction on the counter's cell to EDI instead; one that has no form on
-// a register gets the cell written before it (and read back after it, where
-// it may write). Every way out of the loop (its end, BREAK, EXIT) writes
-// EDI back into the cell, so the cell ends as -O's code leaves it.
+// The first pass watches every loop's code. A FOR loop qualifies when its
+// counter is four bytes and its body holds no call, no code outside the
+// item code (which never touches EDI), no access through a pointer or a VAR
+// parameter (what could reach the counter's cell under another name), no
+// write to the cell that has no form on a register, and no inner loop that
+// qualified itself; and when the register saves instructions on the way (an
+// index into bytes, [di+disp]; the step at the edge of the counter's range
+// or against a final value that is not constant). A WHILE or REPEAT loop of
+// that kind qualifies with the four-byte variable (no part of an array or
+// record the body indexes) that indexes bytes most often in its body.
+//
+// The second pass, for the loops that qualified, directs every instruction
+// on the variable's cell to EDI instead; one that only reads the cell and
+// has no form on a register gets the cell written first. A WHILE or REPEAT
+// loop reads EDI from the cell before it starts; a FOR loop stores its
+// initial value there. Every way out of the loop (its end, BREAK, EXIT)
+// writes EDI back into the cell, so the cell ends as -O's code leaves it.
 //
 // A routine may run in the middle of a READ or WRITE on a file, whose file
-// EDI holds: there EDI is pushed before the loop's final value and popped
-// after the loop, and an EXIT out of the loop keeps the counter in memory.
-// The program's body is never called, and no loop lies inside a READ or
-// WRITE statement: there EDI is free.
+// EDI holds: there EDI is pushed before the loop and popped after it, and
+// an EXIT out of the loop keeps the variable in memory. The program's body
+// is never called, and no loop lies inside a READ or WRITE statement: there
+// EDI is free.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
@@ -30,13 +35,13 @@ void ResetRegAlloc();
 
 // FOR, before the store of the initial value (its items still pending).
 void RegForInit(int32_t address, uint8_t scope, TypeId counterType);
-// Whether the innermost FOR loop's counter is in EDI now.
+// Whether the innermost loop is a FOR loop whose counter is in EDI now.
 bool RegCounterActive();
 // OptForTest: the test on entry, against the constant or the stack top.
 void RegForTest(bool constant, int32_t value, bool downto);
 // OptForEnd when its step could reach the edge of the counter's range:
 // compares, steps and jumps back to s unless the counter was at the final
-// value (the loop's memory form does the same in five instructions).
+// value.
 void RegForStepNotEqual(bool constant, int32_t value, bool downto, int32_t s);
 // OptForEnd, notes that the step compares before stepping (pass 1).
 void RegNoteEdgeStep();
@@ -45,9 +50,9 @@ void RegNoteEdgeStep();
 void RegJumpOut(int target);
 
 // EmitMemOp: the instruction done on EDI (or around it) where its operand
-// is the counter's cell; false when the caller encodes it as it is.
+// is the cell in EDI; false when the caller encodes it as it is.
 bool RegMemOp(bool wide, std::initializer_list<uint8_t> opcode, uint8_t regField, const Operand& o);
-// OptIndexArray: whether the index that is the counter's cell goes into
+// OptIndexArray: whether the index that is the cell in EDI goes into
 // the address as DI itself (elements of one byte, a base that DI can join).
 bool RegIndexByCounter(const Operand& index, int64_t indexSize, uint16_t scale, const Operand& base);
 // OptIndexArray, OptSelectField: an array or record of `size` bytes at the

@@ -136,6 +136,7 @@ void CompileWhile() {
 
 // RepeatStatement = REPEAT StatementList UNTIL Expression
 void CompileRepeat() {
+  WhileInit();
   LoopStart();
   LoopScope loop(0);
   NextToken();
@@ -147,6 +148,7 @@ void CompileRepeat() {
   CompileCondition();
   JumpBackIfFalse();
   LandJumpTarget(loop.Targets().Break);
+  WhileDone();
 }
 
 // CaseStatement = CASE Expression OF Branch { ";" Branch } [ ";" ] [ ELSE StatementList ] END

@@ -73,6 +73,13 @@ begin
     j := j + 1
   end;
   writeln(' inner ', j, ' ', n, ' ', k);
+  j := 0; n := 0;
+  repeat
+    if s[j] = 'o' then n := n + j;
+    if s[j + 1] = 'z' then break;
+    j := j + 1
+  until s[j] = #0;
+  writeln('repeat ', j, ' ', n);
 
   { The variable read as a real, stepped down, and changed by INC. }
   x := 0;
