@@ -137,7 +137,10 @@ void OptIndexArray(TypeId arrayType) {
   uint16_t own = ItemRegs(ix) & GeneralRegs;
   uint8_t r = AllocReg(allowed, 2, own);
   Item& iy = Top();
-  if (iy.Mode == RegItem) {
+  bool scaled = iy.Mode == MemItem && RegScaledIndex(iy.Op, TypeSize(iy.Type), r, scale);
+  if (scaled) {
+    // -O2: the offset straight from EDI, scaled
+  } else if (iy.Mode == RegItem) {
     EmitMovRegReg(r, iy.Reg);
   } else if (iy.Mode == MemItem) {
     int64_t isz = TypeSize(iy.Type);
@@ -151,7 +154,8 @@ void OptIndexArray(TypeId arrayType) {
   int k = -1;
   for (int i = 0; i <= 30; ++i)
     if ((int64_t{1} << i) == s) k = i;
-  if (k == 1) {
+  if (scaled) {
+  } else if (k == 1) {
     EmitAddRegReg(r, r);
   } else if (k >= 2) {
     EmitBytes({0xC1, static_cast<uint8_t>(0xE0 + r), static_cast<uint8_t>(k)});

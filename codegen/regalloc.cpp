@@ -356,6 +356,30 @@ void RegNoteAggregate(const Operand& base, int64_t size) {
   }
 }
 
+bool RegScaledIndex(const Operand& index, int64_t indexSize, uint8_t r, uint16_t scale) {
+  if (!OptimizeMore || Loops.empty() || scale == 1 || indexSize != 4 || !IsDirect(index)) return false;
+  OpenLoop* active = nullptr;
+  for (OpenLoop& l : Loops) {
+    if (l.Active) active = &l;
+    else if (l.While) ++StatOf(l, index).Gain;
+    else if (IsCell(index, l.Cell)) ++l.Gain;
+  }
+  if (!active || !IsCell(index, active->Cell)) return false;
+  ItemCode guard;
+  uint8_t modrm = static_cast<uint8_t>(0x04 | r << 3);  // [sib]
+  if (scale == 2) {
+    EmitBytes({0x67, 0x8D, modrm, 0x3F});                // lea r16,[edi+edi]
+  } else if (scale == 4 || scale == 8) {
+    EmitBytes({0x67, 0x8D, modrm, static_cast<uint8_t>(scale == 4 ? 0xBD : 0xFD), 0, 0, 0, 0});  // lea r16,[edi*s]
+  } else if (FitsInt8(static_cast<int16_t>(scale))) {
+    EmitBytes({0x6B, static_cast<uint8_t>(0xC7 | r << 3), static_cast<uint8_t>(scale)});  // imul r16,di,s
+  } else {
+    EmitBytes({0x69, static_cast<uint8_t>(0xC7 | r << 3)});
+    EmitWord(scale);
+  }
+  return true;
+}
+
 bool NeedsDiLowered(const Operand& base) { return (base.Index & IndexDI) != 0; }
 
 void RegLowerDi(int i, int k) {

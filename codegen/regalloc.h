@@ -55,6 +55,10 @@ bool RegMemOp(bool wide, std::initializer_list<uint8_t> opcode, uint8_t regField
 // OptIndexArray: whether the index that is the cell in EDI goes into
 // the address as DI itself (elements of one byte, a base that DI can join).
 bool RegIndexByCounter(const Operand& index, int64_t indexSize, uint16_t scale, const Operand& base);
+// OptIndexArray: the index that is the cell in EDI, times the element size
+// (not 1), into r16 in one instruction (lea r16,[edi+edi], [edi*4],
+// [edi*8]; imul r16,di,size); false where it is not.
+bool RegScaledIndex(const Operand& index, int64_t indexSize, uint8_t r, uint16_t scale);
 // OptIndexArray, OptSelectField: an array or record of `size` bytes at the
 // base: a WHILE loop's variable cannot be a part of it, which an index could
 // reach under another operand.

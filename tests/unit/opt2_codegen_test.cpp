@@ -337,16 +337,16 @@ TEST_F(Opt2CodegenTest, NarrowVariablesAreComparedInMemory) {
 
 }  // namespace
 
-// FOR k := 1 TO m DO b[k] := #0, b: ARRAY [1..10] OF CHAR at 0200h, with
-// `body` after the store.
-void ByteLoop(void (*body)()) {
+// FOR k := 1 TO m DO b[k] := 0, b: ARRAY [1..10] OF CHAR (or `element`)
+// at 0200h, with `body` after the store.
+void ByteLoop(void (*body)(), TypeId element = CharType) {
   uint8_t range = NewType(SubrangeKind);
   TypeTable[range].BaseType = IntegerType;
   TypeTable[range].Low = 1;
   TypeTable[range].High = 10;
   uint8_t arr = NewType(ArrayKind);
   TypeTable[arr].IndexType = range;
-  TypeTable[arr].BaseType = CharType;
+  TypeTable[arr].BaseType = element;
   PushVarPtr(K, GlobalScope, 0);
   PushConst(1);
   PushVarPtr(M, GlobalScope, 0);
@@ -362,7 +362,7 @@ void ByteLoop(void (*body)()) {
   DerefPtr(IntegerType);
   IndexArray(arr);
   PushConst(0);
-  Store(CharType);
+  Store(element);
   body();
   ForEnd(K, GlobalScope, IntegerType, false);
   ForDone();
@@ -388,6 +388,17 @@ TEST_F(Opt2CodegenTest, ForCounterLivesInEdi) {
   Bytes o = Compiled(false, [] { ByteLoop([] {}); });
   EXPECT_FALSE(Contains(o, {0x66, 0x89, 0x3E, 0x20, 0x01})) << Hex(o);
   EXPECT_TRUE(Contains(o, {0x66, 0xFF, 0x06, 0x20, 0x01})) << Hex(o);  // inc dword [k]
+}
+
+TEST_F(Opt2CodegenTest, ForCounterScalesIntoTheIndexInOneInstruction) {
+  // b: ARRAY [1..10] OF INTEGER, SMALLINT: lea bx,[edi*4]; lea bx,[edi+edi].
+  Bytes ints = Compiled(true, [] { ByteLoop([] {}, IntegerType); });
+  EXPECT_TRUE(Contains(ints, {0x67, 0x8D, 0x1C, 0xBD, 0, 0, 0, 0}) || Contains(ints, {0x67, 0x8D, 0x34, 0xBD, 0, 0, 0, 0}))
+      << Hex(ints);
+  EXPECT_FALSE(Contains(ints, {0x8B, 0xDF})) << Hex(ints);  // no mov bx,di
+  EXPECT_EQ(Count(ints, {0x20, 0x01}), 1) << Hex(ints);
+  Bytes words = Compiled(true, [] { ByteLoop([] {}, SmallIntType); });
+  EXPECT_TRUE(Contains(words, {0x67, 0x8D, 0x1C, 0x3F}) || Contains(words, {0x67, 0x8D, 0x34, 0x3F})) << Hex(words);
 }
 
 TEST_F(Opt2CodegenTest, ForCounterStaysInMemoryBesideCallsAndPointers) {

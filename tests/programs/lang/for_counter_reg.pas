@@ -17,6 +17,21 @@ var
   x: real;
   s: string;
   f: text;
+  ints: array [-3..30] of integer;
+  pairs: array [1..12] of record a, b: integer end;
+  triples: array [0..9] of array [0..2] of char;
+  wide: array [1..4] of array [1..50] of char;
+  reals: array [1..8, 1..5] of real;
+
+{ Elements of 4, 12 and 80 bytes indexed by the counter of a local loop. }
+function Scaled(len: integer): integer;
+var m, c: integer; loc: array [1..20] of integer;
+begin
+  for m := 1 to len do loc[m] := m * m;
+  c := 0;
+  for m := len downto 2 do c := c + loc[m] - loc[m - 1];
+  Scaled := c
+end;
 
 { A loop in a routine: EDI is pushed around it, since the routine may run
   in the middle of a WRITE to a file, whose file EDI holds. }
@@ -144,6 +159,25 @@ begin
   write(r.n, ' ', r.a, ' ');
   for i := 1 to 3 do write(bytes[i + 10]);
   writeln(' ', i);
+
+  { Elements of 2, 4, 8, 3, 50 and 20 bytes indexed by the counter. }
+  n := 12;
+  for i := -3 to 30 do ints[i] := i * 7;
+  for i := 1 to 20 do words[i] := i * 11 - 40;
+  for i := 1 to n do begin pairs[i].a := ints[i] - ints[i - 3]; pairs[i].b := words[i] end;
+  sum := 0;
+  for i := n downto 1 do sum := sum + pairs[i].a * 3 + pairs[i].b;
+  write('scaled ', sum);
+  for i := 0 to 9 do begin triples[i][0] := chr(65 + i); triples[i][2] := chr(97 + i) end;
+  for i := 1 to 4 do for j := 1 to 50 do wide[i][j] := chr(48 + (i + j) mod 10);
+  s := '';
+  for i := 0 to 9 do s[i] := triples[9 - i][0];
+  for i := 1 to 4 do s[i + 9] := wide[i][i * 10];
+  s[14] := chr(0);
+  for i := 1 to 8 do for j := 1 to 5 do reals[i, j] := i / j;
+  x := 0;
+  for i := 1 to 8 do x := x + reals[i, 3] * reals[9 - i, 2];
+  writeln(' ', s, ' ', round(x * 100), ' ', Scaled(20), ' ', i);
 
   { Routines: the counter in a register inside a WRITE to a file. }
   s := 'a banana and a papaya';
