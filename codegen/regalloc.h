@@ -6,10 +6,10 @@
 // parameter (what could reach the counter's cell under another name), no
 // write to the cell that has no form on a register, and no inner loop that
 // qualified itself; and when the register saves instructions on the way (an
-// index into bytes, [di+disp]; the step at the edge of the counter's range
+// index, [di+disp] or lea r16,[edi*4]; the step at the edge of the counter's range
 // or against a final value that is not constant). A WHILE or REPEAT loop of
 // that kind qualifies with the four-byte variable (no part of an array or
-// record the body indexes) that indexes bytes most often in its body.
+// record the body indexes) that is an index most often in its body.
 //
 // The second pass, for the loops that qualified, directs every instruction
 // on the variable's cell to EDI instead; one that only reads the cell and
