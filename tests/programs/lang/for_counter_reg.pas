@@ -22,6 +22,17 @@ var
   triples: array [0..9] of array [0..2] of char;
   wide: array [1..4] of array [1..50] of char;
   reals: array [1..8, 1..5] of real;
+  rows: array [1..5] of array [0..0] of char;
+
+{ Rows of one byte: the counter's DI and a second index. }
+function RowSum(col: integer): integer;
+var m, c: integer; loc: array [1..5] of array [0..0] of char;
+begin
+  for m := 1 to 5 do begin rows[m][0] := chr(48 + m); loc[m][0] := chr(70 + m) end;
+  c := 0;
+  for m := 1 to 5 do c := c + ord(rows[m][col]) * m + ord(loc[m][col]);
+  RowSum := c
+end;
 
 { Elements of 4, 12 and 80 bytes indexed by the counter of a local loop. }
 function Scaled(len: integer): integer;
@@ -177,7 +188,7 @@ begin
   for i := 1 to 8 do for j := 1 to 5 do reals[i, j] := i / j;
   x := 0;
   for i := 1 to 8 do x := x + reals[i, 3] * reals[9 - i, 2];
-  writeln(' ', s, ' ', round(x * 100), ' ', Scaled(20), ' ', i);
+  writeln(' ', s, ' ', round(x * 100), ' ', Scaled(20), ' ', RowSum(0), ' ', i);
 
   { Routines: the counter in a register inside a WRITE to a file. }
   s := 'a banana and a papaya';
