@@ -4,6 +4,7 @@
 #include "codegen/items.h"
 #include "codegen/ops.h"
 #include "codegen/peephole.h"
+#include "codegen/regalloc.h"
 #include "source/compilation.h"
 #include "source/diagnostics.h"
 
@@ -12,6 +13,7 @@ int32_t CodeAddress() { return CodeSize; }
 void EmitByte(uint8_t b) {
   // -O: an operation that knows nothing of items gets the plain stack.
   if (OptimizeCode && ItemCodeDepth == 0 && ItemsPending()) FlushItems();
+  if (OptimizeMore && ItemCodeDepth == 0) RegNoteForeignCode();
   PutByte(b);
 }
 
@@ -27,6 +29,7 @@ void EmitDword(uint32_t d) {
 void EmitBytes(const uint8_t* s, int n) {
   if (!OptimizeCode) return PutBytes(s, n);
   if (ItemCodeDepth == 0 && ItemsPending()) FlushItems();
+  if (OptimizeMore && ItemCodeDepth == 0) RegNoteForeignCode();
   int replaced = PeepholePops(s, n);
   s += replaced;
   n -= replaced;
@@ -40,6 +43,7 @@ void EmitBytes(std::initializer_list<uint8_t> s) {
 }
 
 void EmitBranch(uint8_t opcode, int32_t target) {
+  if (OptimizeMore && opcode == 0xE8) RegNoteCall();
   EmitByte(opcode);
   EmitWord(static_cast<uint16_t>(target - (CodeSize + 2)));
 }

@@ -3,6 +3,7 @@
 #include "codegen/buffers.h"
 #include "codegen/emit.h"
 #include "codegen/ops.h"
+#include "codegen/regalloc.h"
 
 void EmitPushReg(uint8_t r) { EmitByte(static_cast<uint8_t>(0x50 + r)); }
 void EmitPopReg(uint8_t r) { EmitByte(static_cast<uint8_t>(0x58 + r)); }
@@ -70,6 +71,7 @@ uint16_t OperandRegs(const Operand& o) {
   if (o.Bp) m |= 1 << BP;
   if (o.Index & IndexBX) m |= 1 << BX;
   if (o.Index & IndexSI) m |= 1 << SI;
+  if (o.Index & IndexDI) m |= 1 << DI;
   return m;
 }
 
@@ -81,9 +83,11 @@ void EmitModRM(uint8_t regField, const Operand& o) {
     return;
   }
   uint8_t rm;
-  if (o.Bp) rm = (o.Index & IndexSI) ? 2 : 6;
+  if (o.Bp) rm = (o.Index & IndexSI) ? 2 : (o.Index & IndexDI) ? 3 : 6;
   else if (o.Index == (IndexBX | IndexSI)) rm = 0;
+  else if (o.Index == (IndexBX | IndexDI)) rm = 1;
   else if (o.Index == IndexSI) rm = 4;
+  else if (o.Index == IndexDI) rm = 5;
   else rm = 7;
   int16_t d = static_cast<int16_t>(o.Disp);
   if (o.Absolute) {
@@ -108,6 +112,7 @@ void EmitSegPrefix(const Operand& o) {
 }
 
 void EmitMemOp(bool wide, std::initializer_list<uint8_t> opcode, uint8_t regField, const Operand& o) {
+  if (RegMemOp(wide, opcode, regField, o)) return;
   if (wide) EmitByte(0x66);
   EmitSegPrefix(o);
   EmitBytes(opcode);

@@ -8,12 +8,14 @@
 #include "codegen/ops.h"
 
 constexpr uint8_t IndexBX = 1, IndexSI = 2;
+// -O2: DI holding a FOR counter (codegen/regalloc.h), beside BX or BP only.
+constexpr uint8_t IndexDI = 4;
 
 // A memory operand in 16-bit addressing.
 struct Operand {
   uint8_t Seg = DS;
   bool Bp = false;
-  uint8_t Index = 0;      // IndexBX | IndexSI
+  uint8_t Index = 0;      // IndexBX | IndexSI, or IndexDI
   int32_t Disp = 0;
   bool Absolute = false;  // a data offset: it differs between the passes, so always 16 bits
 };

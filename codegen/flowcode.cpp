@@ -7,6 +7,7 @@
 #include "codegen/checks.h"
 #include "codegen/items.h"
 #include "codegen/ops.h"
+#include "codegen/regalloc.h"
 #include "source/compilation.h"
 #include "symbols/idents.h"
 #include "symbols/predefined.h"
@@ -156,6 +157,7 @@ void CaseBranchTest() {
 }
 
 void CaseBranchEnd() {
+  RegPlainFlow flow;  // a jump: EDI's counter stays
   if (CaseTableBranchEnd()) return;
   FlushItems();
   int32_t p = CodeSize;

@@ -7,8 +7,9 @@
 // stack. Materialising an item pushes exactly the slot the plain code would
 // have pushed, so any operation can fall back to the plain code after
 // FlushItems. Registers: values in EAX, EDX, ECX; array offsets in BX and SI;
-// ES for a far pointer. EDI is never touched (it holds the file of a READ or
-// WRITE). No item lives across a label, a call or a statement.
+// ES for a far pointer. EDI is never allocated (it holds the file of a READ
+// or WRITE, and under -O2 a loop's variable: codegen/regalloc.h). No item
+// lives across a label, a call or a statement.
 #pragma once
 #include <cstdint>
 

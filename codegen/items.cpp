@@ -11,6 +11,7 @@
 #include "codegen/emit.h"
 #include "codegen/optaddr.h"
 #include "codegen/peephole.h"
+#include "codegen/regalloc.h"
 #include "source/compilation.h"
 #include "source/diagnostics.h"
 #include "symbols/idents.h"
@@ -535,6 +536,7 @@ void ResetItems() {
   ResetOptFlow();
   ResetOffsetSum();
   ForgetIndexRegs();
+  ResetRegAlloc();
   LastMemLoadStart = LastMemLoadEnd = -1;
   static const char cells[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0x7F, 0x0F, 0x7F, 0x03};
   TempCell = PlaceData(cells, 12);

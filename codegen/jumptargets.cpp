@@ -8,6 +8,7 @@
 #include "codegen/items.h"
 #include "codegen/ops.h"
 #include "codegen/peephole.h"
+#include "codegen/regalloc.h"
 #include "source/compilation.h"
 
 namespace {
@@ -34,6 +35,8 @@ int OpenJumpTarget() {
 
 void JumpToTarget(int target, int dropSlots) {
   FlushItems();
+  RegPlainFlow flow;
+  RegJumpOut(target);
   for (int i = 0; i < dropSlots; ++i) EmitBytes({0x66, 0x59});  // pop ecx
   JumpTarget& t = Targets[static_cast<std::size_t>(target)];
   if (t.Position >= 0) {
@@ -55,5 +58,7 @@ void LandJumpTarget(int target) {
   t.Pending.clear();
   t.Position = CodeSize;
 }
+
+int JumpTargetsOpen() { return static_cast<int>(Targets.size()); }
 
 void CloseJumpTarget(int target) { Targets.resize(static_cast<std::size_t>(target)); }

@@ -95,7 +95,15 @@ void WhileEnd();
 // The counter's type decides its size and whether a byte widens without sign.
 // ForTest jumps out of the loop once the counter is past the final value:
 // pushes that jump's position.
+// WHILE and REPEAT, before the loop's start and after the target of its
+// BREAK statements.
+void WhileInit();
+void WhileDone();
+// FOR, before the store of the counter's initial value.
+void ForInit(int32_t address, uint8_t scope, TypeId counterType);
 void ForTest(int32_t address, uint8_t scope, TypeId counterType, bool downto);
+// FOR, after the target of its BREAK statements.
+void ForDone();
 void ForEnd(int32_t address, uint8_t scope, TypeId counterType, bool downto);
 void CaseSelector();
 void CaseLabel(int32_t value);
@@ -130,6 +138,8 @@ void JumpToTarget(int target, int dropSlots);
 // The target is here: pending jumps land, later ones jump back to it.
 void LandJumpTarget(int target);
 void CloseJumpTarget(int target);
+// How many targets are open.
+int JumpTargetsOpen();
 
 // Built-ins on memory and the program's end.
 // dest pointer, count, value -> nothing: count bytes of value (none if count <= 0).

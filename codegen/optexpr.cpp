@@ -8,6 +8,7 @@
 #include "codegen/itemcore.h"
 #include "codegen/optaddr.h"
 #include "codegen/peephole.h"
+#include "codegen/regalloc.h"
 #include "scanner/tokens.h"
 #include "source/compilation.h"
 #include "source/diagnostics.h"
@@ -115,6 +116,8 @@ void OptIndexArray(TypeId arrayType) {
   if (Top(1).Mode != AddrItem && (ItemRegs(Top()) & (RegMaskES | GeneralRegs)) && Top().Mode != RegItem)
     ToReg(0, ValueRegs, 2);
   MakeAddr(1, 2);
+  RegNoteAggregate(Top(1).Op, TypeSize(arrayType));
+  if (NeedsDiLowered(Top(1).Op) && Top().Mode != ConstItem) RegLowerDi(1, 2);
   if (folded) AddDisp(Top(1).Op, static_cast<int16_t>(Wrap16(static_cast<uint16_t>(Wrap16(addend) * scale))));
   Item& idx = Top();
   if (idx.Mode == ConstItem) {
@@ -135,6 +138,14 @@ void OptIndexArray(TypeId arrayType) {
   bool fold = (base.Bp && base.Index) || base.Index == (IndexBX | IndexSI);
   uint8_t foldInto = (base.Index & IndexSI) ? SI : BX;
   if (idx.Mode == CondItem || idx.Mode == FpuItem || idx.Mode == AddrItem) ToReg(0, ValueRegs, 2);
+  if (Top().Mode == MemItem && RegIndexByCounter(Top().Op, TypeSize(Top().Type), scale, base)) {
+    // -O2: the FOR counter in EDI indexes the bytes as DI itself.
+    Drop(1);
+    Operand& o = Top().Op;
+    AddDisp(o, -static_cast<int16_t>(Wrap16(static_cast<uint16_t>(Wrap16(low) * scale))));
+    o.Index |= IndexDI;
+    return;
+  }
   if (fold && (SharedRegs() >> foldInto & 1)) FreeReg(foldInto, 2, 1);
   int again = ReusableIndexReg(Top(), s, allowed);
   Item var = Top();
@@ -142,9 +153,12 @@ void OptIndexArray(TypeId arrayType) {
   uint16_t own = ItemRegs(ix) & GeneralRegs;
   uint8_t r = again >= 0 ? static_cast<uint8_t>(again) : AllocReg(allowed, 2, own);
   Item& iy = Top();
+  bool scaled = again < 0 && iy.Mode == MemItem && RegScaledIndex(iy.Op, TypeSize(iy.Type), r, scale);
   if (again >= 0) {
     // The register already holds the index, scaled: the element's offset
     // from the other element's is in the displacement.
+  } else if (scaled) {
+    // -O2: the offset straight from EDI, scaled
   } else if (iy.Mode == RegItem) {
     EmitMovRegReg(r, iy.Reg);
   } else if (iy.Mode == MemItem) {
@@ -159,7 +173,7 @@ void OptIndexArray(TypeId arrayType) {
   int k = -1;
   for (int i = 0; i <= 30; ++i)
     if ((int64_t{1} << i) == s) k = i;
-  if (again >= 0) {
+  if (again >= 0 || scaled) {
   } else if (k == 1) {
     EmitAddRegReg(r, r);
   } else if (k >= 2) {
@@ -190,6 +204,7 @@ void OptSelectField(TypeId recordType, int fieldIndex) {
   ItemCode guard;
   EnsureItems(1, 0);
   MakeAddr(0, 1);
+  RegNoteAggregate(Top().Op, TypeSize(recordType));
   AddDisp(Top().Op, static_cast<int32_t>(TypeTable[recordType].Fields[fieldIndex]->Offset));
 }
 

@@ -8,6 +8,7 @@
 #include "codegen/emit.h"
 #include "codegen/itemcore.h"
 #include "codegen/peephole.h"
+#include "codegen/regalloc.h"
 #include "source/compilation.h"
 #include "symbols/idents.h"
 #include "symbols/predefined.h"
@@ -119,11 +120,13 @@ void OptLoopStart() {
 
 void OptForwardJump() {
   FlushItems();
+  RegPlainFlow flow;
   JumpOverSkip();
 }
 
 void OptResolveJump() {
   FlushItems();
+  RegPlainFlow flow;
   int32_t p = PopPosition();
   PatchJump(p, CodeSize);
   NoteResolvedJump(p);
@@ -236,7 +239,8 @@ void OptForTest(int32_t address, uint8_t scope, TypeId counterType, bool downto)
   ForInfo f{LoopConstValid, LoopConstValue};
   LoopConstValid = false;
   ForStack.push_back(f);
-  CompareCounter(CounterOperand(address, scope), counterType, f, false);
+  if (RegCounterActive()) RegForTest(f.Const, f.Value, downto);
+  else CompareCounter(CounterOperand(address, scope), counterType, f, false);
   uint8_t cc = downto ? 0xD : 0xE;
   NoteSkip(CodeSize, cc);
   EmitBytes({static_cast<uint8_t>(0x70 + cc), 0x03});
@@ -267,9 +271,13 @@ void OptForEnd(int32_t address, uint8_t scope, TypeId counterType, bool downto) 
     int32_t body = p + (IsConditionalJump(p) ? 4 : 3);
     EmitJumpBack(downto ? 0xD : 0xE, body);
     PatchJump(p, CodeSize);
+  } else if (RegCounterActive()) {
+    RegForStepNotEqual(f.Const, f.Value, downto, s);
+    PatchJump(p, CodeSize);
   } else {
     // A counter at the final value leaves before its step could wrap it back
     // into range; it is still stepped once.
+    RegNoteEdgeStep();
     LoadMem(AX, counterType, c);
     step();
     CompareCounter(c, counterType, f, true);

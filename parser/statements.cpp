@@ -157,6 +157,7 @@ void CompileIf() {
 
 // WhileStatement = WHILE Expression DO Statement
 void CompileWhile() {
+  WhileInit();
   LoopStart();
   LoopScope loop(0);
   LandJumpTarget(loop.Targets().Continue);
@@ -167,10 +168,12 @@ void CompileWhile() {
   CompileStatement();
   WhileEnd();
   LandJumpTarget(loop.Targets().Break);
+  WhileDone();
 }
 
 // RepeatStatement = REPEAT StatementList UNTIL Expression
 void CompileRepeat() {
+  WhileInit();
   LoopStart();
   LoopScope loop(0);
   NextToken();
@@ -182,6 +185,7 @@ void CompileRepeat() {
   CompileCondition();
   JumpBackIfFalse();
   LandJumpTarget(loop.Targets().Break);
+  WhileDone();
 }
 
 // CaseStatement = CASE Expression OF Branch { ";" Branch } [ ";" ] [ ELSE StatementList ] END
@@ -256,6 +260,7 @@ void CompileFor() {
   CompatibleType(v->DataType, type);
   PopToEDX();
   CheckSubrange(v->DataType);
+  ForInit(v->Value, v->Scope, v->DataType);
   Store(v->DataType);
   PushFromEDX();
   if (TypeTable[v->DataType].Kind == SubrangeKind)
@@ -268,6 +273,7 @@ void CompileFor() {
   LandJumpTarget(loop.Targets().Continue);
   ForEnd(v->Value, v->Scope, v->DataType, downto);
   LandJumpTarget(loop.Targets().Break);
+  ForDone();
 }
 
 bool FollowedByAssign() { return PeekTokenKind() == TokAssign; }

@@ -508,3 +508,129 @@ TEST_F(Opt2CodegenTest, FrameElementTargetLeavesSIToTheValue) {
 }
 
 }  // namespace
+
+// FOR k := 1 TO m DO b[k] := 0, b: ARRAY [1..10] OF CHAR (or `element`)
+// at 0200h, with `body` after the store.
+void ByteLoop(void (*body)(), TypeId element = CharType) {
+  uint8_t range = NewType(SubrangeKind);
+  TypeTable[range].BaseType = IntegerType;
+  TypeTable[range].Low = 1;
+  TypeTable[range].High = 10;
+  uint8_t arr = NewType(ArrayKind);
+  TypeTable[arr].IndexType = range;
+  TypeTable[arr].BaseType = element;
+  PushVarPtr(K, GlobalScope, 0);
+  PushConst(1);
+  PushVarPtr(M, GlobalScope, 0);
+  DerefPtr(IntegerType);
+  PopToEDX();
+  ForInit(K, GlobalScope, IntegerType);
+  Store(IntegerType);
+  PushFromEDX();
+  LoopStart();
+  ForTest(K, GlobalScope, IntegerType, false);
+  PushVarPtr(0x0200, GlobalScope, 0);
+  PushVarPtr(K, GlobalScope, 0);
+  DerefPtr(IntegerType);
+  IndexArray(arr);
+  PushConst(0);
+  Store(element);
+  body();
+  ForEnd(K, GlobalScope, IntegerType, false);
+  ForDone();
+}
+
+int Count(const Bytes& code, const Bytes& part) {
+  int n = 0;
+  for (auto i = code.begin(); (i = std::search(i, code.end(), part.begin(), part.end())) != code.end(); ++i) ++n;
+  return n;
+}
+
+TEST_F(Opt2CodegenTest, ForCounterLivesInEdi) {
+  Bytes code = Compiled(true, [] { ByteLoop([] {}); });
+  // The counter's cell is written once, at the loop's end, and never read.
+  EXPECT_EQ(Count(code, {0x20, 0x01}), 1) << Hex(code);
+  EXPECT_TRUE(Contains(code, {0x66, 0x89, 0x3E, 0x20, 0x01})) << Hex(code);  // mov [k],edi
+  EXPECT_TRUE(Contains(code, {0x66, 0xC7, 0xC7, 0x01, 0x00, 0x00, 0x00})) << Hex(code);  // mov edi,1
+  EXPECT_TRUE(Contains(code, {0xC6, 0x85, 0xFF, 0x01, 0x00})) << Hex(code);  // mov byte [di+01FFh],0
+  EXPECT_TRUE(Contains(code, {0x66, 0x36, 0x3B, 0x3F})) << Hex(code);        // cmp edi,ss:[bx]
+  EXPECT_TRUE(Contains(code, {0x66, 0x67, 0x8D, 0x7F, 0x01})) << Hex(code);  // lea edi,[edi+1]
+  EXPECT_LT(code.size(), Compiled(false, [] { ByteLoop([] {}); }).size());
+  // -O keeps the counter in memory.
+  Bytes o = Compiled(false, [] { ByteLoop([] {}); });
+  EXPECT_FALSE(Contains(o, {0x66, 0x89, 0x3E, 0x20, 0x01})) << Hex(o);
+  EXPECT_TRUE(Contains(o, {0x66, 0xFF, 0x06, 0x20, 0x01})) << Hex(o);  // inc dword [k]
+}
+
+TEST_F(Opt2CodegenTest, ForCounterScalesIntoTheIndexInOneInstruction) {
+  // b: ARRAY [1..10] OF INTEGER, SMALLINT: lea bx,[edi*4]; lea bx,[edi+edi].
+  Bytes ints = Compiled(true, [] { ByteLoop([] {}, IntegerType); });
+  EXPECT_TRUE(Contains(ints, {0x67, 0x8D, 0x1C, 0xBD, 0, 0, 0, 0}) || Contains(ints, {0x67, 0x8D, 0x34, 0xBD, 0, 0, 0, 0}))
+      << Hex(ints);
+  EXPECT_FALSE(Contains(ints, {0x8B, 0xDF})) << Hex(ints);  // no mov bx,di
+  EXPECT_EQ(Count(ints, {0x20, 0x01}), 1) << Hex(ints);
+  Bytes words = Compiled(true, [] { ByteLoop([] {}, SmallIntType); });
+  EXPECT_TRUE(Contains(words, {0x67, 0x8D, 0x1C, 0x3F}) || Contains(words, {0x67, 0x8D, 0x34, 0x3F})) << Hex(words);
+}
+
+TEST_F(Opt2CodegenTest, ForCounterStaysInMemoryBesideCallsAndPointers) {
+  // A call in the body, or an access through a pointer (the counter's cell
+  // could be read under another name): -O's loop on the cell.
+  auto call = [] { CallRoutine(0x40, 0); };
+  auto pointer = [] {
+    PushVarPtr(M, GlobalScope, 0);
+    PushVarPtr(0x0300, GlobalScope, 0);
+    DerefPtr(PointerType);
+    DerefPtr(IntegerType);
+    Store(IntegerType);
+  };
+  for (auto body : {+call, +pointer}) {
+    Bytes code = Compiled(true, [&] { ByteLoop(body); });
+    EXPECT_FALSE(Contains(code, {0x66, 0x89, 0x3E, 0x20, 0x01})) << Hex(code);
+    EXPECT_TRUE(Contains(code, {0x66, 0xFF, 0x06, 0x20, 0x01})) << Hex(code);
+    EXPECT_FALSE(Contains(code, {0x66, 0x67, 0x8D, 0x7F})) << Hex(code);
+  }
+}
+
+TEST_F(Opt2CodegenTest, WhileVariableThatIndexesBytesLivesInEdi) {
+  // WHILE b[k] <> #0 DO k := k + 1, b: ARRAY [0..9] OF CHAR at 0200h.
+  auto loop = [](bool call) {
+    uint8_t range = NewType(SubrangeKind);
+    TypeTable[range].BaseType = IntegerType;
+    TypeTable[range].Low = 0;
+    TypeTable[range].High = 9;
+    uint8_t arr = NewType(ArrayKind);
+    TypeTable[arr].IndexType = range;
+    TypeTable[arr].BaseType = CharType;
+    WhileInit();
+    LoopStart();
+    PushVarPtr(0x0200, GlobalScope, 0);
+    PushVarPtr(K, GlobalScope, 0);
+    DerefPtr(IntegerType);
+    IndexArray(arr);
+    DerefPtr(CharType);
+    PushConst(0);
+    Relation(TokNotEq, CharType);
+    JumpIfFalse();
+    if (call) CallRoutine(0x40, 0);
+    PushVarPtr(K, GlobalScope, 0);
+    PushVarPtr(K, GlobalScope, 0);
+    DerefPtr(IntegerType);
+    PushConst(1);
+    BinaryOp(TokPlus, IntegerType);
+    Store(IntegerType);
+    WhileEnd();
+    WhileDone();
+  };
+  Bytes code = Compiled(true, [&] { loop(false); });
+  // k is read once before the loop and written once after it.
+  EXPECT_EQ(Count(code, {0x20, 0x01}), 2) << Hex(code);
+  EXPECT_TRUE(Contains(code, {0x66, 0x8B, 0x3E, 0x20, 0x01})) << Hex(code);  // mov edi,[k]
+  EXPECT_TRUE(Contains(code, {0x66, 0x89, 0x3E, 0x20, 0x01})) << Hex(code);  // mov [k],edi
+  EXPECT_TRUE(Contains(code, {0x80, 0xBD, 0x00, 0x02, 0x00})) << Hex(code);  // cmp byte [di+0200h],0
+  EXPECT_TRUE(Contains(code, {0x66, 0xFF, 0xC7})) << Hex(code);              // inc edi
+  // A call in the body: -O's loop on k in memory.
+  Bytes calls = Compiled(true, [&] { loop(true); });
+  EXPECT_FALSE(Contains(calls, {0x66, 0x8B, 0x3E, 0x20, 0x01})) << Hex(calls);
+  EXPECT_TRUE(Contains(calls, {0x66, 0xFF, 0x06, 0x20, 0x01})) << Hex(calls);  // inc dword [k]
+}
