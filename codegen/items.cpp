@@ -506,7 +506,18 @@ void FlushItems() {
   }
 }
 
+namespace {
+
+bool Ready = false;  // ResetItems ran in this pass
+
+}  // namespace
+
+void DeferItems() { Ready = false; }
+
+bool ItemsReady() { return Ready; }
+
 void ResetItems() {
+  Ready = true;
   ItemCount = 0;
   Edx = EdxFree;
   ResetPeephole();
