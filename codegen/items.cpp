@@ -512,7 +512,11 @@ bool Ready = false;  // ResetItems ran in this pass
 
 }  // namespace
 
-void DeferItems() { Ready = false; }
+void DeferItems() {
+  Ready = false;
+  ItemCount = 0;
+  Edx = EdxFree;
+}
 
 bool ItemsReady() { return Ready; }
 
