@@ -118,7 +118,7 @@ try {
   const [download] = await Promise.all([page.waitForEvent('download', { timeout: 10000 }), page.click('#download')]);
   const exeBytes = readFileSync(await download.path());
   check('the executable downloads', download.suggestedFilename() === 'prog.exe' &&
-    exeBytes.subarray(0, 2).toString('latin1') === 'MZ' && exeBytes.length > 912,
+    exeBytes.subarray(0, 2).toString('latin1') === 'MZ' && exeBytes.length > 2176,
     `${download.suggestedFilename()}, ${exeBytes.length} bytes`);
 
   // A mistake on line 4: its one line, and that line marked in the editor.
