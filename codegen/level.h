@@ -1,9 +1,10 @@
 // The code generator's level routine by routine. The library's routines
-// (codegen/level.cpp's callers take the file's level) are compiled with at
-// least -O whatever the command line asks; the program's own keep its
-// level. The two generators differ at a routine's edges in one thing only:
-// with -O the callee's return releases the word its caller pushed to keep
-// the stack aligned, so a call follows the callee's level, not the caller's.
+// (those of the files read from the compiler's library directory; the
+// parser gives each routine its file's level) are compiled with at least
+// -O whatever the command line asks; the program's own keep its level. The
+// two generators differ at a routine's edges in one thing only: with -O the
+// callee's return releases the word its caller pushed to keep the stack
+// aligned, so a call follows the callee's level, not the caller's.
 #pragma once
 #include "source/compilation.h"
 
