@@ -39,6 +39,7 @@ bool SwitchOn = true;          // {$C+} / {$C-}
 int32_t VectorStorePatch = -1;  // prologue: the offset of the saved vector
 int32_t HandlerPatch = -1;      // prologue: the offset of the INT 0 handler
 int32_t ReporterAddress = 0;
+bool ReporterOptimised = false;
 constexpr int32_t StackMargin = 1024;
 
 bool Recording() { return Pass == 2 && EmissionActive(); }
@@ -79,7 +80,7 @@ void EmitFailEntry() {
              0xFB, 0xFC,                     // sti; cld
              0x66, 0x0F, 0xB7, 0xC0, 0x66, 0x50,    // movzx eax,ax; push eax
              0x66, 0x0F, 0xB7, 0xDB, 0x66, 0x53});  // movzx ebx,bx; push ebx
-  CallRoutine(ReporterAddress, 0);
+  CallRoutine(ReporterAddress, 0, ReporterOptimised);
 }
 
 void EmitStubs() {
@@ -333,7 +334,10 @@ void ChecksPrologue() {
              0x1E, 0x07});                  // push ds; pop es
 }
 
-void SetCheckReporter(const IdentEntry* routine) { ReporterAddress = routine->Value; }
+void SetCheckReporter(const IdentEntry* routine) {
+  ReporterAddress = routine->Value;
+  ReporterOptimised = routine->Level != PlainLevel;
+}
 
 void RedirectRoutine(const IdentEntry* from, const IdentEntry* to) { PatchJump(from->Value, to->Value); }
 

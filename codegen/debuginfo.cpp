@@ -40,6 +40,7 @@ struct OpenBlock {
 
 std::vector<std::string> Files;  // the paths as opened
 std::vector<bool> FileIsLibrary;  // the system unit, the check unit, a module
+std::vector<bool> FileIsOptimised;  // its routines compiled with -O's generator
 std::vector<Statement> Statements;
 std::vector<OpenBlock> Open;     // the blocks being compiled, outermost first
 json Routines = json::array();
@@ -58,6 +59,7 @@ int FileOf(int depth) {
   Files.push_back(path);
   std::string name = ExtractFileName(SourceStack[depth].FileName);
   FileIsLibrary.push_back(SourceStack[depth].Library || name == "_system.pas" || name == "_checks.pas");
+  FileIsOptimised.push_back((SourceStack[depth].Shipped ? LibraryLevel() : ProgramLevel) != PlainLevel);
   return static_cast<int>(Files.size() - 1);
 }
 
@@ -152,6 +154,7 @@ const char* PassingName(uint8_t method) {
 void ResetDebugInfo() {
   Files.clear();
   FileIsLibrary.clear();
+  FileIsOptimised.clear();
   Statements.clear();
   Open.clear();
   Routines = json::array();
@@ -291,14 +294,15 @@ bool WriteDebugInfo(const std::string& path, const std::string& executable) {
     std::string name = ExtractFileName(f);
     files.push_back({{"name", name},
                      {"path", ec ? f : full.lexically_normal().string()},
-                     {"library", FileIsLibrary[i]}});
+                     {"library", FileIsLibrary[i]},
+                     {"optimized", FileIsOptimised[i]}});
   }
   json statements = json::array();
   for (const Statement& s : Statements) statements.push_back({s.Address, s.File, s.Line});
   json doc = {{"format", "tarn-debug"},
               {"version", 1},
               {"executable", ExtractFileName(executable)},
-              {"optimized", OptimizeCode},
+              {"optimized", ProgramLevel != PlainLevel},
               {"checks", RuntimeChecks},
               {"files", files},
               {"statements", statements},

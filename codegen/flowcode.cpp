@@ -182,13 +182,17 @@ void PushStaticLink(int levelDiff, bool ownFrame) {
   }
 }
 
-void CallRoutine(int32_t address, int levelDiff) {
+void CallRoutine(int32_t address, int levelDiff, bool optimisedCallee) {
   NoteSideEffect();
-  if (OptimizeCode) return OptCallRoutine(address, levelDiff);
+  if (OptimizeCode) {
+    OptCallRoutine(address, levelDiff);
+    if (!optimisedCallee) EmitByte(0x58);   // pop ax: a plain callee leaves it
+    return;
+  }
   PushStaticLink(levelDiff, levelDiff == 0);
   EmitByte(0x50);                           // push ax: keeps the stack 4-byte aligned
   EmitBranch(0xE8, address);                // call address
-  EmitByte(0x58);                           // pop ax
+  if (!optimisedCallee) EmitByte(0x58);     // pop ax
 }
 
 void ReturnFromRoutine(int32_t paramBytes) {
@@ -219,7 +223,10 @@ void ResolveForward(const IdentEntry* routine) { PatchJump(routine->Value, CodeS
 
 void ProgramPrologue() {
   HeapFailJumps.clear();
+  // A plain program's optimiser starts with its first library routine
+  // (codegen/level.h), so that a program without one keeps its data.
   if (OptimizeCode) ResetItems();
+  else DeferItems();
   EmitBytes({0xB8, 0x00, 0x00,              // mov ax,data segment (patched at the end)
              0x50, 0x50,                    // push ax; push ax
              0x1F, 0x07,                    // pop ds; pop es

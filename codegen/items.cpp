@@ -528,7 +528,22 @@ void FlushItems() {
   }
 }
 
+namespace {
+
+bool Ready = false;  // ResetItems ran in this pass
+
+}  // namespace
+
+void DeferItems() {
+  Ready = false;
+  ItemCount = 0;
+  Edx = EdxFree;
+}
+
+bool ItemsReady() { return Ready; }
+
 void ResetItems() {
+  Ready = true;
   ItemCount = 0;
   Edx = EdxFree;
   ResetPeephole();

@@ -13,6 +13,10 @@
 // Per pass, from ProgramPrologue: empties the item stack and places the
 // data cells that -O code uses (x87 temporaries, control words).
 void ResetItems();
+// Per pass of a plain program, from ProgramPrologue: no item code yet;
+// ItemsReady is false until ResetItems.
+void DeferItems();
+bool ItemsReady();
 bool ItemsPending();
 // Set while item code emits, so that the emission entry points do not flush
 // the items it is working on.

@@ -114,7 +114,9 @@ void ResolveCaseExits(int count);
 // The callee's static link: this frame's EBP when ownFrame, else the frame
 // levelDiff static links up.
 void PushStaticLink(int levelDiff, bool ownFrame);
-void CallRoutine(int32_t address, int levelDiff);
+// optimisedCallee: the callee's body was compiled with -O, whose return
+// releases the alignment word (codegen/level.h).
+void CallRoutine(int32_t address, int levelDiff, bool optimisedCallee);
 void ReturnFromRoutine(int32_t paramBytes);
 void RoutinePrologue(int32_t localBytes);
 void RoutineEpilogue();

@@ -117,6 +117,14 @@ void ResetPeephole() {
 
 void PeepholeBarrier() { PushCount = 0; }
 
+void PeepholeForget() {
+  PushCount = 0;
+  LastLoadEnd = -1;
+  LastAlu = MemAlu{};
+  SkipPos = -1;
+  JumpToNextEnd = -1;
+}
+
 void EmitPush32(uint8_t r) {
   int32_t start = CodeSize;
   EmitBytes({0x66, static_cast<uint8_t>(0x50 + r)});

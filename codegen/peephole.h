@@ -15,6 +15,10 @@ void ResetPeephole();
 // push that stays. Fires on any pop; a label, a call or a patched jump ends
 // the window (PeepholeBarrier).
 void PeepholeBarrier();
+// Between routines of different levels: every note of code emitted so far
+// is dropped, so that nothing of the other level's code is taken back. The
+// conditional forward jumps stay known until they are patched.
+void PeepholeForget();
 void EmitPush32(uint8_t r);
 void EmitPop32(uint8_t r);
 void EmitPushImm32(int32_t v);

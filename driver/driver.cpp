@@ -103,8 +103,8 @@ void CompileProgram() {
   CurrentChar = ' ';
   // With -C the check unit follows the system unit: it is read once the
   // system unit ends.
-  if (RuntimeChecks) IncludeSource("_checks.pas");
-  IncludeSource("_system.pas");
+  if (RuntimeChecks) IncludeUnit("_checks.pas");
+  IncludeUnit("_system.pas");
   NextToken();
   BlockCount = 1;
   CompileBlock(nullptr);
@@ -120,6 +120,9 @@ int RunCompiler(int argc, char** argv) {
   OptimizeCode = OptimizeMore = RuntimeChecks = ExactPositions = DebugInfoWanted = TrimLiterals = false;
   std::string self = ExtractFileName(argc > 0 && argv[0] ? argv[0] : "tarn");
   CommandLine line = ParseCommandLine(argc, argv);
+  // The program's own code keeps this level; the library's routines raise
+  // it to -O for themselves (codegen/level.h).
+  ProgramLevel = OptimizeMore ? Opt2Level : OptimizeCode ? OptLevel : PlainLevel;
   if (!line.Error.empty()) {
     std::printf("%s: %s\n", self.c_str(), line.Error.c_str());
     return 1;

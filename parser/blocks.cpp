@@ -7,6 +7,7 @@
 
 #include "codegen/checks.h"
 #include "codegen/debuginfo.h"
+#include "codegen/level.h"
 #include "codegen/ops.h"
 #include "parser/parser.h"
 #include "parser/openarrays.h"
@@ -16,6 +17,7 @@
 #include "scanner/tokens.h"
 #include "source/compilation.h"
 #include "source/diagnostics.h"
+#include "source/source.h"
 #include "symbols/blocks.h"
 #include "symbols/idents.h"
 #include "symbols/predefined.h"
@@ -172,6 +174,11 @@ void CompileFormalParameters(IdentEntry* r) {
 //                      | FUNCTION Ident [ FormalParameters ] ":" TypeIdent ) ";"
 //                      ( FORWARD | Block ) ";"
 void CompileRoutineDeclaration() {
+  // A routine of the program block takes its file's level, a nested one
+  // its enclosing routine's; the block around it goes on at its own.
+  CodeLevel outerLevel = CurrentCodeLevel();
+  CodeLevel level = outerLevel;
+  if (BlockStackTop == 1) level = SourceStack[CurrentToken.Depth].Shipped ? LibraryLevel() : ProgramLevel;
   bool isFunction = CurrentToken.Kind == TokFunction;
   uint8_t kind = isFunction ? FunctionIdent : ProcedureIdent;
   NextToken();
@@ -182,6 +189,7 @@ void CompileRoutineDeclaration() {
   if (!f) {
     DeclareIdent(CurrentToken.Name, kind, 0, 0, ValuePassing, CodeAddress(), 0, 0);
     r = NewestIdent();
+    r->Level = level;
     NextToken();
     if (CurrentToken.Kind == TokLParen) CompileFormalParameters(r);
     r->DataType = 0;
@@ -200,13 +208,14 @@ void CompileRoutineDeclaration() {
     r->IsUnresolvedForward = true;
     ForwardPlaceholder();
     NextToken();
-  } else if (!f) {
-    r->ProcAsBlock = NewBlockNumber();
-    CompileBlock(r);
   } else {
-    ResolveForward(f);
-    CompileBlock(f);
-    f->IsUnresolvedForward = false;
+    if (!f) r->ProcAsBlock = NewBlockNumber();
+    else ResolveForward(f);
+    // A body compiles at the level its heading gave the calls.
+    SetCodeLevel(static_cast<CodeLevel>(r->Level));
+    CompileBlock(r);
+    SetCodeLevel(outerLevel);
+    r->IsUnresolvedForward = false;
   }
   EatToken(TokSemicolon);
 }

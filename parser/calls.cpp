@@ -121,7 +121,7 @@ void CompileActualParameters(const IdentEntry* routine) {
 
 void EmitCall(const IdentEntry* routine) {
   if (Pass == 1) SetCalled(CurrentBlock(), routine->ProcAsBlock);
-  CallRoutine(routine->Value, BlockStackTop - routine->NestingLevel);
+  CallRoutine(routine->Value, BlockStackTop - routine->NestingLevel, routine->Level != PlainLevel);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "source/compilation.h"
 
 int32_t Pass = 1;
+CodeLevel ProgramLevel = PlainLevel;
 bool OptimizeCode = false;
 bool OptimizeMore = false;
 bool RuntimeChecks = false;

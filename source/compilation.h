@@ -5,7 +5,16 @@
 
 // 1 while the first pass counts code, 2 while the second stores it.
 extern int32_t Pass;
-// -O: the optimising code generator; -C: run-time checks in the generated code.
+// The code generator's levels: plain, -O and -O2.
+enum CodeLevel : uint8_t { PlainLevel, OptLevel, Opt2Level };
+// The command line's level: the program's own source, its own modules and
+// the files they include. The library's files (the system unit, the check
+// unit, the shipped modules) are compiled with LibraryLevel().
+extern CodeLevel ProgramLevel;
+inline CodeLevel LibraryLevel() { return ProgramLevel > OptLevel ? ProgramLevel : OptLevel; }
+// The level of the code being compiled now (codegen/level.h switches it per
+// routine). -O: the optimising code generator; -C: run-time checks in the
+// generated code.
 extern bool OptimizeCode;
 // -O2: -O and the optimisations that change the code -O makes (conditions as
 // jumps, ...); sets OptimizeCode too.

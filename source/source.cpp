@@ -127,6 +127,15 @@ std::string FindInclude(const std::string& name) {
   return "";
 }
 
+// Whether the file at path lies in the library's directory, by the
+// directory's identity rather than its spelling.
+bool InLibraryDirectory(const std::string& path) {
+  std::error_code ec;
+  std::string dir = ExtractFilePath(path);
+  bool same = std::filesystem::equivalent(dir.empty() ? "." : dir, CompilerDir.empty() ? "." : CompilerDir, ec);
+  return same && !ec;
+}
+
 // Opens the next unread library module of frame d's queue in that frame.
 bool OpenQueuedLibrary(int d) {
   SourceFrame& f = SourceStack[d];
@@ -140,6 +149,7 @@ bool OpenQueuedLibrary(int d) {
     f.OpenedPath = path;
     f.Tokens = 0;
     f.Library = true;
+    f.Shipped = InLibraryDirectory(path);
     CurrentLine = 1;
     CurrentColumn = 0;
     EndCounted = false;
@@ -191,6 +201,7 @@ void OpenMainSource(const std::string& name) {
   SourceStack[1].OpenedPath = name;
   SourceStack[1].Tokens = 0;
   SourceStack[1].Library = false;
+  SourceStack[1].Shipped = false;
   SourceStack[1].Queue.clear();
   ModulesRead.clear();
   if (!OpenAt(name, 0)) CompileError("Could not read " + ExtractFileName(name));
@@ -235,10 +246,17 @@ void IncludeSource(const std::string& name) {
   SourceStack[SourceDepth].OpenedPath = path;
   SourceStack[SourceDepth].Tokens = 0;
   SourceStack[SourceDepth].Library = false;
+  // An included file belongs to the file that includes it.
+  SourceStack[SourceDepth].Shipped = SourceStack[SourceDepth - 1].Shipped;
   SourceStack[SourceDepth].Queue.clear();
   CurrentLine = 1;
   CurrentColumn = 0;
     EndCounted = false;
+}
+
+void IncludeUnit(const std::string& name) {
+  IncludeSource(name);
+  SourceStack[SourceDepth].Shipped = InLibraryDirectory(SourceStack[SourceDepth].OpenedPath);
 }
 
 int LibrariesRead() { return static_cast<int>(ModulesRead.size()); }

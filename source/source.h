@@ -18,6 +18,10 @@ struct SourceFrame {
   std::string OpenedPath;  // the name under which the file was found
   int32_t Tokens = 0;      // tokens begun in this file so far
   bool Library = false;    // a module named by USES
+  // Read from the library's directory: the system unit, the check unit, a
+  // shipped module, or a file one of them includes. Its routines are
+  // compiled with at least -O (codegen/level.h).
+  bool Shipped = false;
   std::deque<std::string> Queue;  // library modules still to read after this one
 };
 
@@ -31,6 +35,9 @@ extern bool EndOfSource;
 
 void OpenMainSource(const std::string& name);
 void IncludeSource(const std::string& name);
+// The system unit or the check unit: IncludeSource, shipped when it was
+// found in the library's directory.
+void IncludeUnit(const std::string& name);
 // Gives the character just read back to the current file, so that it is read
 // (and, for a line feed, counted) again after the next include has ended.
 void GiveBackChar(char c);

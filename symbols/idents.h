@@ -36,6 +36,8 @@ struct IdentEntry {
   BlockId ProcAsBlock = 0;
   uint8_t PredefProcNum = 0;
   bool IsUnresolvedForward = false;
+  // A routine: the code level of its body (a CodeLevel), which its calls follow.
+  uint8_t Level = 0;
   bool Hideable = false;  // a public name of the system unit, which the program may declare again
   uint16_t Hash = 0;
   IdentEntry* Next = nullptr;

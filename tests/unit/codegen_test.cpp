@@ -511,18 +511,23 @@ TEST_F(CodegenTest, IfElseAndCalls) {
       {"jmp +6", {0xE9, 0x06, 0x00}},
       {"push dword 2", {0x66, 0x68, 0x02, 0x00, 0x00, 0x00}}});
   CodeSize = 0x100;
-  EXPECT_CODE(Emitted([] { CallRoutine(0x40, 2); }), {
+  EXPECT_CODE(Emitted([] { CallRoutine(0x40, 2, false); }), {
       {"mov si,[bp+8]", {0x8B, 0x76, 0x08}},
       {"mov si,[ss:si+8]", {0x36, 0x8B, 0x74, 0x08}},
       {"push esi", {0x66, 0x56}},
       {"push ax", {0x50}},
       {"call -205", {0xE8, 0x33, 0xFF}},
       {"pop ax", {0x58}}});
-  EXPECT_CODE(Emitted([] { CallRoutine(0x200, 0); }), {
+  EXPECT_CODE(Emitted([] { CallRoutine(0x200, 0, false); }), {
       {"push ebp", {0x66, 0x55}},
       {"push ax", {0x50}},
       {"call +236", {0xE8, 0xEC, 0x00}},
       {"pop ax", {0x58}}});
+  // A library routine compiled with -O releases the alignment word itself.
+  EXPECT_CODE(Emitted([] { CallRoutine(0x200, 0, true); }), {
+      {"push ebp", {0x66, 0x55}},
+      {"push ax", {0x50}},
+      {"call +229", {0xE8, 0xE5, 0x00}}});
   EXPECT_CODE(Emitted([] { RoutinePrologue(6); RoutineEpilogue(); ReturnFromRoutine(12); }), {
       {"push ebp", {0x66, 0x55}},
       {"mov ebp,esp", {0x66, 0x8B, 0xEC}},

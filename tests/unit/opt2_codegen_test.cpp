@@ -157,7 +157,7 @@ TEST_F(Opt2CodegenTest, RightOperandThatMustRunKeepsOsCode) {
       And([] {
         PushVarPtr(K, GlobalScope, 0);
         DerefPtr(IntegerType);
-        CallRoutine(0x40, 0);
+        CallRoutine(0x40, 0, true);
         PushFromEDX();
         PushConst(0);
         Relation(TokGreater, IntegerType);
@@ -254,7 +254,7 @@ TEST_F(Opt2CodegenTest, WhileTestsAtTheBottom) {
   // A condition that calls stays at the top.
   Bytes calls = Compiled(true, [&] {
     loop([] {
-      CallRoutine(0x40, 0);
+      CallRoutine(0x40, 0, true);
       PushFromEDX();
       PushConst(0);
       Relation(TokGreater, IntegerType);
@@ -262,7 +262,7 @@ TEST_F(Opt2CodegenTest, WhileTestsAtTheBottom) {
   });
   EXPECT_EQ(calls, Compiled(false, [&] {
     loop([] {
-      CallRoutine(0x40, 0);
+      CallRoutine(0x40, 0, true);
       PushFromEDX();
       PushConst(0);
       Relation(TokGreater, IntegerType);

@@ -190,6 +190,15 @@ TEST_F(OptCodegenTest, ArrayElementIsIndexedOperand) {
   EXPECT_TRUE(Contains(code, {0xC6}));
 }
 
+// The callee's level decides who releases the alignment word: an -O
+// routine's return does, a plain routine's caller pops it. A routine of
+// the program block ignores its static link, so any four bytes do.
+TEST_F(OptCodegenTest, CallFollowsTheCalleesLevel) {
+  CodeSize = 0x100;
+  EXPECT_EQ(Emitted([] { CallRoutine(0x200, 0, true); }), Bytes({0x66, 0x55, 0x50, 0xE8, 0xFA, 0x00}));
+  EXPECT_EQ(Emitted([] { CallRoutine(0x200, 0, false); }), Bytes({0x66, 0x55, 0x50, 0xE8, 0xF4, 0x00, 0x58}));
+}
+
 TEST_F(OptCodegenTest, PlainModeIsUntouched) {
   OptimizeCode = false;
   Bytes code = Emitted([] { PushConst(5); });
