@@ -186,19 +186,20 @@ void CallRoutine(int32_t address, int levelDiff, bool optimisedCallee) {
   NoteSideEffect();
   if (OptimizeCode) {
     OptCallRoutine(address, levelDiff);
-    if (!optimisedCallee) EmitByte(0x58);   // pop ax: a plain callee leaves it
+    if (!optimisedCallee || CallerPopsAlignment) EmitByte(0x58);   // pop ax: the callee leaves it
     return;
   }
   PushStaticLink(levelDiff, levelDiff == 0);
   EmitByte(0x50);                           // push ax: keeps the stack 4-byte aligned
   EmitBranch(0xE8, address);                // call address
-  if (!optimisedCallee) EmitByte(0x58);     // pop ax
+  if (!optimisedCallee || CallerPopsAlignment) EmitByte(0x58);   // pop ax
 }
 
 void ReturnFromRoutine(int32_t paramBytes) {
   FlushItems();
-  // -O: the caller leaves the alignment word to the return.
-  if (OptimizeCode) paramBytes += 2;
+  // -O: the caller leaves the alignment word to the return, but in a plain
+  // program, whose callers all pop it.
+  if (OptimizeCode && !CallerPopsAlignment) paramBytes += 2;
   EmitByte(0xC2);                           // ret n: the arguments and the static link
   EmitWord(static_cast<uint16_t>(paramBytes + 4));
 }

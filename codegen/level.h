@@ -4,7 +4,9 @@
 // -O whatever the command line asks; the program's own keep its level. The
 // two generators differ at a routine's edges in one thing only: with -O the
 // callee's return releases the word its caller pushed to keep the stack
-// aligned, so a call follows the callee's level, not the caller's.
+// aligned. A plain program keeps the plain way for every call, its library's
+// -O routines included (CallerPopsAlignment), so that its own calls are the
+// bytes they were.
 #pragma once
 #include "source/compilation.h"
 

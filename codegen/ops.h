@@ -115,7 +115,7 @@ void ResolveCaseExits(int count);
 // levelDiff static links up.
 void PushStaticLink(int levelDiff, bool ownFrame);
 // optimisedCallee: the callee's body was compiled with -O, whose return
-// releases the alignment word (codegen/level.h).
+// releases the alignment word, unless CallerPopsAlignment (codegen/level.h).
 void CallRoutine(int32_t address, int levelDiff, bool optimisedCallee);
 void ReturnFromRoutine(int32_t paramBytes);
 void RoutinePrologue(int32_t localBytes);

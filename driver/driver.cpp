@@ -123,6 +123,7 @@ int RunCompiler(int argc, char** argv) {
   // The program's own code keeps this level; the library's routines raise
   // it to -O for themselves (codegen/level.h).
   ProgramLevel = OptimizeMore ? Opt2Level : OptimizeCode ? OptLevel : PlainLevel;
+  CallerPopsAlignment = ProgramLevel == PlainLevel;
   if (!line.Error.empty()) {
     std::printf("%s: %s\n", self.c_str(), line.Error.c_str());
     return 1;

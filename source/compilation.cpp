@@ -2,6 +2,7 @@
 
 int32_t Pass = 1;
 CodeLevel ProgramLevel = PlainLevel;
+bool CallerPopsAlignment = false;
 bool OptimizeCode = false;
 bool OptimizeMore = false;
 bool RuntimeChecks = false;

@@ -12,6 +12,10 @@ enum CodeLevel : uint8_t { PlainLevel, OptLevel, Opt2Level };
 // unit, the shipped modules) are compiled with LibraryLevel().
 extern CodeLevel ProgramLevel;
 inline CodeLevel LibraryLevel() { return ProgramLevel > OptLevel ? ProgramLevel : OptLevel; }
+// A plain program's calls: every caller pops the word it pushed to keep the
+// stack aligned, in the library's -O code too, so that the program's own
+// calls stay what they are. With -O the callee's return releases it.
+extern bool CallerPopsAlignment;
 // The level of the code being compiled now (codegen/level.h switches it per
 // routine). -O: the optimising code generator; -C: run-time checks in the
 // generated code.

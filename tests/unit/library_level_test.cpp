@@ -5,6 +5,7 @@
 // routine's place, so that its bytes can be taken from the executable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -63,25 +64,8 @@ class LibraryLevel : public ::testing::Test {
   ScratchDir dir_;
 };
 
-// Whether two routines at the same place are the same code but for the
-// calls of -C's shared check routines, which lie behind the program's exit
-// (at or past end); only the program's own code decides where.
-bool SameButCheckCalls(const Routine& a, int32_t endA, const Routine& b, int32_t endB) {
-  if (a.Start != b.Start || a.Code.size() != b.Code.size()) return false;
-  auto target = [](const Routine& r, size_t call) {
-    uint16_t d = static_cast<uint16_t>(static_cast<uint8_t>(r.Code[call + 1]) | static_cast<uint8_t>(r.Code[call + 2]) << 8);
-    return static_cast<int32_t>(static_cast<uint16_t>(r.Start + call + 3 + d));
-  };
-  for (size_t i = 0; i < a.Code.size(); ++i) {
-    if (a.Code[i] == b.Code[i]) continue;
-    bool stub = false;
-    for (size_t j = i >= 2 ? i - 2 : 0; j < i && !stub; ++j)
-      stub = a.Code[j] == '\xE8' && b.Code[j] == '\xE8' && j + 3 <= a.Code.size() && target(a, j) >= endA &&
-             target(b, j) >= endB;
-    if (!stub) return false;
-  }
-  return true;
-}
+// How many "call rel16" opcodes a routine's bytes could hold, at most.
+size_t CallBytes(const std::string& code) { return static_cast<size_t>(std::count(code.begin(), code.end(), '\xE8')); }
 
 TEST_F(LibraryLevel, APlainProgramGetsTheLibraryRoutinesOfO) {
   // No real constant in the program's own code: -O would give it a cell in
@@ -94,16 +78,17 @@ TEST_F(LibraryLevel, APlainProgramGetsTheLibraryRoutinesOfO) {
     auto p = Compile(plain);
     EXPECT_EQ(Run("1.25"), "2.5\n2.50 0\n") << plain;
     auto o = Compile(opt);
-    int32_t endP = p["PROGRAM"].Epilogue, endO = o["PROGRAM"].Epilogue;
     int shipped = 0;
     for (const auto& [name, r] : p) {
       ASSERT_TRUE(o.count(name)) << name;
       if (r.Shipped) {
         ++shipped;
         EXPECT_TRUE(r.Optimised) << plain << " " << name;
-        if (*plain) EXPECT_TRUE(SameButCheckCalls(r, endP, o[name], endO)) << plain << " " << name;
-        else EXPECT_EQ(r.Code, o[name].Code) << name;
-        EXPECT_EQ(r.Start, o[name].Start) << plain << " " << name;
+        // -O's code, but for the plain program's calls: each pops the
+        // alignment word after the call, which -O's returns release (and a
+        // short jump over such a call may become a near one).
+        EXPECT_GE(r.Code.size(), o[name].Code.size()) << plain << " " << name;
+        EXPECT_LE(r.Code.size(), o[name].Code.size() + 2 * CallBytes(o[name].Code)) << plain << " " << name;
       }
     }
     // The real conversions' routines, Strings' and the system unit's.
@@ -118,6 +103,16 @@ TEST_F(LibraryLevel, APlainProgramGetsTheLibraryRoutinesOfO) {
     EXPECT_NE(twice.find("\x66\x55\x66\x8B\xEC\x66\x81\xEC"), std::string::npos) << plain;
     EXPECT_EQ(twice.substr(twice.size() - 3), std::string("\xC2\x08\x00", 3)) << plain;
     EXPECT_NE(twice, o["TWICE"].Code) << plain;
+    // The program's own calls are the plain ones, library routines' too:
+    // push ax, call, pop ax.
+    const std::string& body = p["PROGRAM"].Code;
+    int calls = 0;
+    for (size_t i = 0; i + 4 < body.size(); ++i)
+      if (body[i] == '\x50' && body[i + 1] == '\xE8') {
+        ++calls;
+        EXPECT_EQ(body[i + 4], '\x58') << plain << " at " << i;
+      }
+    EXPECT_GE(calls, 6) << plain;
   }
 }
 

@@ -432,7 +432,7 @@ TEST_F(Opt2CodegenTest, IndexRegisterIsNotTakenAgainAcrossAStoreOrACall) {
     PushVarPtr(M, GlobalScope, 0);
     Element(arr, 0x0200, false, 0);
     DerefPtr(IntegerType);
-    CallRoutine(0x40, 0);
+    CallRoutine(0x40, 0, true);
     BinaryOp(TokPlus, IntegerType);
     Element(arr, 0x0200, false, 0);
     DerefPtr(IntegerType);
@@ -449,7 +449,7 @@ TEST_F(Opt2CodegenTest, VariableIsStoredAfterItsValue) {
   auto value = [] {
     PushVarPtr(K, GlobalScope, 0);
     DerefPtr(IntegerType);
-    CallRoutine(0x40, 0);
+    CallRoutine(0x40, 0, true);
     BinaryOp(TokPlus, IntegerType);
   };
   Bytes after = Compiled(true, [&] {
@@ -576,7 +576,7 @@ TEST_F(Opt2CodegenTest, ForCounterScalesIntoTheIndexInOneInstruction) {
 TEST_F(Opt2CodegenTest, ForCounterStaysInMemoryBesideCallsAndPointers) {
   // A call in the body, or an access through a pointer (the counter's cell
   // could be read under another name): -O's loop on the cell.
-  auto call = [] { CallRoutine(0x40, 0); };
+  auto call = [] { CallRoutine(0x40, 0, true); };
   auto pointer = [] {
     PushVarPtr(M, GlobalScope, 0);
     PushVarPtr(0x0300, GlobalScope, 0);
@@ -612,7 +612,7 @@ TEST_F(Opt2CodegenTest, WhileVariableThatIndexesBytesLivesInEdi) {
     PushConst(0);
     Relation(TokNotEq, CharType);
     JumpIfFalse();
-    if (call) CallRoutine(0x40, 0);
+    if (call) CallRoutine(0x40, 0, true);
     PushVarPtr(K, GlobalScope, 0);
     PushVarPtr(K, GlobalScope, 0);
     DerefPtr(IntegerType);
