@@ -3,9 +3,9 @@
   It is compiled with every program and shares the program block with it,
   so every name of its own starts with "_"; only what a program reaches is
   emitted.  Generated programs leave global variables uninitialised, so the
-  unit declares none: a file's state lives in a record in DOS memory, made
-  by ASSIGN, and the console's input state in another, whose segment is
-  kept in the bytes of a string literal with the heap's (see _CELL).
+  unit declares one only, with its first value (_CELLV): a file's state
+  lives in a record in DOS memory, made by ASSIGN, and the console's input
+  state in another, whose segment is kept in _CELLV with the heap's.
 
   A TEXT value is 0 for the console or the far pointer to the file's
   record, which has a DOS block of its own, so its offset word is always 0.  READ and WRITE keep the
@@ -198,16 +198,15 @@ END;
   (segment XOR _ARENATAG), the offset of its end mark (a chunk of size 0
   in use), its free bytes (quick chunks counted), in words 4 to 7 a bit
   for each bin that holds a chunk, from word 8 on the heads of its 64
-  bins, in word 72 the number of its quick chunks, and in words 74 to 89
-  the heads of its quick lists.
+  bins, and in words 74 to 89 the heads of its quick lists.
 
   Requests of more than _BIGLIMIT bytes, and the unit's own records, whose
   offset must be 0 (see the heading), get a DOS block of their own whose
   first paragraph holds _BIGTAG and the block's segment XOR _BIGTAG; the
   pointer is the paragraph after it, segment:0000.
 
-  The first arena's segment is the low word of the unit's one cell of
-  state (see _CELL).  The heap runs without the checks of -C, which would
+  The first arena's segment is the first word of the unit's one cell of
+  state (_CELLV), which NEW reads straight from the data segment.  The heap runs without the checks of -C, which would
   take its 16-bit words for signed numbers. }
 
 CONST
@@ -225,20 +224,22 @@ TYPE
   _PQUADS = ^_QUADS;
   _PREGS = ^_REGS;
 
-FUNCTION _CELLAT(CONST CELL: STRING): _PINT;
-BEGIN _CELLAT := @CELL END;
+  { An arena's first 90 words: its next arena, tag, end mark and free
+    bytes, then from word 4 on the map, the bins and the quick lists. }
+  _TARENA = RECORD NEXT, TAG, EN, FREE: WORD; W: ARRAY [4..89] OF WORD END;
+  _PARENA = ^_TARENA;
+  _PWORD = ^WORD;
+  _TCELL = RECORD ARENA, CON: WORD; IO: SHORTINT END;
 
-{ The unit's state outside any variable: the first four bytes of one
-  string literal, which hold its text 'TARN' until the first use.  High
-  word: the segment of the console's input record; low word: the first
-  arena's; 0 for none yet. }
+{ The unit's state, in an initialised variable, the only one of the unit:
+  the segment of the first arena, that of the console's input record (0
+  for none yet), and the pending IORESULT (see _IOSTATE).  It lies among
+  the unit's literals, five bytes as a literal of four characters would
+  take, where such a literal once held this state. }
+VAR _CELLV: _TCELL = (ARENA: 0; CON: 0; IO: 0);
+
 FUNCTION _CELL: _PINT;
-VAR P: _PINT;
-BEGIN
-  P := _CELLAT('TARN');
-  IF P^ = $4E524154 THEN P^ := 0;
-  _CELL := P
-END;
+BEGIN _CELL := @_CELLV END;
 
 {$C-}
 { Error 203 or 204, the text made of codes: a quoted one would lie in the
@@ -341,21 +342,20 @@ BEGIN
   _PUSH(H, O, SZ)
 END;
 
-{ The quick lists of arena H merged into its bins; word 72 counts the
-  chunks on them. }
-PROCEDURE _FLUSH(H: _PHWORDS);
+{ The quick lists of arena H merged into its bins: whether they held any. }
+FUNCTION _FLUSH(H: _PHWORDS): BOOLEAN;
 VAR K, O: INTEGER;
 BEGIN
-  IF H^[72] <> 0 THEN
-    FOR K := 2 TO _QUICK - 1 DO BEGIN
-      O := H^[72 + K] AND $FFFF;
-      WHILE O <> 0 DO BEGIN
-        H^[72 + K] := H^[O SHR 1 + 2];
-        _MERGE(H, O);
-        O := H^[72 + K] AND $FFFF
-      END
-    END;
-  H^[72] := 0
+  _FLUSH := FALSE;
+  FOR K := 2 TO _QUICK - 1 DO BEGIN
+    O := H^[72 + K] AND $FFFF;
+    WHILE O <> 0 DO BEGIN
+      _FLUSH := TRUE;
+      H^[72 + K] := H^[O SHR 1 + 2];
+      _MERGE(H, O);
+      O := H^[72 + K] AND $FFFF
+    END
+  END
 END;
 
 { _TAKE from the bins: the chunk at the top of a free chunk. }
@@ -428,14 +428,13 @@ BEGIN
       H^[72 + K] := H^[O SHR 1 + 2];
       H^[O SHR 1 + 1] := O XOR S XOR _CHUNKTAG;
       H^[3] := (H^[3] AND $FFFF) - N;
-      H^[72] := H^[72] - 1;
       _TAKE := S SHL 16 + O + 4
     END
   END;
   IF O = 0 THEN BEGIN
     O := _CUT(H, S, N);
     { the arena's quick chunks merged, when they may make room }
-    IF (O = 0) AND (H^[72] <> 0) THEN BEGIN _FLUSH(H); O := _CUT(H, S, N) END;
+    IF O = 0 THEN IF _FLUSH(H) THEN O := _CUT(H, S, N);
     _TAKE := O
   END
 END;
@@ -496,66 +495,112 @@ BEGIN END;
 { DISPOSE(P) of a pointer to SIZE bytes, and FREEMEM: nothing unless the
   heap gave P out and has not had it back. }
 PROCEDURE _DISPOSE(VAR P: INTEGER; SIZE: INTEGER);
-VAR S, O, I, W, SZ: INTEGER; H: _PHWORDS; R: _PREGS;
+VAR V, O, X, W, T, S: INTEGER; H: _PARENA; D: _PINT; B: _PHWORDS; R: _PREGS;
 BEGIN
-  S := P SHR 16; O := P AND $FFFF;
-  IF O = 0 THEN BEGIN
-    H := _PHWORDS((S - 1) SHL 16);
-    IF ((H^[0] AND $FFFF) <> _BIGTAG) OR ((H^[1] AND $FFFF) <> ((S - 1) XOR _BIGTAG) AND $FFFF) THEN
+  V := P;
+  O := V AND $FFFF;
+  IF O <> 0 THEN BEGIN
+    { an arena's tag and a chunk's check word: a pointer that the heap
+      did not give out passes both only by a chance of 1 in 2^32.  The
+      offset lies on 4 bytes past the header... }
+    IF ((O - (_ARENAHDR + 4)) AND $80000003) <> 0 THEN BEGIN _BADPTR; EXIT END;
+    { ... and not past the end mark, whose offset follows the tag: the
+      word of the tag is 0 and the high word not below O when both hold;
+      then the chunk's size (bit 0: in use) and its check word }
+    D := _PINT(V AND $FFFF0000 + 2);
+    X := V - 4;
+    W := D^ XOR (V SHR 16) XOR _ARENATAG;
+    W := (W AND $FFFF) OR ((W SHR 16 - O) AND $80000000);
+    D := _PINT(X);
+    T := D^;
+    IF (W OR ((T XOR ((X XOR (V SHR 16) XOR _CHUNKTAG) SHL 16 + 1)) AND $FFFF0001)) <> 0 THEN
+      BEGIN _BADPTR; EXIT END;
+    H := _PARENA(V AND $FFFF0000);
+    W := T AND $FFFC;
+    T := H^.FREE + W;
+    H^.FREE := T;
+    IF W < _QUICK * 4 THEN BEGIN
+      { the check word inverted, and the next chunk of the quick list }
+      W := 72 + W SHR 2;
+      T := H^.W[W];
+      H^.W[W] := O - 4;
+      D := _PINT(V - 2);
+      D^ := (NOT (X XOR (V SHR 16) XOR _CHUNKTAG) AND $FFFF) + T SHL 16
+    END
+    ELSE _MERGE(_PHWORDS(H), O - 4)
+  END
+  ELSE BEGIN
+    S := P SHR 16;
+    B := _PHWORDS((S - 1) SHL 16);
+    IF ((B^[0] AND $FFFF) <> _BIGTAG) OR ((B^[1] AND $FFFF) <> ((S - 1) XOR _BIGTAG) AND $FFFF) THEN
       BEGIN _BADPTR; EXIT END;
     { DOS frees the block in ES, which INTR leaves at the segment of its
       register record: the record is put in the block itself. }
-    R := _PREGS(H);
+    R := _PREGS(B);
     R^.AX := $4900; R^.BX := 0; R^.DI := 0; R^.DS := 0; R^.FL := $0202;
     INTR($21, R);
     IF (R^.FL AND 1) <> 0 THEN _BADPTR
   END
-  ELSE BEGIN
-    { an arena's tag and a chunk's check word: a pointer that the heap
-      did not give out passes both only by a chance of 1 in 2^32 }
-    H := _PHWORDS(S SHL 16);
-    IF ((H^[1] XOR S XOR _ARENATAG) AND $FFFF <> 0) OR ((O AND 3) <> 0) OR (O < _ARENAHDR + 4)
-       OR (O > (H^[2] AND $FFFF)) THEN BEGIN _BADPTR; EXIT END;
-    O := O - 4; I := O SHR 1;
-    W := H^[I];
-    IF ((W AND 1) = 0) OR ((H^[I + 1] XOR O XOR S XOR _CHUNKTAG) AND $FFFF <> 0) THEN BEGIN _BADPTR; EXIT END;
-    SZ := W AND $FFFC;
-    H^[3] := (H^[3] AND $FFFF) + SZ;
-    IF SZ < _QUICK * 4 THEN BEGIN
-      H^[I + 1] := NOT (O XOR S XOR _CHUNKTAG);
-      H^[I + 2] := H^[72 + SZ SHR 2];
-      H^[72 + SZ SHR 2] := O;
-      H^[72] := H^[72] + 1
-    END
-    ELSE _MERGE(H, O)
-  END
 END;
 {$C+}
 
-{ NEW(P) of a pointer to SIZE bytes. }
+{ NEW(P) of a pointer to SIZE bytes: from the first arena, the quick list
+  of the size, or the top of the first large free chunk when no bin of the
+  size holds one, as _TAKE would take them; otherwise _ALLOC. }
 {$C-}
 PROCEDURE _NEW(VAR P: INTEGER; SIZE: INTEGER);
-VAR C: _PINT; S, K, O, I: INTEGER; H: _PHWORDS;
+VAR H: _PARENA; D: _PINT; E: _PWORD; S, N, O, W: INTEGER;
 BEGIN
-  { the quick list of the first arena, as _TAKE would take it }
-  K := (SIZE + 7) SHR 2;
-  IF K < 2 THEN K := 2;
-  C := _CELL;
-  S := C^ AND $FFFF;
-  O := 0;
-  IF (S <> 0) AND (K < _QUICK) AND (SIZE >= 0) THEN BEGIN
-    H := _PHWORDS(S SHL 16);
-    O := H^[72 + K] AND $FFFF;
-    IF O <> 0 THEN BEGIN
-      I := O SHR 1;
-      H^[72 + K] := H^[I + 2];
-      H^[I + 1] := O XOR S XOR _CHUNKTAG;
-      H^[3] := H^[3] - K * 4;
-      H^[72] := H^[72] - 1;
-      P := S SHL 16 + O + 4
+  S := _CELLV.ARENA;
+  IF S <> 0 THEN BEGIN
+    N := (SIZE + 7) AND $FFFFFFFC;
+    IF N < 8 THEN N := 8;
+    H := _PARENA(S SHL 16);
+    IF N < _QUICK * 4 THEN BEGIN
+      { the head of the quick list; the chunk's check word, inverted
+        there, and the next chunk of the list lie in one double word }
+      E := _PWORD(S SHL 16 + 144 + N SHR 1);
+      O := E^;
+      IF O <> 0 THEN BEGIN
+        D := _PINT(S SHL 16 + O + 2);
+        W := D^;
+        E^ := W SHR 16;
+        D^ := W XOR $FFFF;
+        W := H^.FREE - N;
+        H^.FREE := W;
+        P := S SHL 16 + O + 4;
+        EXIT
+      END
+    END;
+    IF N <= _BIGLIMIT THEN BEGIN
+      O := 0;
+      IF N < 256 THEN O := H^.W[8 + N SHR 2];
+      IF O = 0 THEN BEGIN
+        O := H^.W[8];
+        IF O <> 0 THEN BEGIN
+          E := _PWORD(S SHL 16 + O);
+          W := E^;
+          IF (W AND $FFFC) >= N + 256 THEN BEGIN
+            { the rest stays in bin 0, where it is }
+            W := W - N;
+            E^ := W;
+            O := INTEGER(E) + (W AND $FFFC);
+            E := _PWORD(O - 2);
+            E^ := W AND $FFFC;
+            D := _PINT(O);
+            D^ := (N + 1) + (O XOR S XOR _CHUNKTAG) SHL 16;
+            E := _PWORD(O + N);
+            E^ := E^ OR 2;
+            W := H^.FREE - N;
+            H^.FREE := W;
+            P := O + 4;
+            EXIT
+          END
+        END
+      END
     END
   END;
-  IF O = 0 THEN P := _ALLOC(SIZE)
+  P := _ALLOC(SIZE)
 END;
 {$C+}
 
@@ -601,7 +646,7 @@ BEGIN
   C := _CELL; S := C^ AND $FFFF;
   WHILE S <> 0 DO BEGIN
     H := _PHWORDS(S SHL 16);
-    _FLUSH(H);
+    IF _FLUSH(H) THEN;
     O := H^[8] AND $FFFF;
     WHILE O <> 0 DO BEGIN
       IF (H^[O SHR 1] AND $FFFC) - 4 > M THEN M := (H^[O SHR 1] AND $FFFC) - 4;
@@ -627,7 +672,7 @@ END;
 
 { The input record of file value F.  The console's is made on first use,
   in a DOS block of its own, so that its offset is 0; its segment waits
-  in the high word of the unit's cell (see _CELL). }
+  in the unit's cell (_CELLV.CON). }
 FUNCTION _INP(F: INTEGER): _PFILE;
 VAR C: _PINT; P: _PFILE;
 BEGIN
@@ -1343,8 +1388,8 @@ END;
   it was whenever it holds a file value.
 
   A failure is recorded rather than ending the program when the call was
-  compiled with $I- (CHK = 0): its code waits in the byte after the
-  unit's cell (the zero that ends the cell's literal, see _CELL) until
+  compiled with $I- (CHK = 0): its code waits in the last byte of the
+  unit's cell (_CELLV.IO) until
   IORESULT reads it, and every routine here does nothing meanwhile. }
 
 FUNCTION _IOSTATE: _PSHORT;
