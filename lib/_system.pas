@@ -196,7 +196,7 @@ END;
 
   An arena starts with 90 words: the next arena's segment, its own tag
   (segment XOR _ARENATAG), the offset of its end mark (a chunk of size 0
-  in use), its free bytes (quick chunks counted), in words 4 to 7 a bit
+  in use), a word unused, in words 4 to 7 a bit
   for each bin that holds a chunk, from word 8 on the heads of its 64
   bins, and in words 74 to 89 the heads of its quick lists.
 
@@ -206,8 +206,12 @@ END;
   pointer is the paragraph after it, segment:0000.
 
   The first arena's segment is the first word of the unit's one cell of
-  state (_CELLV), which NEW reads straight from the data segment.  The heap runs without the checks of -C, which would
-  take its 16-bit words for signed numbers. }
+  state (_CELLV), which NEW reads straight from the data segment, and the
+  free bytes of all arenas (quick chunks counted) its last double word,
+  which MEMAVAIL adds to what DOS has: a release adds in two
+  instructions what a count of each arena's would take seven.  The heap
+  runs without the checks of -C, which would take its 16-bit words for
+  signed numbers. }
 
 CONST
   _ARENATAG = $4A3D;
@@ -223,20 +227,14 @@ TYPE
   _QUADS = ARRAY [0..20] OF INTEGER;
   _PQUADS = ^_QUADS;
   _PREGS = ^_REGS;
-
-  { An arena's first 90 words: its next arena, tag, end mark and free
-    bytes, then from word 4 on the map, the bins and the quick lists. }
-  _TARENA = RECORD NEXT, TAG, EN, FREE: WORD; W: ARRAY [4..89] OF WORD END;
-  _PARENA = ^_TARENA;
   _PWORD = ^WORD;
-  _TCELL = RECORD ARENA, CON: WORD; IO: SHORTINT END;
+  _TCELL = RECORD ARENA, CON: WORD; IO: SHORTINT; FREE: INTEGER END;
 
 { The unit's state, in an initialised variable, the only one of the unit:
   the segment of the first arena, that of the console's input record (0
-  for none yet), and the pending IORESULT (see _IOSTATE).  It lies among
-  the unit's literals, five bytes as a literal of four characters would
-  take, where such a literal once held this state. }
-VAR _CELLV: _TCELL = (ARENA: 0; CON: 0; IO: 0);
+  for none yet), the pending IORESULT (see _IOSTATE) and the free bytes
+  of the arenas.  It lies among the unit's literals. }
+VAR _CELLV: _TCELL = (ARENA: 0; CON: 0; IO: 0; FREE: 0);
 
 FUNCTION _CELL: _PINT;
 BEGIN _CELL := @_CELLV END;
@@ -407,7 +405,7 @@ BEGIN
     K := (O + N) SHR 1;
     H^[K] := H^[K] OR 2;
     H^[O SHR 1 + 1] := O XOR S XOR _CHUNKTAG;
-    H^[3] := (H^[3] AND $FFFF) - N;
+    _CELLV.FREE := _CELLV.FREE - N;
     _CUT := S SHL 16 + O + 4
   END
 END;
@@ -427,7 +425,7 @@ BEGIN
     IF O <> 0 THEN BEGIN
       H^[72 + K] := H^[O SHR 1 + 2];
       H^[O SHR 1 + 1] := O XOR S XOR _CHUNKTAG;
-      H^[3] := (H^[3] AND $FFFF) - N;
+      _CELLV.FREE := _CELLV.FREE - N;
       _TAKE := S SHL 16 + O + 4
     END
   END;
@@ -452,7 +450,7 @@ BEGIN
   FILLCHAR(H^, _ARENAHDR, 0);
   E := P * 16 - 4;
   H^[0] := C^ AND $FFFF; H^[1] := S XOR _ARENATAG; H^[2] := E;
-  H^[3] := E - _ARENAHDR;
+  _CELLV.FREE := _CELLV.FREE + (E - _ARENAHDR);
   { one free chunk, the whole arena, then the end mark }
   H^[_ARENAHDR SHR 1] := (E - _ARENAHDR) OR 2;
   _PUSH(H, _ARENAHDR, E - _ARENAHDR);
@@ -495,42 +493,12 @@ BEGIN END;
 { DISPOSE(P) of a pointer to SIZE bytes, and FREEMEM: nothing unless the
   heap gave P out and has not had it back. }
 PROCEDURE _DISPOSE(VAR P: INTEGER; SIZE: INTEGER);
-VAR V, O, X, W, T, S: INTEGER; H: _PARENA; D: _PINT; B: _PHWORDS; R: _PREGS;
+VAR V, O, S, W, T: INTEGER; H, C: _PINT; E: _PWORD; B: _PHWORDS; R: _PREGS;
 BEGIN
   V := P;
   O := V AND $FFFF;
-  IF O <> 0 THEN BEGIN
-    { an arena's tag and a chunk's check word: a pointer that the heap
-      did not give out passes both only by a chance of 1 in 2^32.  The
-      offset lies on 4 bytes past the header... }
-    IF ((O - (_ARENAHDR + 4)) AND $80000003) <> 0 THEN BEGIN _BADPTR; EXIT END;
-    { ... and not past the end mark, whose offset follows the tag: the
-      word of the tag is 0 and the high word not below O when both hold;
-      then the chunk's size (bit 0: in use) and its check word }
-    D := _PINT(V AND $FFFF0000 + 2);
-    X := V - 4;
-    W := D^ XOR (V SHR 16) XOR _ARENATAG;
-    W := (W AND $FFFF) OR ((W SHR 16 - O) AND $80000000);
-    D := _PINT(X);
-    T := D^;
-    IF (W OR ((T XOR ((X XOR (V SHR 16) XOR _CHUNKTAG) SHL 16 + 1)) AND $FFFF0001)) <> 0 THEN
-      BEGIN _BADPTR; EXIT END;
-    H := _PARENA(V AND $FFFF0000);
-    W := T AND $FFFC;
-    T := H^.FREE + W;
-    H^.FREE := T;
-    IF W < _QUICK * 4 THEN BEGIN
-      { the check word inverted, and the next chunk of the quick list }
-      W := 72 + W SHR 2;
-      T := H^.W[W];
-      H^.W[W] := O - 4;
-      D := _PINT(V - 2);
-      D^ := (NOT (X XOR (V SHR 16) XOR _CHUNKTAG) AND $FFFF) + T SHL 16
-    END
-    ELSE _MERGE(_PHWORDS(H), O - 4)
-  END
-  ELSE BEGIN
-    S := P SHR 16;
+  IF O = 0 THEN BEGIN
+    S := V SHR 16;
     B := _PHWORDS((S - 1) SHL 16);
     IF ((B^[0] AND $FFFF) <> _BIGTAG) OR ((B^[1] AND $FFFF) <> ((S - 1) XOR _BIGTAG) AND $FFFF) THEN
       BEGIN _BADPTR; EXIT END;
@@ -539,8 +507,33 @@ BEGIN
     R := _PREGS(B);
     R^.AX := $4900; R^.BX := 0; R^.DI := 0; R^.DS := 0; R^.FL := $0202;
     INTR($21, R);
-    IF (R^.FL AND 1) <> 0 THEN _BADPTR
-  END
+    IF (R^.FL AND 1) <> 0 THEN _BADPTR;
+    EXIT
+  END;
+  S := V SHR 16;
+  { the arena's tag, and the offset of its end mark in the high word }
+  H := _PINT(V - O + 2);
+  C := _PINT(V - 4);
+  W := H^ XOR S;
+  T := C^;
+  { an arena's tag and a chunk's check word: a pointer that the heap did
+    not give out passes both only by a chance of 1 in 2^32.  In turn: the
+    chunk's size word (bit 0: in use) and check word; O not past the end
+    mark, whose offset follows the tag, and on 4 bytes past the header;
+    the tag }
+  IF (((INTEGER(C) XOR S) SHL 16 XOR ($3C5A0001) XOR T) AND $FFFF0001)
+     OR (((W SHR 16 - O) OR (O - (_ARENAHDR + 4))) AND $80000003)
+     OR ((W XOR _ARENATAG) AND $FFFF) <> 0 THEN BEGIN _BADPTR; EXIT END;
+  W := T AND $FFFC;
+  _CELLV.FREE := _CELLV.FREE + W;
+  IF W >= _QUICK * 4 THEN BEGIN _MERGE(_PHWORDS(V - O), O - 4); EXIT END;
+  { the chunk's offset the head of the quick list; the check word
+    inverted, and the next chunk of the list after it }
+  E := _PWORD(INTEGER(H) + 142 + W SHR 1);
+  W := E^;
+  E^ := INTEGER(C);
+  C := _PINT(V - 2);
+  C^ := ((T SHR 16) XOR $FFFF) + W SHL 16
 END;
 {$C+}
 
@@ -549,51 +542,50 @@ END;
   size holds one, as _TAKE would take them; otherwise _ALLOC. }
 {$C-}
 PROCEDURE _NEW(VAR P: INTEGER; SIZE: INTEGER);
-VAR H: _PARENA; D: _PINT; E: _PWORD; S, N, O, W: INTEGER;
+VAR H, N, O, W: INTEGER; E: _PWORD; D: _PINT;
 BEGIN
-  S := _CELLV.ARENA;
-  IF S <> 0 THEN BEGIN
+  H := _CELLV.ARENA SHL 16;
+  IF H <> 0 THEN BEGIN
     N := (SIZE + 7) AND $FFFFFFFC;
     IF N < 8 THEN N := 8;
-    H := _PARENA(S SHL 16);
     IF N < _QUICK * 4 THEN BEGIN
       { the head of the quick list; the chunk's check word, inverted
         there, and the next chunk of the list lie in one double word }
-      E := _PWORD(S SHL 16 + 144 + N SHR 1);
+      E := _PWORD(H + 144 + N SHR 1);
       O := E^;
       IF O <> 0 THEN BEGIN
-        D := _PINT(S SHL 16 + O + 2);
+        D := _PINT(H + O + 2);
         W := D^;
         E^ := W SHR 16;
         D^ := W XOR $FFFF;
-        W := H^.FREE - N;
-        H^.FREE := W;
-        P := S SHL 16 + O + 4;
+        _CELLV.FREE := _CELLV.FREE - N;
+        P := INTEGER(D) + 2;
         EXIT
       END
     END;
     IF N <= _BIGLIMIT THEN BEGIN
       O := 0;
-      IF N < 256 THEN O := H^.W[8 + N SHR 2];
+      IF N < 256 THEN BEGIN E := _PWORD(H + 16 + N SHR 1); O := E^ END;
       IF O = 0 THEN BEGIN
-        O := H^.W[8];
+        E := _PWORD(H + 16);
+        O := E^;
         IF O <> 0 THEN BEGIN
-          E := _PWORD(S SHL 16 + O);
-          W := E^;
-          IF (W AND $FFFC) >= N + 256 THEN BEGIN
+          { the first large chunk: its flags stay in the low bits, bit 0
+            clear, so that W is 256 or more when N bytes leave 256 }
+          E := _PWORD(H + O);
+          W := E^ - N;
+          IF W >= 256 THEN BEGIN
             { the rest stays in bin 0, where it is }
-            W := W - N;
             E^ := W;
-            O := INTEGER(E) + (W AND $FFFC);
-            E := _PWORD(O - 2);
+            O := O + (W AND $FFFC);
+            E := _PWORD(H + O - 2);
             E^ := W AND $FFFC;
-            D := _PINT(O);
-            D^ := (N + 1) + (O XOR S XOR _CHUNKTAG) SHL 16;
-            E := _PWORD(O + N);
+            D := _PINT(H + O);
+            D^ := (INTEGER(D) XOR (INTEGER(D) SHR 16) XOR _CHUNKTAG) SHL 16 + N + 1;
+            E := _PWORD(INTEGER(D) + N);
             E^ := E^ OR 2;
-            W := H^.FREE - N;
-            H^.FREE := W;
-            P := O + 4;
+            _CELLV.FREE := _CELLV.FREE - N;
+            P := INTEGER(D) + 4;
             EXIT
           END
         END
@@ -601,6 +593,53 @@ BEGIN
     END
   END;
   P := _ALLOC(SIZE)
+END;
+{$C+}
+
+{ NEW under -O2 of a record whose chunk takes N bytes, fewer than
+  _QUICK * 4: the compiler rounds the size, and _NEW's two short paths
+  run without the rounding; a request of N - 4 bytes takes a chunk of N. }
+{$C-}
+PROCEDURE _NEWQ(VAR P: INTEGER; N: INTEGER);
+VAR H, O, W: INTEGER; E: _PWORD; D: _PINT;
+BEGIN
+  H := _CELLV.ARENA SHL 16;
+  IF H <> 0 THEN BEGIN
+    E := _PWORD(H + 144 + N SHR 1);
+    O := E^;
+    IF O <> 0 THEN BEGIN
+      D := _PINT(H + O + 2);
+      W := D^;
+      E^ := W SHR 16;
+      D^ := W XOR $FFFF;
+      _CELLV.FREE := _CELLV.FREE - N;
+      P := INTEGER(D) + 2;
+      EXIT
+    END;
+    E := _PWORD(H + 16 + N SHR 1);
+    IF E^ = 0 THEN BEGIN
+      E := _PWORD(H + 16);
+      O := E^;
+      IF O <> 0 THEN BEGIN
+        E := _PWORD(H + O);
+        W := E^ - N;
+        IF W >= 256 THEN BEGIN
+          E^ := W;
+          O := O + (W AND $FFFC);
+          E := _PWORD(H + O - 2);
+          E^ := W AND $FFFC;
+          D := _PINT(H + O);
+          D^ := (INTEGER(D) XOR (INTEGER(D) SHR 16) XOR _CHUNKTAG) SHL 16 + N + 1;
+          E := _PWORD(INTEGER(D) + N);
+          E^ := E^ OR 2;
+          _CELLV.FREE := _CELLV.FREE - N;
+          P := INTEGER(D) + 4;
+          EXIT
+        END
+      END
+    END
+  END;
+  P := _ALLOC(N - 4)
 END;
 {$C+}
 
@@ -620,16 +659,8 @@ END;
   the largest block that DOS can still give; the largest request that
   GETMEM can meet now. }
 FUNCTION MEMAVAIL: INTEGER;
-VAR S, T: INTEGER; H: _PHWORDS; C: _PINT;
 BEGIN
-  T := _DOSLARGEST * 16;
-  C := _CELL; S := C^ AND $FFFF;
-  WHILE S <> 0 DO BEGIN
-    H := _PHWORDS(S SHL 16);
-    T := T + (H^[3] AND $FFFF);
-    S := H^[0] AND $FFFF
-  END;
-  MEMAVAIL := T
+  MEMAVAIL := _DOSLARGEST * 16 + _CELLV.FREE
 END;
 
 FUNCTION MAXAVAIL: INTEGER;

@@ -369,7 +369,15 @@ void CompilePredefinedProcedure(uint8_t num) {
         // beyond the 64 KiB of its offsets.
         const IdentEntry* heap = FindIdent(ShortName(num == PredefNew ? "_NEW" : "_DISPOSE"));
         int64_t size = TypeSize(TypeTable[type].BaseType);
-        if (heap && heap->Kind == ProcedureIdent) {
+        // -O2: a record that takes a chunk of fewer than 72 bytes (its size
+        // and 4, on 4 bytes, at least 8) has _NEWQ, which takes the chunk's
+        // size rounded here.
+        int64_t chunk = size + 7 < 8 ? 8 : (size + 7) & ~int64_t{3};
+        const IdentEntry* quick = OptimizeMore && num == PredefNew && chunk < 72 ? FindIdent(ShortName("_NEWQ")) : nullptr;
+        if (heap && heap->Kind == ProcedureIdent && quick && quick->Kind == ProcedureIdent) {
+          PushConst(static_cast<int32_t>(chunk));
+          EmitCall(quick);
+        } else if (heap && heap->Kind == ProcedureIdent) {
           PushConst(static_cast<int32_t>(size > 0x10000 ? 0x10000 : size));
           EmitCall(heap);
         } else {
