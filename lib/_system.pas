@@ -206,12 +206,12 @@ END;
   pointer is the paragraph after it, segment:0000.
 
   The first arena's segment is the first word of the unit's one cell of
-  state (_CELLV), which NEW reads straight from the data segment, and the
-  free bytes of all arenas (quick chunks counted) its last double word,
-  which MEMAVAIL adds to what DOS has: a release adds in two
-  instructions what a count of each arena's would take seven.  The heap
-  runs without the checks of -C, which would take its 16-bit words for
-  signed numbers. }
+  state (_CELLV), and its address (segment:0000) the last double word,
+  which NEW reads straight from the data segment; the free bytes of all
+  arenas (quick chunks counted) are the one before, which MEMAVAIL adds
+  to what DOS has: a release adds in two instructions what a count of
+  each arena's would take seven.  The heap runs without the checks of
+  -C, which would take its 16-bit words for signed numbers. }
 
 CONST
   _ARENATAG = $4A3D;
@@ -228,13 +228,14 @@ TYPE
   _PQUADS = ^_QUADS;
   _PREGS = ^_REGS;
   _PWORD = ^WORD;
-  _TCELL = RECORD ARENA, CON: WORD; IO: SHORTINT; FREE: INTEGER END;
+  _TCELL = RECORD ARENA, CON: WORD; IO: SHORTINT; FREE, AP: INTEGER END;
 
 { The unit's state, in an initialised variable, the only one of the unit:
   the segment of the first arena, that of the console's input record (0
-  for none yet), the pending IORESULT (see _IOSTATE) and the free bytes
-  of the arenas.  It lies among the unit's literals. }
-VAR _CELLV: _TCELL = (ARENA: 0; CON: 0; IO: 0; FREE: 0);
+  for none yet), the pending IORESULT (see _IOSTATE), the free bytes of
+  the arenas and the first arena's address.  It lies among the unit's
+  literals. }
+VAR _CELLV: _TCELL = (ARENA: 0; CON: 0; IO: 0; FREE: 0; AP: 0);
 
 FUNCTION _CELL: _PINT;
 BEGIN _CELL := @_CELLV END;
@@ -456,6 +457,7 @@ BEGIN
   _PUSH(H, _ARENAHDR, E - _ARENAHDR);
   H^[E SHR 1] := 1;
   C^ := (C^ SHR 16) SHL 16 + S;
+  _CELLV.AP := S SHL 16;
   _NEWARENA := S
 END;
 
@@ -493,12 +495,12 @@ BEGIN END;
 { DISPOSE(P) of a pointer to SIZE bytes, and FREEMEM: nothing unless the
   heap gave P out and has not had it back. }
 PROCEDURE _DISPOSE(VAR P: INTEGER; SIZE: INTEGER);
-VAR V, O, S, W, T: INTEGER; H, C: _PINT; E: _PWORD; B: _PHWORDS; R: _PREGS;
+VAR O, S, W, T: INTEGER; V, E: _PWORD; H, C: _PINT; B: _PHWORDS; R: _PREGS;
 BEGIN
-  V := P;
-  O := V AND $FFFF;
+  V := _PWORD(P);
+  O := INTEGER(V) AND $FFFF;
   IF O = 0 THEN BEGIN
-    S := V SHR 16;
+    S := INTEGER(V) SHR 16;
     B := _PHWORDS((S - 1) SHL 16);
     IF ((B^[0] AND $FFFF) <> _BIGTAG) OR ((B^[1] AND $FFFF) <> ((S - 1) XOR _BIGTAG) AND $FFFF) THEN
       BEGIN _BADPTR; EXIT END;
@@ -510,30 +512,30 @@ BEGIN
     IF (R^.FL AND 1) <> 0 THEN _BADPTR;
     EXIT
   END;
-  S := V SHR 16;
   { the arena's tag, and the offset of its end mark in the high word }
-  H := _PINT(V - O + 2);
-  C := _PINT(V - 4);
-  W := H^ XOR S;
+  H := _PINT(INTEGER(V) - O + 2);
+  C := _PINT(INTEGER(V) - 4);
+  W := H^;
   T := C^;
   { an arena's tag and a chunk's check word: a pointer that the heap did
     not give out passes both only by a chance of 1 in 2^32.  In turn: the
-    chunk's size word (bit 0: in use) and check word; O not past the end
-    mark, whose offset follows the tag, and on 4 bytes past the header;
-    the tag }
-  IF (((INTEGER(C) XOR S) SHL 16 XOR ($3C5A0001) XOR T) AND $FFFF0001)
+    chunk's size word (bit 0: in use) and check word, which is its offset
+    XOR the tag XOR _ARENATAG XOR _CHUNKTAG when the tag holds; O not
+    past the end mark and on 4 bytes past the header; the tag }
+  IF (((INTEGER(C) XOR W) SHL 16 XOR ($3C5A0001 XOR $4A3D0000) XOR T) AND $FFFF0001)
      OR (((W SHR 16 - O) OR (O - (_ARENAHDR + 4))) AND $80000003)
-     OR ((W XOR _ARENATAG) AND $FFFF) <> 0 THEN BEGIN _BADPTR; EXIT END;
+     OR ((W XOR (INTEGER(V) SHR 16) XOR _ARENATAG) AND $FFFF) <> 0 THEN BEGIN _BADPTR; EXIT END;
   W := T AND $FFFC;
   _CELLV.FREE := _CELLV.FREE + W;
-  IF W >= _QUICK * 4 THEN BEGIN _MERGE(_PHWORDS(V - O), O - 4); EXIT END;
+  IF W >= _QUICK * 4 THEN BEGIN _MERGE(_PHWORDS(INTEGER(V) - O), O - 4); EXIT END;
   { the chunk's offset the head of the quick list; the check word
-    inverted, and the next chunk of the list after it }
-  E := _PWORD(INTEGER(H) + 142 + W SHR 1);
+    inverted, and the next chunk of the list in the first word of the
+    program's bytes }
+  E := _PWORD(W SHR 1 + INTEGER(H) + 142);
   W := E^;
   E^ := INTEGER(C);
-  C := _PINT(V - 2);
-  C^ := ((T SHR 16) XOR $FFFF) + W SHL 16
+  C^ := T XOR $FFFF0000;
+  V^ := W
 END;
 {$C+}
 
@@ -542,19 +544,18 @@ END;
   size holds one, as _TAKE would take them; otherwise _ALLOC. }
 {$C-}
 PROCEDURE _NEW(VAR P: INTEGER; SIZE: INTEGER);
-VAR H, N, O, W: INTEGER; E: _PWORD; D: _PINT;
+VAR N, O, W: INTEGER; E: _PWORD; D: _PINT;
 BEGIN
-  H := _CELLV.ARENA SHL 16;
-  IF H <> 0 THEN BEGIN
+  IF _CELLV.AP <> 0 THEN BEGIN
     N := (SIZE + 7) AND $FFFFFFFC;
     IF N < 8 THEN N := 8;
     IF N < _QUICK * 4 THEN BEGIN
       { the head of the quick list; the chunk's check word, inverted
         there, and the next chunk of the list lie in one double word }
-      E := _PWORD(H + 144 + N SHR 1);
+      E := _PWORD(N SHR 1 + _CELLV.AP + 144);
       O := E^;
       IF O <> 0 THEN BEGIN
-        D := _PINT(H + O + 2);
+        D := _PINT(_CELLV.AP + O + 2);
         W := D^;
         E^ := W SHR 16;
         D^ := W XOR $FFFF;
@@ -565,23 +566,22 @@ BEGIN
     END;
     IF N <= _BIGLIMIT THEN BEGIN
       O := 0;
-      IF N < 256 THEN BEGIN E := _PWORD(H + 16 + N SHR 1); O := E^ END;
+      IF N < 256 THEN BEGIN E := _PWORD(N SHR 1 + _CELLV.AP + 16); O := E^ END;
       IF O = 0 THEN BEGIN
-        E := _PWORD(H + 16);
+        E := _PWORD(_CELLV.AP + 16);
         O := E^;
         IF O <> 0 THEN BEGIN
           { the first large chunk: its flags stay in the low bits, bit 0
             clear, so that W is 256 or more when N bytes leave 256 }
-          E := _PWORD(H + O);
+          E := _PWORD(_CELLV.AP + O);
           W := E^ - N;
           IF W >= 256 THEN BEGIN
             { the rest stays in bin 0, where it is }
             E^ := W;
-            O := O + (W AND $FFFC);
-            E := _PWORD(H + O - 2);
+            D := _PINT((W AND $FFFC) + INTEGER(E));
+            E := _PWORD(INTEGER(D) - 2);
             E^ := W AND $FFFC;
-            D := _PINT(H + O);
-            D^ := (INTEGER(D) XOR (INTEGER(D) SHR 16) XOR _CHUNKTAG) SHL 16 + N + 1;
+            D^ := (INTEGER(D) XOR _CELLV.ARENA XOR _CHUNKTAG) SHL 16 + N + 1;
             E := _PWORD(INTEGER(D) + N);
             E^ := E^ OR 2;
             _CELLV.FREE := _CELLV.FREE - N;
@@ -601,14 +601,13 @@ END;
   run without the rounding; a request of N - 4 bytes takes a chunk of N. }
 {$C-}
 PROCEDURE _NEWQ(VAR P: INTEGER; N: INTEGER);
-VAR H, O, W: INTEGER; E: _PWORD; D: _PINT;
+VAR O, W: INTEGER; E: _PWORD; D: _PINT;
 BEGIN
-  H := _CELLV.ARENA SHL 16;
-  IF H <> 0 THEN BEGIN
-    E := _PWORD(H + 144 + N SHR 1);
+  IF _CELLV.AP <> 0 THEN BEGIN
+    E := _PWORD(N SHR 1 + _CELLV.AP + 144);
     O := E^;
     IF O <> 0 THEN BEGIN
-      D := _PINT(H + O + 2);
+      D := _PINT(_CELLV.AP + O + 2);
       W := D^;
       E^ := W SHR 16;
       D^ := W XOR $FFFF;
@@ -616,20 +615,19 @@ BEGIN
       P := INTEGER(D) + 2;
       EXIT
     END;
-    E := _PWORD(H + 16 + N SHR 1);
+    E := _PWORD(N SHR 1 + _CELLV.AP + 16);
     IF E^ = 0 THEN BEGIN
-      E := _PWORD(H + 16);
+      E := _PWORD(_CELLV.AP + 16);
       O := E^;
       IF O <> 0 THEN BEGIN
-        E := _PWORD(H + O);
+        E := _PWORD(_CELLV.AP + O);
         W := E^ - N;
         IF W >= 256 THEN BEGIN
           E^ := W;
-          O := O + (W AND $FFFC);
-          E := _PWORD(H + O - 2);
+          D := _PINT((W AND $FFFC) + INTEGER(E));
+          E := _PWORD(INTEGER(D) - 2);
           E^ := W AND $FFFC;
-          D := _PINT(H + O);
-          D^ := (INTEGER(D) XOR (INTEGER(D) SHR 16) XOR _CHUNKTAG) SHL 16 + N + 1;
+          D^ := (INTEGER(D) XOR _CELLV.ARENA XOR _CHUNKTAG) SHL 16 + N + 1;
           E := _PWORD(INTEGER(D) + N);
           E^ := E^ OR 2;
           _CELLV.FREE := _CELLV.FREE - N;
