@@ -492,26 +492,62 @@ END;
 PROCEDURE _BADPTR;
 BEGIN END;
 
+{ The release of a block of its own at S:0000. }
+PROCEDURE _BIGFREE(S: INTEGER);
+VAR B: _PHWORDS; R: _PREGS;
+BEGIN
+  B := _PHWORDS((S - 1) SHL 16);
+  IF ((B^[0] AND $FFFF) <> _BIGTAG) OR ((B^[1] AND $FFFF) <> ((S - 1) XOR _BIGTAG) AND $FFFF) THEN
+    BEGIN _BADPTR; EXIT END;
+  { DOS frees the block in ES, which INTR leaves at the segment of its
+    register record: the record is put in the block itself. }
+  R := _PREGS(B);
+  R^.AX := $4900; R^.BX := 0; R^.DI := 0; R^.DS := 0; R^.FL := $0202;
+  INTR($21, R);
+  IF (R^.FL AND 1) <> 0 THEN _BADPTR
+END;
+
 { DISPOSE(P) of a pointer to SIZE bytes, and FREEMEM: nothing unless the
   heap gave P out and has not had it back. }
 PROCEDURE _DISPOSE(VAR P: INTEGER; SIZE: INTEGER);
-VAR O, S, W, T: INTEGER; V, E: _PWORD; H, C: _PINT; B: _PHWORDS; R: _PREGS;
+VAR O, W, T: INTEGER; V, E: _PWORD; H, C: _PINT;
 BEGIN
   V := _PWORD(P);
   O := INTEGER(V) AND $FFFF;
-  IF O = 0 THEN BEGIN
-    S := INTEGER(V) SHR 16;
-    B := _PHWORDS((S - 1) SHL 16);
-    IF ((B^[0] AND $FFFF) <> _BIGTAG) OR ((B^[1] AND $FFFF) <> ((S - 1) XOR _BIGTAG) AND $FFFF) THEN
-      BEGIN _BADPTR; EXIT END;
-    { DOS frees the block in ES, which INTR leaves at the segment of its
-      register record: the record is put in the block itself. }
-    R := _PREGS(B);
-    R^.AX := $4900; R^.BX := 0; R^.DI := 0; R^.DS := 0; R^.FL := $0202;
-    INTR($21, R);
-    IF (R^.FL AND 1) <> 0 THEN _BADPTR;
-    EXIT
-  END;
+  IF O = 0 THEN BEGIN _BIGFREE(INTEGER(V) SHR 16); EXIT END;
+  { the arena's tag, and the offset of its end mark in the high word }
+  H := _PINT(INTEGER(V) - O + 2);
+  C := _PINT(INTEGER(V) - 4);
+  W := H^;
+  T := C^;
+  { an arena's tag and a chunk's check word: a pointer that the heap did
+    not give out passes both only by a chance of 1 in 2^32.  In turn: the
+    chunk's size word (bit 0: in use) and check word, which is its offset
+    XOR the tag XOR _ARENATAG XOR _CHUNKTAG when the tag holds; O not
+    past the end mark and on 4 bytes past the header; the tag }
+  IF (((INTEGER(C) XOR W) SHL 16 XOR ($3C5A0001 XOR $4A3D0000) XOR T) AND $FFFF0001)
+     OR (((W SHR 16 - O) OR (O - (_ARENAHDR + 4))) AND $80000003)
+     OR ((W XOR (INTEGER(V) SHR 16) XOR _ARENATAG) AND $FFFF) <> 0 THEN BEGIN _BADPTR; EXIT END;
+  W := T AND $FFFC;
+  _CELLV.FREE := _CELLV.FREE + W;
+  IF W >= _QUICK * 4 THEN BEGIN _MERGE(_PHWORDS(INTEGER(V) - O), O - 4); EXIT END;
+  { the chunk's offset the head of the quick list; the check word
+    inverted, and the next chunk of the list in the first word of the
+    program's bytes }
+  E := _PWORD(W SHR 1 + INTEGER(H) + 142);
+  W := E^;
+  E^ := INTEGER(C);
+  C^ := T XOR $FFFF0000;
+  V^ := W
+END;
+
+{ DISPOSE under -O2, which passes the pointer rather than its address:
+  _DISPOSE's statements without the load. }
+PROCEDURE _DISPOSEV(V: _PWORD);
+VAR O, W, T: INTEGER; E: _PWORD; H, C: _PINT;
+BEGIN
+  O := INTEGER(V) AND $FFFF;
+  IF O = 0 THEN BEGIN _BIGFREE(INTEGER(V) SHR 16); EXIT END;
   { the arena's tag, and the offset of its end mark in the high word }
   H := _PINT(INTEGER(V) - O + 2);
   C := _PINT(INTEGER(V) - 4);
@@ -597,14 +633,15 @@ END;
 {$C+}
 
 { NEW under -O2 of a record whose chunk takes N bytes, fewer than
-  _QUICK * 4: the compiler rounds the size, and _NEW's two short paths
+  _QUICK * 4: the compiler rounds the size and gives the offset Q of the
+  quick list's head in an arena, 144 + N / 2, and _NEW's two short paths
   run without the rounding; a request of N - 4 bytes takes a chunk of N. }
 {$C-}
-PROCEDURE _NEWQ(VAR P: INTEGER; N: INTEGER);
+PROCEDURE _NEWQ(VAR P: INTEGER; N, Q: INTEGER);
 VAR O, W: INTEGER; E: _PWORD; D: _PINT;
 BEGIN
   IF _CELLV.AP <> 0 THEN BEGIN
-    E := _PWORD(N SHR 1 + _CELLV.AP + 144);
+    E := _PWORD(Q + _CELLV.AP);
     O := E^;
     IF O <> 0 THEN BEGIN
       D := _PINT(_CELLV.AP + O + 2);
@@ -615,7 +652,8 @@ BEGIN
       P := INTEGER(D) + 2;
       EXIT
     END;
-    E := _PWORD(N SHR 1 + _CELLV.AP + 16);
+    { the bin of the size, 64 words before }
+    E := _PWORD(INTEGER(E) - 128);
     IF E^ = 0 THEN BEGIN
       E := _PWORD(_CELLV.AP + 16);
       O := E^;

@@ -371,11 +371,21 @@ void CompilePredefinedProcedure(uint8_t num) {
         int64_t size = TypeSize(TypeTable[type].BaseType);
         // -O2: a record that takes a chunk of fewer than 72 bytes (its size
         // and 4, on 4 bytes, at least 8) has _NEWQ, which takes the chunk's
-        // size rounded here.
+        // size rounded here and the offset of its quick list's head in an
+        // arena.
         int64_t chunk = size + 7 < 8 ? 8 : (size + 7) & ~int64_t{3};
-        const IdentEntry* quick = OptimizeMore && num == PredefNew && chunk < 72 ? FindIdent(ShortName("_NEWQ")) : nullptr;
+        // DISPOSE has _DISPOSEV, which takes the pointer rather than its
+        // address.
+        const IdentEntry* quick = nullptr;
+        if (OptimizeMore && (num == PredefDispose || chunk < 72))
+          quick = FindIdent(ShortName(num == PredefNew ? "_NEWQ" : "_DISPOSEV"));
         if (heap && heap->Kind == ProcedureIdent && quick && quick->Kind == ProcedureIdent) {
-          PushConst(static_cast<int32_t>(chunk));
+          if (num == PredefNew) {
+            PushConst(static_cast<int32_t>(chunk));
+            PushConst(static_cast<int32_t>(144 + chunk / 2));
+          } else {
+            DerefPtr(type);
+          }
           EmitCall(quick);
         } else if (heap && heap->Kind == ProcedureIdent) {
           PushConst(static_cast<int32_t>(size > 0x10000 ? 0x10000 : size));
