@@ -205,13 +205,13 @@ END;
   first paragraph holds _BIGTAG and the block's segment XOR _BIGTAG; the
   pointer is the paragraph after it, segment:0000.
 
-  The first arena's segment is the first word of the unit's one cell of
-  state (_CELLV), and its address (segment:0000) the last double word,
-  which NEW reads straight from the data segment; the free bytes of all
-  arenas (quick chunks counted) are the one before, which MEMAVAIL adds
-  to what DOS has: a release adds in two instructions what a count of
-  each arena's would take seven.  The heap runs without the checks of
-  -C, which would take its 16-bit words for signed numbers. }
+  The first arena's address (segment:0000, 0 for none yet) is the first
+  double word of the unit's one cell of state (_CELLV), which NEW reads
+  straight from the data segment; the free bytes of all arenas (quick
+  chunks counted) are its last, which MEMAVAIL adds to what DOS has: a
+  release adds in two instructions what a count of each arena's would
+  take seven.  The heap runs without the checks of -C, which would take
+  its 16-bit words for signed numbers. }
 
 CONST
   _ARENATAG = $4A3D;
@@ -228,14 +228,14 @@ TYPE
   _PQUADS = ^_QUADS;
   _PREGS = ^_REGS;
   _PWORD = ^WORD;
-  _TCELL = RECORD ARENA, CON: WORD; IO: SHORTINT; FREE, AP: INTEGER END;
+  _TCELL = RECORD AP: INTEGER; CON: WORD; IO: SHORTINT; FREE: INTEGER END;
 
 { The unit's state, in an initialised variable, the only one of the unit:
-  the segment of the first arena, that of the console's input record (0
-  for none yet), the pending IORESULT (see _IOSTATE), the free bytes of
-  the arenas and the first arena's address.  It lies among the unit's
+  the address of the first arena (segment:0000), the segment of the
+  console's input record (0 for none yet), the pending IORESULT (see
+  _IOSTATE) and the free bytes of the arenas.  It lies among the unit's
   literals. }
-VAR _CELLV: _TCELL = (ARENA: 0; CON: 0; IO: 0; FREE: 0; AP: 0);
+VAR _CELLV: _TCELL = (AP: 0; CON: 0; IO: 0; FREE: 0);
 
 FUNCTION _CELL: _PINT;
 BEGIN _CELL := @_CELLV END;
@@ -440,7 +440,7 @@ END;
 
 { A new arena, first in the list, for a chunk of N bytes at least: 64 KB,
   or what DOS has left.  Its segment. }
-FUNCTION _NEWARENA(C: _PINT; N: INTEGER): INTEGER;
+FUNCTION _NEWARENA(N: INTEGER): INTEGER;
 VAR P, S, E: INTEGER; H: _PHWORDS;
 BEGIN
   P := _DOSLARGEST;
@@ -450,20 +450,19 @@ BEGIN
   H := _PHWORDS(S SHL 16);
   FILLCHAR(H^, _ARENAHDR, 0);
   E := P * 16 - 4;
-  H^[0] := C^ AND $FFFF; H^[1] := S XOR _ARENATAG; H^[2] := E;
+  H^[0] := _CELLV.AP SHR 16; H^[1] := S XOR _ARENATAG; H^[2] := E;
   _CELLV.FREE := _CELLV.FREE + (E - _ARENAHDR);
   { one free chunk, the whole arena, then the end mark }
   H^[_ARENAHDR SHR 1] := (E - _ARENAHDR) OR 2;
   _PUSH(H, _ARENAHDR, E - _ARENAHDR);
   H^[E SHR 1] := 1;
-  C^ := (C^ SHR 16) SHL 16 + S;
   _CELLV.AP := S SHL 16;
   _NEWARENA := S
 END;
 
 { The pointer to SIZE bytes of new memory, or error 203. }
 FUNCTION _ALLOC(SIZE: INTEGER): INTEGER;
-VAR C: _PINT; S, N, P: INTEGER; H: _PHWORDS;
+VAR S, N, P: INTEGER; H: _PHWORDS;
 BEGIN
   IF (SIZE < 0) OR (SIZE > 65536) THEN _HEAPERR(203);
   N := (SIZE + 7) SHR 2 SHL 2;
@@ -473,14 +472,13 @@ BEGIN
   IF N > _BIGLIMIT THEN
     IF _DOSLARGEST >= (SIZE + 15) SHR 4 + 1 THEN P := _BIGNEW(SIZE);
   IF (P = 0) AND (N <= 65536 - _ARENAHDR - 4) THEN BEGIN
-    C := _CELL;
-    S := C^ AND $FFFF;
+    S := _CELLV.AP SHR 16;
     WHILE S <> 0 DO BEGIN
       P := _TAKE(S, N);
       IF P <> 0 THEN S := 0
       ELSE BEGIN H := _PHWORDS(S SHL 16); S := H^[0] AND $FFFF END
     END;
-    IF P = 0 THEN P := _TAKE(_NEWARENA(C, N), N)
+    IF P = 0 THEN P := _TAKE(_NEWARENA(N), N)
   END;
   IF P = 0 THEN _HEAPERR(203);
   _ALLOC := P
@@ -617,7 +615,7 @@ BEGIN
             D := _PINT((W AND $FFFC) + INTEGER(E));
             E := _PWORD(INTEGER(D) - 2);
             E^ := W AND $FFFC;
-            D^ := (INTEGER(D) XOR _CELLV.ARENA XOR _CHUNKTAG) SHL 16 + N + 1;
+            D^ := (INTEGER(D) XOR (INTEGER(D) SHR 16) XOR _CHUNKTAG) SHL 16 + N + 1;
             E := _PWORD(INTEGER(D) + N);
             E^ := E^ OR 2;
             _CELLV.FREE := _CELLV.FREE - N;
@@ -665,7 +663,7 @@ BEGIN
           D := _PINT((W AND $FFFC) + INTEGER(E));
           E := _PWORD(INTEGER(D) - 2);
           E^ := W AND $FFFC;
-          D^ := (INTEGER(D) XOR _CELLV.ARENA XOR _CHUNKTAG) SHL 16 + N + 1;
+          D^ := (INTEGER(D) XOR (INTEGER(D) SHR 16) XOR _CHUNKTAG) SHL 16 + N + 1;
           E := _PWORD(INTEGER(D) + N);
           E^ := E^ OR 2;
           _CELLV.FREE := _CELLV.FREE - N;
@@ -700,7 +698,7 @@ BEGIN
 END;
 
 FUNCTION MAXAVAIL: INTEGER;
-VAR S, M, K, O, D: INTEGER; H: _PHWORDS; C: _PINT;
+VAR S, M, K, O, D: INTEGER; H: _PHWORDS;
 BEGIN
   { a block of its own, or a new arena }
   D := _DOSLARGEST;
@@ -710,7 +708,7 @@ BEGIN
     IF D > 4096 THEN D := 4096;
     M := D * 16 - _ARENAHDR - 8
   END;
-  C := _CELL; S := C^ AND $FFFF;
+  S := _CELLV.AP SHR 16;
   WHILE S <> 0 DO BEGIN
     H := _PHWORDS(S SHL 16);
     IF _FLUSH(H) THEN;
@@ -741,16 +739,15 @@ END;
   in a DOS block of its own, so that its offset is 0; its segment waits
   in the unit's cell (_CELLV.CON). }
 FUNCTION _INP(F: INTEGER): _PFILE;
-VAR C: _PINT; P: _PFILE;
+VAR P: _PFILE;
 BEGIN
   IF F = 0 THEN BEGIN
-    C := _CELL;
-    IF C^ SHR 16 = 0 THEN BEGIN
+    IF _CELLV.CON = 0 THEN BEGIN
       P := _PFILE(_BIGNEW(SIZEOF(_TFILE)));
       P^.HANDLE := 0; P^.MODE := 1; P^.POS := 0; P^.LEN := 0;
-      C^ := INTEGER(P) + (C^ AND $FFFF)
+      _CELLV.CON := INTEGER(P) SHR 16
     END;
-    _INP := _PFILE(C^ SHR 16 SHL 16)
+    _INP := _PFILE(_CELLV.CON SHL 16)
   END
   ELSE _INP := _FILEOF(F, 1)
 END;
@@ -1460,7 +1457,7 @@ END;
   IORESULT reads it, and every routine here does nothing meanwhile. }
 
 FUNCTION _IOSTATE: _PSHORT;
-BEGIN _IOSTATE := _PSHORT(INTEGER(_CELL) + 4) END;
+BEGIN _IOSTATE := _PSHORT(INTEGER(_CELL) + 6) END;
 
 {$C-}
 { Error N with the text in the bytes of Q0 to Q7, which lie in memory
