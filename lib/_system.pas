@@ -3,9 +3,9 @@
   It is compiled with every program and shares the program block with it,
   so every name of its own starts with "_"; only what a program reaches is
   emitted.  Generated programs leave global variables uninitialised, so the
-  unit declares none: a file's state lives in a record in DOS memory, made
-  by ASSIGN, and the console's input state in another, whose segment is
-  kept in the bytes of a string literal with the heap's (see _CELL).
+  unit declares one only, with its first value (_CELLV): a file's state
+  lives in a record in DOS memory, made by ASSIGN, and the console's input
+  state in another, whose segment is kept in _CELLV with the heap's.
 
   A TEXT value is 0 for the console or the far pointer to the file's
   record, which has a DOS block of its own, so its offset word is always 0.  READ and WRITE keep the
@@ -194,19 +194,22 @@ END;
 
   An arena starts with 90 words: the next arena's segment, its own tag
   (segment XOR _ARENATAG), the offset of its end mark (a chunk of size 0
-  in use), its free bytes (quick chunks counted), in words 4 to 7 a bit
+  in use), a word unused, in words 4 to 7 a bit
   for each bin that holds a chunk, from word 8 on the heads of its 64
-  bins, in word 72 the number of its quick chunks, and in words 74 to 89
-  the heads of its quick lists.
+  bins, and in words 74 to 89 the heads of its quick lists.
 
   Requests of more than _BIGLIMIT bytes, and the unit's own records, whose
   offset must be 0 (see the heading), get a DOS block of their own whose
   first paragraph holds _BIGTAG and the block's segment XOR _BIGTAG; the
   pointer is the paragraph after it, segment:0000.
 
-  The first arena's segment is the low word of the unit's one cell of
-  state (see _CELL).  The heap runs without the checks of -C, which would
-  take its 16-bit words for signed numbers. }
+  The first arena's address (segment:0000, 0 for none yet) is the first
+  double word of the unit's one cell of state (_CELLV), which NEW reads
+  straight from the data segment; the free bytes of all arenas (quick
+  chunks counted) are its last, which MEMAVAIL adds to what DOS has: a
+  release adds in two instructions what a count of each arena's would
+  take seven.  The heap runs without the checks of -C, which would take
+  its 16-bit words for signed numbers. }
 
 CONST
   _ARENATAG = $4A3D;
@@ -222,21 +225,18 @@ TYPE
   _QUADS = ARRAY [0..20] OF INTEGER;
   _PQUADS = ^_QUADS;
   _PREGS = ^_REGS;
+  _PWORD = ^WORD;
+  _TCELL = RECORD AP: INTEGER; CON: WORD; IO: SHORTINT; FREE: INTEGER END;
 
-FUNCTION _CELLAT(CONST CELL: STRING): _PINT;
-BEGIN _CELLAT := @CELL END;
+{ The unit's state, in an initialised variable, the only one of the unit:
+  the address of the first arena (segment:0000), the segment of the
+  console's input record (0 for none yet), the pending IORESULT (see
+  _IOSTATE) and the free bytes of the arenas.  It lies among the unit's
+  literals. }
+VAR _CELLV: _TCELL = (AP: 0; CON: 0; IO: 0; FREE: 0);
 
-{ The unit's state outside any variable: the first four bytes of one
-  string literal, which hold its text 'TARN' until the first use.  High
-  word: the segment of the console's input record; low word: the first
-  arena's; 0 for none yet. }
 FUNCTION _CELL: _PINT;
-VAR P: _PINT;
-BEGIN
-  P := _CELLAT('TARN');
-  IF P^ = $4E524154 THEN P^ := 0;
-  _CELL := P
-END;
+BEGIN _CELL := @_CELLV END;
 
 {$C-}
 { Error 203 or 204, the text made of codes: a quoted one would lie in the
@@ -339,21 +339,20 @@ BEGIN
   _PUSH(H, O, SZ)
 END;
 
-{ The quick lists of arena H merged into its bins; word 72 counts the
-  chunks on them. }
-PROCEDURE _FLUSH(H: _PHWORDS);
+{ The quick lists of arena H merged into its bins: whether they held any. }
+FUNCTION _FLUSH(H: _PHWORDS): BOOLEAN;
 VAR K, O: INTEGER;
 BEGIN
-  IF H^[72] <> 0 THEN
-    FOR K := 2 TO _QUICK - 1 DO BEGIN
-      O := H^[72 + K] AND $FFFF;
-      WHILE O <> 0 DO BEGIN
-        H^[72 + K] := H^[O SHR 1 + 2];
-        _MERGE(H, O);
-        O := H^[72 + K] AND $FFFF
-      END
-    END;
-  H^[72] := 0
+  _FLUSH := FALSE;
+  FOR K := 2 TO _QUICK - 1 DO BEGIN
+    O := H^[72 + K] AND $FFFF;
+    WHILE O <> 0 DO BEGIN
+      _FLUSH := TRUE;
+      H^[72 + K] := H^[O SHR 1 + 2];
+      _MERGE(H, O);
+      O := H^[72 + K] AND $FFFF
+    END
+  END
 END;
 
 { _TAKE from the bins: the chunk at the top of a free chunk. }
@@ -405,7 +404,7 @@ BEGIN
     K := (O + N) SHR 1;
     H^[K] := H^[K] OR 2;
     H^[O SHR 1 + 1] := O XOR S XOR _CHUNKTAG;
-    H^[3] := (H^[3] AND $FFFF) - N;
+    _CELLV.FREE := _CELLV.FREE - N;
     _CUT := S SHL 16 + O + 4
   END
 END;
@@ -425,22 +424,21 @@ BEGIN
     IF O <> 0 THEN BEGIN
       H^[72 + K] := H^[O SHR 1 + 2];
       H^[O SHR 1 + 1] := O XOR S XOR _CHUNKTAG;
-      H^[3] := (H^[3] AND $FFFF) - N;
-      H^[72] := H^[72] - 1;
+      _CELLV.FREE := _CELLV.FREE - N;
       _TAKE := S SHL 16 + O + 4
     END
   END;
   IF O = 0 THEN BEGIN
     O := _CUT(H, S, N);
     { the arena's quick chunks merged, when they may make room }
-    IF (O = 0) AND (H^[72] <> 0) THEN BEGIN _FLUSH(H); O := _CUT(H, S, N) END;
+    IF O = 0 THEN IF _FLUSH(H) THEN O := _CUT(H, S, N);
     _TAKE := O
   END
 END;
 
 { A new arena, first in the list, for a chunk of N bytes at least: 64 KB,
   or what DOS has left.  Its segment. }
-FUNCTION _NEWARENA(C: _PINT; N: INTEGER): INTEGER;
+FUNCTION _NEWARENA(N: INTEGER): INTEGER;
 VAR P, S, E: INTEGER; H: _PHWORDS;
 BEGIN
   P := _DOSLARGEST;
@@ -450,19 +448,19 @@ BEGIN
   H := _PHWORDS(S SHL 16);
   FILLCHAR(H^, _ARENAHDR, 0);
   E := P * 16 - 4;
-  H^[0] := C^ AND $FFFF; H^[1] := S XOR _ARENATAG; H^[2] := E;
-  H^[3] := E - _ARENAHDR;
+  H^[0] := _CELLV.AP SHR 16; H^[1] := S XOR _ARENATAG; H^[2] := E;
+  _CELLV.FREE := _CELLV.FREE + (E - _ARENAHDR);
   { one free chunk, the whole arena, then the end mark }
   H^[_ARENAHDR SHR 1] := (E - _ARENAHDR) OR 2;
   _PUSH(H, _ARENAHDR, E - _ARENAHDR);
   H^[E SHR 1] := 1;
-  C^ := (C^ SHR 16) SHL 16 + S;
+  _CELLV.AP := S SHL 16;
   _NEWARENA := S
 END;
 
 { The pointer to SIZE bytes of new memory, or error 203. }
 FUNCTION _ALLOC(SIZE: INTEGER): INTEGER;
-VAR C: _PINT; S, N, P: INTEGER; H: _PHWORDS;
+VAR S, N, P: INTEGER; H: _PHWORDS;
 BEGIN
   IF (SIZE < 0) OR (SIZE > 65536) THEN _HEAPERR(203);
   N := (SIZE + 7) SHR 2 SHL 2;
@@ -472,14 +470,13 @@ BEGIN
   IF N > _BIGLIMIT THEN
     IF _DOSLARGEST >= (SIZE + 15) SHR 4 + 1 THEN P := _BIGNEW(SIZE);
   IF (P = 0) AND (N <= 65536 - _ARENAHDR - 4) THEN BEGIN
-    C := _CELL;
-    S := C^ AND $FFFF;
+    S := _CELLV.AP SHR 16;
     WHILE S <> 0 DO BEGIN
       P := _TAKE(S, N);
       IF P <> 0 THEN S := 0
       ELSE BEGIN H := _PHWORDS(S SHL 16); S := H^[0] AND $FFFF END
     END;
-    IF P = 0 THEN P := _TAKE(_NEWARENA(C, N), N)
+    IF P = 0 THEN P := _TAKE(_NEWARENA(N), N)
   END;
   IF P = 0 THEN _HEAPERR(203);
   _ALLOC := P
@@ -491,69 +488,190 @@ END;
 PROCEDURE _BADPTR;
 BEGIN END;
 
+{ The release of a block of its own at S:0000. }
+PROCEDURE _BIGFREE(S: INTEGER);
+VAR B: _PHWORDS; R: _PREGS;
+BEGIN
+  B := _PHWORDS((S - 1) SHL 16);
+  IF ((B^[0] AND $FFFF) <> _BIGTAG) OR ((B^[1] AND $FFFF) <> ((S - 1) XOR _BIGTAG) AND $FFFF) THEN
+    BEGIN _BADPTR; EXIT END;
+  { DOS frees the block in ES, which INTR leaves at the segment of its
+    register record: the record is put in the block itself. }
+  R := _PREGS(B);
+  R^.AX := $4900; R^.BX := 0; R^.DI := 0; R^.DS := 0; R^.FL := $0202;
+  INTR($21, R);
+  IF (R^.FL AND 1) <> 0 THEN _BADPTR
+END;
+
 { DISPOSE(P) of a pointer to SIZE bytes, and FREEMEM: nothing unless the
   heap gave P out and has not had it back. }
 PROCEDURE _DISPOSE(VAR P: INTEGER; SIZE: INTEGER);
-VAR S, O, I, W, SZ: INTEGER; H: _PHWORDS; R: _PREGS;
+VAR O, W, T: INTEGER; V, E: _PWORD; H, C: _PINT;
 BEGIN
-  S := P SHR 16; O := P AND $FFFF;
-  IF O = 0 THEN BEGIN
-    H := _PHWORDS((S - 1) SHL 16);
-    IF ((H^[0] AND $FFFF) <> _BIGTAG) OR ((H^[1] AND $FFFF) <> ((S - 1) XOR _BIGTAG) AND $FFFF) THEN
-      BEGIN _BADPTR; EXIT END;
-    { DOS frees the block in ES, which INTR leaves at the segment of its
-      register record: the record is put in the block itself. }
-    R := _PREGS(H);
-    R^.AX := $4900; R^.BX := 0; R^.DI := 0; R^.DS := 0; R^.FL := $0202;
-    INTR($21, R);
-    IF (R^.FL AND 1) <> 0 THEN _BADPTR
-  END
-  ELSE BEGIN
-    { an arena's tag and a chunk's check word: a pointer that the heap
-      did not give out passes both only by a chance of 1 in 2^32 }
-    H := _PHWORDS(S SHL 16);
-    IF ((H^[1] XOR S XOR _ARENATAG) AND $FFFF <> 0) OR ((O AND 3) <> 0) OR (O < _ARENAHDR + 4)
-       OR (O > (H^[2] AND $FFFF)) THEN BEGIN _BADPTR; EXIT END;
-    O := O - 4; I := O SHR 1;
-    W := H^[I];
-    IF ((W AND 1) = 0) OR ((H^[I + 1] XOR O XOR S XOR _CHUNKTAG) AND $FFFF <> 0) THEN BEGIN _BADPTR; EXIT END;
-    SZ := W AND $FFFC;
-    H^[3] := (H^[3] AND $FFFF) + SZ;
-    IF SZ < _QUICK * 4 THEN BEGIN
-      H^[I + 1] := NOT (O XOR S XOR _CHUNKTAG);
-      H^[I + 2] := H^[72 + SZ SHR 2];
-      H^[72 + SZ SHR 2] := O;
-      H^[72] := H^[72] + 1
-    END
-    ELSE _MERGE(H, O)
-  END
+  V := _PWORD(P);
+  O := INTEGER(V) AND $FFFF;
+  IF O = 0 THEN BEGIN _BIGFREE(INTEGER(V) SHR 16); EXIT END;
+  { the arena's tag, and the offset of its end mark in the high word }
+  H := _PINT(INTEGER(V) - O + 2);
+  C := _PINT(INTEGER(V) - 4);
+  W := H^;
+  T := C^;
+  { an arena's tag and a chunk's check word: a pointer that the heap did
+    not give out passes both only by a chance of 1 in 2^32.  In turn: the
+    chunk's size word (bit 0: in use) and check word, which is its offset
+    XOR the tag XOR _ARENATAG XOR _CHUNKTAG when the tag holds; O not
+    past the end mark and on 4 bytes past the header; the tag }
+  IF (((INTEGER(C) XOR W) SHL 16 XOR ($3C5A0001 XOR $4A3D0000) XOR T) AND $FFFF0001)
+     OR (((W SHR 16 - O) OR (O - (_ARENAHDR + 4))) AND $80000003)
+     OR ((W XOR (INTEGER(V) SHR 16) XOR _ARENATAG) AND $FFFF) <> 0 THEN BEGIN _BADPTR; EXIT END;
+  W := T AND $FFFC;
+  _CELLV.FREE := _CELLV.FREE + W;
+  IF W >= _QUICK * 4 THEN BEGIN _MERGE(_PHWORDS(INTEGER(V) - O), O - 4); EXIT END;
+  { the chunk's offset the head of the quick list; the check word
+    inverted, and the next chunk of the list in the first word of the
+    program's bytes }
+  E := _PWORD(W SHR 1 + INTEGER(H) + 142);
+  W := E^;
+  E^ := INTEGER(C);
+  C^ := T XOR $FFFF0000;
+  V^ := W
+END;
+
+{ DISPOSE under -O2, which passes the pointer rather than its address:
+  _DISPOSE's statements without the load. }
+PROCEDURE _DISPOSEV(V: _PWORD);
+VAR O, W, T: INTEGER; E: _PWORD; H, C: _PINT;
+BEGIN
+  O := INTEGER(V) AND $FFFF;
+  IF O = 0 THEN BEGIN _BIGFREE(INTEGER(V) SHR 16); EXIT END;
+  { the arena's tag, and the offset of its end mark in the high word }
+  H := _PINT(INTEGER(V) - O + 2);
+  C := _PINT(INTEGER(V) - 4);
+  W := H^;
+  T := C^;
+  { an arena's tag and a chunk's check word: a pointer that the heap did
+    not give out passes both only by a chance of 1 in 2^32.  In turn: the
+    chunk's size word (bit 0: in use) and check word, which is its offset
+    XOR the tag XOR _ARENATAG XOR _CHUNKTAG when the tag holds; O not
+    past the end mark and on 4 bytes past the header; the tag }
+  IF (((INTEGER(C) XOR W) SHL 16 XOR ($3C5A0001 XOR $4A3D0000) XOR T) AND $FFFF0001)
+     OR (((W SHR 16 - O) OR (O - (_ARENAHDR + 4))) AND $80000003)
+     OR ((W XOR (INTEGER(V) SHR 16) XOR _ARENATAG) AND $FFFF) <> 0 THEN BEGIN _BADPTR; EXIT END;
+  W := T AND $FFFC;
+  _CELLV.FREE := _CELLV.FREE + W;
+  IF W >= _QUICK * 4 THEN BEGIN _MERGE(_PHWORDS(INTEGER(V) - O), O - 4); EXIT END;
+  { the chunk's offset the head of the quick list; the check word
+    inverted, and the next chunk of the list in the first word of the
+    program's bytes }
+  E := _PWORD(W SHR 1 + INTEGER(H) + 142);
+  W := E^;
+  E^ := INTEGER(C);
+  C^ := T XOR $FFFF0000;
+  V^ := W
 END;
 {$C+}
 
-{ NEW(P) of a pointer to SIZE bytes. }
+{ NEW(P) of a pointer to SIZE bytes: from the first arena, the quick list
+  of the size, or the top of the first large free chunk when no bin of the
+  size holds one, as _TAKE would take them; otherwise _ALLOC. }
 {$C-}
 PROCEDURE _NEW(VAR P: INTEGER; SIZE: INTEGER);
-VAR C: _PINT; S, K, O, I: INTEGER; H: _PHWORDS;
+VAR N, O, W: INTEGER; E: _PWORD; D: _PINT;
 BEGIN
-  { the quick list of the first arena, as _TAKE would take it }
-  K := (SIZE + 7) SHR 2;
-  IF K < 2 THEN K := 2;
-  C := _CELL;
-  S := C^ AND $FFFF;
-  O := 0;
-  IF (S <> 0) AND (K < _QUICK) AND (SIZE >= 0) THEN BEGIN
-    H := _PHWORDS(S SHL 16);
-    O := H^[72 + K] AND $FFFF;
-    IF O <> 0 THEN BEGIN
-      I := O SHR 1;
-      H^[72 + K] := H^[I + 2];
-      H^[I + 1] := O XOR S XOR _CHUNKTAG;
-      H^[3] := H^[3] - K * 4;
-      H^[72] := H^[72] - 1;
-      P := S SHL 16 + O + 4
+  IF _CELLV.AP <> 0 THEN BEGIN
+    N := (SIZE + 7) AND $FFFFFFFC;
+    IF N < 8 THEN N := 8;
+    IF N < _QUICK * 4 THEN BEGIN
+      { the head of the quick list; the chunk's check word, inverted
+        there, and the next chunk of the list lie in one double word }
+      E := _PWORD(N SHR 1 + _CELLV.AP + 144);
+      O := E^;
+      IF O <> 0 THEN BEGIN
+        D := _PINT(_CELLV.AP + O + 2);
+        W := D^;
+        E^ := W SHR 16;
+        D^ := W XOR $FFFF;
+        _CELLV.FREE := _CELLV.FREE - N;
+        P := INTEGER(D) + 2;
+        EXIT
+      END
+    END;
+    IF N <= _BIGLIMIT THEN BEGIN
+      O := 0;
+      IF N < 256 THEN BEGIN E := _PWORD(N SHR 1 + _CELLV.AP + 16); O := E^ END;
+      IF O = 0 THEN BEGIN
+        E := _PWORD(_CELLV.AP + 16);
+        O := E^;
+        IF O <> 0 THEN BEGIN
+          { the first large chunk: its flags stay in the low bits, bit 0
+            clear, so that W is 256 or more when N bytes leave 256 }
+          E := _PWORD(_CELLV.AP + O);
+          W := E^ - N;
+          IF W >= 256 THEN BEGIN
+            { the rest stays in bin 0, where it is }
+            E^ := W;
+            D := _PINT((W AND $FFFC) + INTEGER(E));
+            E := _PWORD(INTEGER(D) - 2);
+            E^ := W AND $FFFC;
+            D^ := (INTEGER(D) XOR (INTEGER(D) SHR 16) XOR _CHUNKTAG) SHL 16 + N + 1;
+            E := _PWORD(INTEGER(D) + N);
+            E^ := E^ OR 2;
+            _CELLV.FREE := _CELLV.FREE - N;
+            P := INTEGER(D) + 4;
+            EXIT
+          END
+        END
+      END
     END
   END;
-  IF O = 0 THEN P := _ALLOC(SIZE)
+  P := _ALLOC(SIZE)
+END;
+{$C+}
+
+{ NEW under -O2 of a record whose chunk takes N bytes, fewer than
+  _QUICK * 4: the compiler rounds the size and gives the offset Q of the
+  quick list's head in an arena, 144 + N / 2, and _NEW's two short paths
+  run without the rounding; a request of N - 4 bytes takes a chunk of N. }
+{$C-}
+PROCEDURE _NEWQ(VAR P: INTEGER; N, Q: INTEGER);
+VAR O, W: INTEGER; E: _PWORD; D: _PINT;
+BEGIN
+  IF _CELLV.AP <> 0 THEN BEGIN
+    E := _PWORD(Q + _CELLV.AP);
+    O := E^;
+    IF O <> 0 THEN BEGIN
+      D := _PINT(_CELLV.AP + O + 2);
+      W := D^;
+      E^ := W SHR 16;
+      D^ := W XOR $FFFF;
+      _CELLV.FREE := _CELLV.FREE - N;
+      P := INTEGER(D) + 2;
+      EXIT
+    END;
+    { the bin of the size, 64 words before }
+    E := _PWORD(INTEGER(E) - 128);
+    IF E^ = 0 THEN BEGIN
+      E := _PWORD(_CELLV.AP + 16);
+      O := E^;
+      IF O <> 0 THEN BEGIN
+        E := _PWORD(_CELLV.AP + O);
+        W := E^ - N;
+        IF W >= 256 THEN BEGIN
+          E^ := W;
+          D := _PINT((W AND $FFFC) + INTEGER(E));
+          E := _PWORD(INTEGER(D) - 2);
+          E^ := W AND $FFFC;
+          D^ := (INTEGER(D) XOR (INTEGER(D) SHR 16) XOR _CHUNKTAG) SHL 16 + N + 1;
+          E := _PWORD(INTEGER(D) + N);
+          E^ := E^ OR 2;
+          _CELLV.FREE := _CELLV.FREE - N;
+          P := INTEGER(D) + 4;
+          EXIT
+        END
+      END
+    END
+  END;
+  P := _ALLOC(N - 4)
 END;
 {$C+}
 
@@ -573,20 +691,12 @@ END;
   the largest block that DOS can still give; the largest request that
   GETMEM can meet now. }
 FUNCTION MEMAVAIL: INTEGER;
-VAR S, T: INTEGER; H: _PHWORDS; C: _PINT;
 BEGIN
-  T := _DOSLARGEST * 16;
-  C := _CELL; S := C^ AND $FFFF;
-  WHILE S <> 0 DO BEGIN
-    H := _PHWORDS(S SHL 16);
-    T := T + (H^[3] AND $FFFF);
-    S := H^[0] AND $FFFF
-  END;
-  MEMAVAIL := T
+  MEMAVAIL := _DOSLARGEST * 16 + _CELLV.FREE
 END;
 
 FUNCTION MAXAVAIL: INTEGER;
-VAR S, M, K, O, D: INTEGER; H: _PHWORDS; C: _PINT;
+VAR S, M, K, O, D: INTEGER; H: _PHWORDS;
 BEGIN
   { a block of its own, or a new arena }
   D := _DOSLARGEST;
@@ -596,10 +706,10 @@ BEGIN
     IF D > 4096 THEN D := 4096;
     M := D * 16 - _ARENAHDR - 8
   END;
-  C := _CELL; S := C^ AND $FFFF;
+  S := _CELLV.AP SHR 16;
   WHILE S <> 0 DO BEGIN
     H := _PHWORDS(S SHL 16);
-    _FLUSH(H);
+    IF _FLUSH(H) THEN;
     O := H^[8] AND $FFFF;
     WHILE O <> 0 DO BEGIN
       IF (H^[O SHR 1] AND $FFFC) - 4 > M THEN M := (H^[O SHR 1] AND $FFFC) - 4;
@@ -625,18 +735,17 @@ END;
 
 { The input record of file value F.  The console's is made on first use,
   in a DOS block of its own, so that its offset is 0; its segment waits
-  in the high word of the unit's cell (see _CELL). }
+  in the unit's cell (_CELLV.CON). }
 FUNCTION _INP(F: INTEGER): _PFILE;
-VAR C: _PINT; P: _PFILE;
+VAR P: _PFILE;
 BEGIN
   IF F = 0 THEN BEGIN
-    C := _CELL;
-    IF C^ SHR 16 = 0 THEN BEGIN
+    IF _CELLV.CON = 0 THEN BEGIN
       P := _PFILE(_BIGNEW(SIZEOF(_TFILE)));
       P^.HANDLE := 0; P^.MODE := 1; P^.POS := 0; P^.LEN := 0;
-      C^ := INTEGER(P) + (C^ AND $FFFF)
+      _CELLV.CON := INTEGER(P) SHR 16
     END;
-    _INP := _PFILE(C^ SHR 16 SHL 16)
+    _INP := _PFILE(_CELLV.CON SHL 16)
   END
   ELSE _INP := _FILEOF(F, 1)
 END;
@@ -1307,12 +1416,12 @@ END;
   it was whenever it holds a file value.
 
   A failure is recorded rather than ending the program when the call was
-  compiled with $I- (CHK = 0): its code waits in the byte after the
-  unit's cell (the zero that ends the cell's literal, see _CELL) until
+  compiled with $I- (CHK = 0): its code waits in the last byte of the
+  unit's cell (_CELLV.IO) until
   IORESULT reads it, and every routine here does nothing meanwhile. }
 
 FUNCTION _IOSTATE: _PSHORT;
-BEGIN _IOSTATE := _PSHORT(INTEGER(_CELL) + 4) END;
+BEGIN _IOSTATE := _PSHORT(INTEGER(_CELL) + 6) END;
 
 {$C-}
 { Error N with the text in the bytes of Q0 to Q7, which lie in memory

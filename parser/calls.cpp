@@ -369,7 +369,25 @@ void CompilePredefinedProcedure(uint8_t num) {
         // beyond the 64 KiB of its offsets.
         const IdentEntry* heap = FindIdent(ShortName(num == PredefNew ? "_NEW" : "_DISPOSE"));
         int64_t size = TypeSize(TypeTable[type].BaseType);
-        if (heap && heap->Kind == ProcedureIdent) {
+        // -O2: a record that takes a chunk of fewer than 72 bytes (its size
+        // and 4, on 4 bytes, at least 8) has _NEWQ, which takes the chunk's
+        // size rounded here and the offset of its quick list's head in an
+        // arena.
+        int64_t chunk = size + 7 < 8 ? 8 : (size + 7) & ~int64_t{3};
+        // DISPOSE has _DISPOSEV, which takes the pointer rather than its
+        // address.
+        const IdentEntry* quick = nullptr;
+        if (OptimizeMore && (num == PredefDispose || chunk < 72))
+          quick = FindIdent(ShortName(num == PredefNew ? "_NEWQ" : "_DISPOSEV"));
+        if (heap && heap->Kind == ProcedureIdent && quick && quick->Kind == ProcedureIdent) {
+          if (num == PredefNew) {
+            PushConst(static_cast<int32_t>(chunk));
+            PushConst(static_cast<int32_t>(144 + chunk / 2));
+          } else {
+            DerefPtr(type);
+          }
+          EmitCall(quick);
+        } else if (heap && heap->Kind == ProcedureIdent) {
           PushConst(static_cast<int32_t>(size > 0x10000 ? 0x10000 : size));
           EmitCall(heap);
         } else {

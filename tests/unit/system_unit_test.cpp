@@ -373,3 +373,79 @@ begin assign(f, '..\OUTSIDE.TXT'); writeln('before'); rewrite(f); writeln('after
   EXPECT_EQ(r.Lines, std::vector<std::string>{"before"});
 #endif
 }
+
+namespace {
+
+// Compiles name.pas of dir with the options given and -g; the debug
+// information's text.
+std::string CompileWith(const ScratchDir& dir, const std::string& name, const std::string& options) {
+  std::string command = std::string("\"") + TARN_BINARY + "\" -g ";
+  command += options;
+  command += " " + name + ".pas 2>&1";
+  RunResult r = RunCommand(command);
+  EXPECT_EQ(r.Status, 0) << r.Output;
+  return ReadFile(dir.Path() / (name + ".dbg"));
+}
+
+}  // namespace
+
+// -O2 makes a small record with _NEWQ, the size rounded by the compiler,
+// and releases through _DISPOSEV, which takes the pointer's value: the same
+// chunks in the same order, the same MEMAVAIL and the same refusals as -O's
+// _NEW and _DISPOSE, on both sides of the quick lists' limit (a chunk of
+// 68 bytes, a record of 64) and of the smallest chunk, 8 bytes.
+TEST(SystemUnitHeap, O2ShortEntriesGiveTheSameChunks) {
+#ifndef DOSRUN_BINARY
+  GTEST_SKIP() << "dosrun is not built";
+#else
+  ScratchDir dir;
+  dir.Write("sizes.pas", R"(program sizes;
+type
+  r1 = record c: char end; r4 = record n: integer end; r5 = array [0..4] of char;
+  r64 = array [0..63] of char; r65 = array [0..64] of char;
+  p1 = ^r1; p4 = ^r4; p5 = ^r5; p64 = ^r64; p65 = ^r65;
+var
+  a1, b1: p1; a4, b4: p4; a5, b5: p5; a64, b64: p64; a65, b65: p65;
+  base, m0, i: integer;
+procedure show(p: pointer);
+begin writeln(integer(p) - base, ' ', m0 - memavail) end;
+begin
+  new(a1); base := integer(a1); m0 := memavail;
+  for i := 1 to 2 do begin
+    new(a4); new(b1); show(a4); show(b1);
+    new(a5); new(b5); show(a5); show(b5);
+    new(a64); new(b64); show(a64); show(b64);
+    new(a65); new(b65); show(a65); show(b65);
+    new(b4); show(b4);
+    dispose(a5); dispose(b64); dispose(a65); dispose(a4); show(nil);
+    { given back already: refused, nothing changes }
+    dispose(a5); dispose(a65); show(nil);
+    dispose(b1); dispose(b5); dispose(a64); dispose(b65); dispose(b4); show(nil)
+  end
+end.
+)");
+  std::string o = CompileWith(dir, "sizes", "-O");
+  ProgramRun plain = Execute(dir, "sizes.exe", "");
+  std::string o2 = CompileWith(dir, "sizes", "-O2");
+  ProgramRun more = Execute(dir, "sizes.exe", "");
+  EXPECT_EQ(plain.Status, 0) << plain.Error;
+  EXPECT_EQ(more.Status, 0) << more.Error;
+  ASSERT_EQ(plain.Lines.size(), 2u * 12u);
+  EXPECT_EQ(plain.Lines, more.Lines);
+  // Each round gives everything back: MEMAVAIL as it was.
+  EXPECT_EQ(plain.Lines[11].substr(plain.Lines[11].find(' ')), " 0");
+  EXPECT_EQ(plain.Lines[23], plain.Lines[11]);
+  EXPECT_EQ(o.find("\"_NEWQ\""), std::string::npos);
+  EXPECT_EQ(o.find("\"_DISPOSEV\""), std::string::npos);
+  EXPECT_NE(o2.find("\"_NEWQ\""), std::string::npos);
+  EXPECT_NE(o2.find("\"_DISPOSEV\""), std::string::npos);
+  // r65 takes a chunk of 72 bytes: -O2's _NEW, with the size.
+  EXPECT_NE(o2.find("\"_NEW\""), std::string::npos);
+  EXPECT_EQ(o2.find("\"_DISPOSE\""), std::string::npos);
+  // -O2 -C: the second release is error 204.
+  CompileWith(dir, "sizes", "-O2 -C");
+  ProgramRun checked = Execute(dir, "sizes.exe", "");
+  EXPECT_EQ(checked.Status, 204);
+  EXPECT_NE(checked.Error.find("Runtime error 204 at sizes.pas(21)"), std::string::npos) << checked.Error;
+#endif
+}
