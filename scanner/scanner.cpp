@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -94,14 +95,43 @@ void Directive() {
   IncludeSource(std::string(name.Chars, name.Len));
 }
 
+// Letters, digits and the underscore, in either case.
+struct IdentCharTable {
+  bool Is[256] = {};
+  constexpr IdentCharTable() {
+    for (int c = '0'; c <= '9'; ++c) Is[c] = true;
+    for (int c = 'A'; c <= 'Z'; ++c) Is[c] = Is[c + 'a' - 'A'] = true;
+    Is[static_cast<int>('_')] = true;
+  }
+};
+constexpr IdentCharTable IdentChars;
+
 void Identifier() {
   WorkText text, written;
-  do {
-    text.Add(CurrentChar);
-    // A character read by other means than Next has no raw form.
-    written.Add(RawChar == CurrentChar || RawChar - 'a' + 'A' == CurrentChar ? RawChar : CurrentChar);
+  text.Add(CurrentChar);
+  // A character read by other means than Next has no raw form.
+  written.Add(RawChar == CurrentChar || RawChar - 'a' + 'A' == CurrentChar ? RawChar : CurrentChar);
+  // The rest of the word is taken from the buffer at once where it ends there.
+  int count;
+  const char* p = BufferedChars(count);
+  int n = 0;
+  while (n < count && IdentChars.Is[static_cast<unsigned char>(p[n])]) ++n;
+  if (n < count) {
+    for (int i = 0; i < n && text.Len < 80; ++i) {
+      char c = p[i];
+      written.Chars[written.Len++] = c;
+      text.Chars[text.Len++] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    SkipBufferedChars(n);
     Next();
-  } while (IsDigit(CurrentChar) || IsLetter(CurrentChar));
+  } else {
+    Next();
+    while (IsDigit(CurrentChar) || IsLetter(CurrentChar)) {
+      text.Add(CurrentChar);
+      written.Add(RawChar);
+      Next();
+    }
+  }
   // A word cut to 80 characters is still far longer than any reserved word.
   uint8_t kw = FindKeyword(text.Chars, text.Len);
   if (kw != 0) {
@@ -110,6 +140,22 @@ void Identifier() {
     CurrentToken.Kind = TokIdent;
     CurrentToken.Name.Assign(text.Chars, text.Len);
     CurrentToken.Spelling.assign(written.Chars, static_cast<size_t>(written.Len));
+  }
+}
+
+// Reads on to the first character c, or to the end of the source; the
+// characters in between are read as ReadChar reads them.
+void SkipTo(char c) {
+  while (CurrentChar != c && !EndOfSource) {
+    int count;
+    const char* p = BufferedChars(count);
+    const void* at = count > 0 ? std::memchr(p, c, static_cast<size_t>(count)) : nullptr;
+    if (at) {
+      SkipBufferedChars(static_cast<int>(static_cast<const char*>(at) - p));
+    } else if (count > 0) {
+      SkipBufferedChars(count);
+    }
+    ReadChar(CurrentChar);
   }
 }
 
@@ -270,6 +316,12 @@ void ScanToken() {
   for (;;) {
     unsigned char u = static_cast<unsigned char>(CurrentChar);
     if (u >= 1 && u <= 32) {
+      // A run of blanks and line ends is skipped at once.
+      int count;
+      const char* p = BufferedChars(count);
+      int n = 0;
+      while (n < count && static_cast<unsigned char>(p[n] - 1) < 32) ++n;
+      if (n > 0) SkipBufferedChars(n);
       Next();
     } else if (CurrentChar == '{') {
       int32_t line = CurrentLine, column = CurrentColumn;
@@ -279,7 +331,7 @@ void ScanToken() {
         MarkTokenStart(line, column, SourceDepth);
         Directive();
       } else {
-        while (CurrentChar != '}' && !EndOfSource) ReadChar(CurrentChar);
+        SkipTo('}');
       }
       Next();
     } else if (CurrentChar == '(' && PeekChar() == '*') {
@@ -296,7 +348,7 @@ void ScanToken() {
       }
       Next();
     } else if (CurrentChar == '/' && PeekChar() == '/') {
-      while (CurrentChar != '\n' && !EndOfSource) ReadChar(CurrentChar);
+      SkipTo('\n');
       Next();
     } else {
       break;

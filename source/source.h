@@ -48,8 +48,36 @@ const std::vector<std::string>& FilesRead();
 void IncludeLibraries(const std::vector<std::string>& names);
 // The number of library modules read so far in this pass.
 int LibrariesRead();
-void ReadChar(char& c);
+// The file buffer's state, for ReadChar's inline part; source.cpp's alone
+// to change.
+namespace SourceBuffer {
+extern unsigned char Buffer[];
+extern int BufferLen;
+extern int BufferIndex;
+extern bool HasPending;  // a character looked at but not yet delivered
+}  // namespace SourceBuffer
+void ReadCharSlow(char& c);
+inline void ReadChar(char& c) {
+  // Most characters come straight from the buffer of the file being read.
+  using namespace SourceBuffer;
+  if (!HasPending && BufferIndex < BufferLen) {
+    c = static_cast<char>(Buffer[BufferIndex++]);
+    if (c == '\n') {
+      ++CurrentLine;
+      CurrentColumn = 0;
+    } else {
+      ++CurrentColumn;
+    }
+    return;
+  }
+  ReadCharSlow(c);
+}
 void ReadUpperChar(char& c);
+// Runs of characters straight from the current file's buffer: those not
+// read yet, none while a peeked one waits (count says how many). Skipping
+// n of them counts lines and columns as reading them one by one would.
+const char* BufferedChars(int& count);
+void SkipBufferedChars(int n);
 // The next character ReadChar would deliver, without consuming it.
 char PeekChar();
 void CloseSource();
