@@ -34,6 +34,30 @@ struct NameList {
   int Count = 0;
 };
 
+// A list lent for one declaration and kept for the next: a new one is 4 KB
+// to clear, and most declarations name one or two.
+class NameListLease {
+ public:
+  NameListLease() {
+    if (Free.empty()) {
+      List = std::make_unique<NameList>();
+    } else {
+      List = std::move(Free.back());
+      Free.pop_back();
+      List->Count = 0;
+    }
+  }
+  ~NameListLease() { Free.push_back(std::move(List)); }
+  NameListLease(const NameListLease&) = delete;
+  NameListLease& operator=(const NameListLease&) = delete;
+  NameList& operator*() { return *List; }
+  NameList* operator->() { return List.get(); }
+
+ private:
+  static inline std::vector<std::unique_ptr<NameList>> Free;
+  std::unique_ptr<NameList> List;
+};
+
 // NameList = Ident { "," Ident }
 void GatherNames(NameList& list) {
   for (;;) {
@@ -116,7 +140,7 @@ void CompileConstSection() {
 // VarSection = VAR { NameList ":" Type [ "=" InitialValue ] ";" }
 void CompileVarSection() {
   do {
-    auto list = std::make_unique<NameList>();
+    NameListLease list;
     GatherNames(*list);
     EatToken(TokColon);
     TypeId t = CompileType();
@@ -140,7 +164,7 @@ void CompileFormalParameters(IdentEntry* r) {
     uint8_t method = ValuePassing;
     if (AcceptToken(TokConst)) method = ConstPassing;
     else if (AcceptToken(TokVar)) method = VarPassing;
-    auto list = std::make_unique<NameList>();
+    NameListLease list;
     GatherNames(*list);
     EatToken(TokColon);
     TypeId t = CurrentToken.Kind == TokArray ? CompileOpenArrayType() : TypeName();

@@ -59,7 +59,7 @@ TypeId CompileEnumType() {
     // Declared at once, so that a later constant of the list already
     // counts as a duplicate of an earlier one.
     DeclareIdent(CurrentToken.Name, ConstantIdent, 0, type, ValuePassing, n, 0, 0);
-    names.Names.push_back(CurrentToken.Spelling);
+    names.Names.push_back(CurrentToken.Spelling.Str());
     TypeTable[type].High = n++;
     NextToken();
   } while (CurrentToken.Kind == TokComma);

@@ -139,7 +139,7 @@ void Identifier() {
   } else {
     CurrentToken.Kind = TokIdent;
     CurrentToken.Name.Assign(text.Chars, text.Len);
-    CurrentToken.Spelling.assign(written.Chars, static_cast<size_t>(written.Len));
+    CurrentToken.Spelling.Assign(written.Chars, static_cast<size_t>(written.Len));
   }
 }
 

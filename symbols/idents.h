@@ -37,7 +37,7 @@ struct IdentEntry {
   uint8_t PredefProcNum = 0;
   bool IsUnresolvedForward = false;
   bool Hideable = false;  // a public name of the system unit, which the program may declare again
-  uint16_t Hash = 0;
+  uint32_t Hash = 0;
   IdentEntry* Next = nullptr;
   IdentEntry* NextInBucket = nullptr;  // the next older entry of the same index bucket
 };
@@ -50,7 +50,7 @@ extern int64_t GlobalDataSize;
 extern int64_t LocalDataSize;   // of the block being compiled
 extern int64_t ParamDataSize;
 
-uint16_t IdentHash(const ShortName& name);
+uint32_t IdentHash(const ShortName& name);
 IdentEntry* FindIdent(const ShortName& name);
 IdentEntry* GetIdent(const ShortName& name);
 // The system unit's own entry of a public name, which the program may have

@@ -358,10 +358,10 @@ namespace {
 TEST_F(ScannerTest, PeekTokenLooksAheadWithoutConsuming) {
   OpenText(dir_, "Red, green\n) =\n Blue .");
   NextToken();
-  EXPECT_EQ(CurrentToken.Spelling, "Red");
+  EXPECT_EQ(CurrentToken.Spelling.Str(), "Red");
   EXPECT_EQ(PeekToken(1).Kind, TokComma);
   EXPECT_EQ(PeekToken(3).Kind, TokRParen);
-  EXPECT_EQ(PeekToken(2).Spelling, "green");
+  EXPECT_EQ(PeekToken(2).Spelling.Str(), "green");
   EXPECT_EQ(CurrentToken.Name.Str(), "RED");
   EXPECT_EQ(CurrentLine, 1);
   {
@@ -377,7 +377,7 @@ TEST_F(ScannerTest, PeekTokenLooksAheadWithoutConsuming) {
     EXPECT_EQ(PeekToken(4).Kind, TokEq);
     NextToken();
     NextToken();
-    EXPECT_EQ(CurrentToken.Spelling, "green");
+    EXPECT_EQ(CurrentToken.Spelling.Str(), "green");
     NextToken();
     EXPECT_EQ(CurrentToken.Kind, TokRParen);
     EXPECT_EQ(CurrentLine, 2);
@@ -385,7 +385,7 @@ TEST_F(ScannerTest, PeekTokenLooksAheadWithoutConsuming) {
     EXPECT_EQ(CurrentToken.Kind, TokEq);
   }
   NextToken();
-  EXPECT_EQ(CurrentToken.Spelling, "Blue");
+  EXPECT_EQ(CurrentToken.Spelling.Str(), "Blue");
   NextToken();
   EXPECT_EQ(CurrentToken.Kind, TokPeriod);
 }
