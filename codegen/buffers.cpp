@@ -25,25 +25,7 @@ void ResetBuffers() {
   RelocationCount = 0;
 }
 
-bool EmissionActive() { return Pass == 1 || BlockIsReachable[CurrentBlock()]; }
-
-void PutByte(uint8_t b) {
-  if (!EmissionActive()) return;
-  if (Pass == 2) {
-    if (CodeSize >= MaxCodeSize) CompileError("Maximum code size exceeded");
-    CodeBuffer[CodeSize] = b;
-  }
-  ++CodeSize;
-}
-
-void PutBytes(const uint8_t* s, int n) {
-  if (!EmissionActive()) return;
-  if (Pass == 2) {
-    if (CodeSize + n > MaxCodeSize) CompileError("Maximum code size exceeded");
-    std::memcpy(CodeBuffer + CodeSize, s, static_cast<size_t>(n));
-  }
-  CodeSize += n;
-}
+void CodeSizeExceeded() { CompileError("Maximum code size exceeded"); }
 
 void PatchByte(int32_t pos, uint8_t b) {
   if (Pass == 2 && EmissionActive()) CodeBuffer[pos] = b;

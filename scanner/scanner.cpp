@@ -122,7 +122,7 @@ void Identifier() {
       written.Chars[written.Len++] = c;
       text.Chars[text.Len++] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     }
-    SkipBufferedChars(n);
+    SkipBufferedChars(n, 0, -1);
     Next();
   } else {
     Next();
@@ -319,9 +319,14 @@ void ScanToken() {
       // A run of blanks and line ends is skipped at once.
       int count;
       const char* p = BufferedChars(count);
-      int n = 0;
-      while (n < count && static_cast<unsigned char>(p[n] - 1) < 32) ++n;
-      if (n > 0) SkipBufferedChars(n);
+      int n = 0, lineFeeds = 0, lastLineFeed = -1;
+      for (; n < count && static_cast<unsigned char>(p[n] - 1) < 32; ++n) {
+        if (p[n] == '\n') {
+          ++lineFeeds;
+          lastLineFeed = n;
+        }
+      }
+      if (n > 0) SkipBufferedChars(n, lineFeeds, lastLineFeed);
       Next();
     } else if (CurrentChar == '{') {
       int32_t line = CurrentLine, column = CurrentColumn;

@@ -370,11 +370,6 @@ void ReadCharSlow(char& c) {
   }
 }
 
-const char* BufferedChars(int& count) {
-  count = HasPending ? 0 : BufferLen - BufferIndex;
-  return reinterpret_cast<const char*>(Buffer + BufferIndex);
-}
-
 void SkipBufferedChars(int n) {
   const unsigned char* p = Buffer + BufferIndex;
   const unsigned char* end = p + n;

@@ -75,9 +75,24 @@ inline void ReadChar(char& c) {
 void ReadUpperChar(char& c);
 // Runs of characters straight from the current file's buffer: those not
 // read yet, none while a peeked one waits (count says how many). Skipping
-// n of them counts lines and columns as reading them one by one would.
-const char* BufferedChars(int& count);
+// n of them counts lines and columns as reading them one by one would; a
+// caller that has counted the line feeds among them, and knows where the
+// last one is (-1: none), says so.
+inline const char* BufferedChars(int& count) {
+  using namespace SourceBuffer;
+  count = HasPending ? 0 : BufferLen - BufferIndex;
+  return reinterpret_cast<const char*>(Buffer + BufferIndex);
+}
 void SkipBufferedChars(int n);
+inline void SkipBufferedChars(int n, int lineFeeds, int lastLineFeed) {
+  SourceBuffer::BufferIndex += n;
+  if (lineFeeds == 0) {
+    CurrentColumn += n;
+  } else {
+    CurrentLine += lineFeeds;
+    CurrentColumn = n - 1 - lastLineFeed;
+  }
+}
 // The next character ReadChar would deliver, without consuming it.
 char PeekChar();
 void CloseSource();
