@@ -86,7 +86,16 @@ void NoteSharedData(uint64_t key, int32_t length) {
   if (TrimLiterals && Pass == 1) SharedLog.push_back({PlacingBlock(), key, length + 1});
 }
 
-int32_t PlaceSharedData(const char* chars, int32_t length) { return Store(chars, length); }
+namespace {
+uint32_t SharedPlaced = 0;
+}  // namespace
+
+int32_t PlaceSharedData(const char* chars, int32_t length) {
+  ++SharedPlaced;
+  return Store(chars, length);
+}
+
+uint32_t SharedPlacements() { return SharedPlaced; }
 
 void PadData() {
   UnpaddedSize = DataSize;

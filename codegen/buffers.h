@@ -67,6 +67,8 @@ bool DataStored();
 constexpr uint64_t RealKeys = uint64_t{1} << 32;
 void NoteSharedData(uint64_t key, int32_t length);
 int32_t PlaceSharedData(const char* chars, int32_t length);
+// Shared data placed so far: what a later use depends on.
+uint32_t SharedPlacements();
 // At the program's end: zeros up to a paragraph.
 void PadData();
 // Before pass 1: nothing noted yet. After it, once the reachable blocks are

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "codegen/buffers.h"
 #include "codegen/checks.h"
 #include "codegen/debuginfo.h"
 #include "codegen/ops.h"
@@ -192,6 +193,63 @@ void CompileFormalParameters(IdentEntry* r) {
   EatToken(TokRParen);
 }
 
+// Pass 2 passes over the block of a routine it leaves out where reading it
+// again would change nothing but the place in the text: pass 1 notes, for
+// each routine's block, where the text after it starts and what reading it
+// left behind. A block that read a directive or another file, placed data
+// that later uses share, or kept types is read again; so is every block
+// under -O2, whose statements are counted across the program.
+struct PassedBlock {
+  bool Usable = false;
+  ScanPoint After;
+  int32_t Blocks = 0;             // BlockCount after it
+  int32_t DataBefore = 0, DataAfter = 0;
+};
+std::vector<PassedBlock> PassedBlocks;
+
+struct BlockReading {
+  bool Possible;
+  uint32_t Directives, Opens, Shared, Enums;
+  int32_t Types, Data;
+  int Depth;
+};
+
+BlockReading StartReading() {
+  return {!OptimizeMore && ScanPointHere(), DirectivesRead(), SourceOpens(), SharedPlacements(),
+          EnumTypesNumbered(), NumTypes, DataSize, SourceDepth};
+}
+
+void NoteBlockRead(BlockId block, const BlockReading& start) {
+  if (PassedBlocks.size() <= block) PassedBlocks.resize(block + 1u);
+  PassedBlock& p = PassedBlocks[block];
+  p.Usable = start.Possible && ScanPointHere() && DirectivesRead() == start.Directives &&
+             SourceOpens() == start.Opens && SharedPlacements() == start.Shared &&
+             EnumTypesNumbered() == start.Enums && NumTypes == start.Types && SourceDepth == start.Depth;
+  if (!p.Usable) return;
+  p.After = TakeScanPoint();
+  p.Blocks = BlockCount;
+  p.DataBefore = start.Data;
+  p.DataAfter = DataSize;
+}
+
+// Pass 2: whether the block was passed over, it and every routine in it
+// being left out.
+bool PassOverBlock(BlockId block) {
+  if (Pass != 2 || OptimizeMore || block >= PassedBlocks.size() || !PassedBlocks[block].Usable) return false;
+  const PassedBlock& p = PassedBlocks[block];
+  for (int32_t b = block; b <= p.Blocks; ++b)
+    if (BlockIsReachable[b]) return false;
+  // With -Ol neither pass stores the data of a routine left out; without,
+  // pass 2 stores what pass 1 did, where pass 1 did, and those bytes are
+  // still in the buffer.
+  if (TrimLiterals ? p.DataAfter != p.DataBefore : DataSize != p.DataBefore) return false;
+  if (!ScanPointHere()) return false;
+  GoToScanPoint(p.After);
+  BlockCount = p.Blocks;
+  if (!TrimLiterals) DataSize = p.DataAfter;
+  return true;
+}
+
 // RoutineDeclaration = ( PROCEDURE Ident [ FormalParameters ]
 //                      | FUNCTION Ident [ FormalParameters ] ":" TypeIdent ) ";"
 //                      ( FORWARD | Block ) ";"
@@ -226,7 +284,11 @@ void CompileRoutineDeclaration() {
     NextToken();
   } else if (!f) {
     r->ProcAsBlock = NewBlockNumber();
-    CompileBlock(r);
+    if (!PassOverBlock(r->ProcAsBlock)) {
+      BlockReading start = StartReading();
+      CompileBlock(r);
+      if (Pass == 1) NoteBlockRead(r->ProcAsBlock, start);
+    }
   } else {
     ResolveForward(f);
     CompileBlock(f);
@@ -274,6 +336,7 @@ void CompileBlock(IdentEntry* routine) {
   std::vector<ValueCopy> valueCopies;
 
   if (!routine) {
+    if (Pass == 1) PassedBlocks.clear();
     DeclarePredefinedTypes();
     DeclarePredefinedIdents();
     ProgramPrologue();

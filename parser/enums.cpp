@@ -32,6 +32,8 @@ uint32_t TableCount = 0;
 
 }  // namespace
 
+uint32_t EnumTypesNumbered() { return TableCount; }
+
 // Whether "(" starts an enumeration rather than a subrange bound such as
 // (N)..5: an identifier followed by "," or by ")" and no operator.
 bool AtEnumType() {

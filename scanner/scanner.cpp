@@ -51,7 +51,10 @@ void ReadLiteralChar(char& c) {
   if (c == 0 || c == '\n') CompileError("Unterminated string");
 }
 
+uint32_t Directives = 0;
+
 void Directive() {
+  ++Directives;
   ReadChar(CurrentChar);
   if (CurrentChar == 'B' || CurrentChar == 'b') {
     // {$B-}: AND and OR of BOOLEANs stop at the left operand when it decides;
@@ -530,3 +533,19 @@ void CheckIdent() {
   if (CurrentToken.Kind != TokIdent)
     CompileError("Identifier expected but " + TokenName(CurrentToken) + " found");
 }
+
+bool ScanPointHere() { return !Recording && ReplayPos >= Replay.size() && SourcePointHere(); }
+
+ScanPoint TakeScanPoint() { return {CurrentToken, CurrentChar, RawChar, TakeSourcePoint()}; }
+
+void GoToScanPoint(const ScanPoint& p) {
+  Replay.clear();
+  ReplayPos = 0;
+  GoToSourcePoint(p.Source);
+  CurrentToken = p.Current;
+  CurrentChar = p.Char;
+  RawChar = p.Raw;
+  MarkTokenStart(CurrentToken.Line, CurrentToken.Column, CurrentToken.Depth);
+}
+
+uint32_t DirectivesRead() { return Directives; }

@@ -41,6 +41,7 @@ using SourceBuffer::BufferIndex;
 using SourceBuffer::BufferLen;
 int32_t BufferStart = 0;  // file offset of Buffer[0]
 int FileHandle = -1;
+uint32_t Opens = 0;
 
 std::set<std::string> ModulesRead;  // this pass
 std::vector<std::string> ReadPaths;  // this pass, in order
@@ -89,6 +90,7 @@ bool OpenAt(const std::string& path, int32_t pos) {
     return false;
   }
   FileHandle = fd;
+  ++Opens;
   BufferStart = pos;
   BufferLen = 0;
   BufferIndex = 0;
@@ -407,3 +409,25 @@ void CloseSource() {
 bool IsSourceFile(dev_t device, ino_t inode) {
   return std::find(SourceFiles.begin(), SourceFiles.end(), std::make_pair(device, inode)) != SourceFiles.end();
 }
+
+bool SourcePointHere() { return !HasPending && !EndOfSource && FileHandle >= 0; }
+
+SourcePoint TakeSourcePoint() {
+  return {Position(), CurrentLine, CurrentColumn, SourceStack[SourceDepth].Tokens, SourceDepth};
+}
+
+void GoToSourcePoint(const SourcePoint& p) {
+  if (p.Offset >= BufferStart && p.Offset <= BufferStart + BufferLen) {
+    BufferIndex = p.Offset - BufferStart;
+  } else {
+    if (::lseek(FileHandle, p.Offset, SEEK_SET) < 0)
+      CompileError("Could not read " + ExtractFileName(SourceStack[SourceDepth].FileName));
+    BufferStart = p.Offset;
+    BufferLen = BufferIndex = 0;
+  }
+  CurrentLine = p.Line;
+  CurrentColumn = p.Column;
+  SourceStack[SourceDepth].Tokens = p.Tokens;
+}
+
+uint32_t SourceOpens() { return Opens; }

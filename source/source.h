@@ -96,5 +96,19 @@ inline void SkipBufferedChars(int n, int lineFeeds, int lastLineFeed) {
 // The next character ReadChar would deliver, without consuming it.
 char PeekChar();
 void CloseSource();
+
+// A place in the current file to come back to in the next pass, where the
+// same file is open at the same depth: a routine that pass 2 leaves out is
+// passed over rather than read again. Only where no peeked character waits
+// and the file has not ended.
+struct SourcePoint {
+  int32_t Offset = 0, Line = 0, Column = 0, Tokens = 0;
+  int Depth = 0;
+};
+bool SourcePointHere();
+SourcePoint TakeSourcePoint();
+void GoToSourcePoint(const SourcePoint& p);
+// Files opened so far, to tell whether a stretch of text lay in one file.
+uint32_t SourceOpens();
 // Whether the file of that identity was read as a source in this pass.
 bool IsSourceFile(dev_t device, ino_t inode);
