@@ -118,13 +118,16 @@ void Identifier() {
   int count;
   const char* p = BufferedChars(count);
   int n = 0;
-  while (n < count && IdentChars.Is[static_cast<unsigned char>(p[n])]) ++n;
-  if (n < count) {
-    for (int i = 0; i < n && text.Len < 80; ++i) {
-      char c = p[i];
-      written.Chars[written.Len++] = c;
-      text.Chars[text.Len++] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  for (; n < count; ++n) {
+    char c = p[n];
+    if (!IdentChars.Is[static_cast<unsigned char>(c)]) break;
+    if (n < 79) {
+      written.Chars[n + 1] = c;
+      text.Chars[n + 1] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     }
+  }
+  if (n < count) {
+    written.Len = text.Len = n < 79 ? n + 1 : 80;
     SkipBufferedChars(n, 0, -1);
     Next();
   } else {
