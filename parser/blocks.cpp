@@ -201,6 +201,7 @@ void CompileFormalParameters(IdentEntry* r) {
 // under -O2, whose statements are counted across the program.
 struct PassedBlock {
   bool Usable = false;
+  SourcePoint Before;             // the source once the block's first token was read
   ScanPoint After;
   int32_t Blocks = 0;             // BlockCount after it
   int32_t DataBefore = 0, DataAfter = 0;
@@ -212,11 +213,17 @@ struct BlockReading {
   uint32_t Directives, Opens, Shared, Enums;
   int32_t Types, Data;
   int Depth;
+  SourcePoint Place;
 };
 
 BlockReading StartReading() {
-  return {!OptimizeMore && ScanPointHere(), DirectivesRead(), SourceOpens(), SharedPlacements(),
-          EnumTypesNumbered(), NumTypes, DataSize, SourceDepth};
+  bool possible = !OptimizeMore && ScanPointHere();
+  return {possible, DirectivesRead(), SourceOpens(), SharedPlacements(), EnumTypesNumbered(),
+          NumTypes, DataSize, SourceDepth, possible ? TakeSourcePoint() : SourcePoint{}};
+}
+
+bool SamePlace(const SourcePoint& a, const SourcePoint& b) {
+  return a.Offset == b.Offset && a.Line == b.Line && a.Column == b.Column && a.Depth == b.Depth;
 }
 
 void NoteBlockRead(BlockId block, const BlockReading& start) {
@@ -226,6 +233,7 @@ void NoteBlockRead(BlockId block, const BlockReading& start) {
              SourceOpens() == start.Opens && SharedPlacements() == start.Shared &&
              EnumTypesNumbered() == start.Enums && NumTypes == start.Types && SourceDepth == start.Depth;
   if (!p.Usable) return;
+  p.Before = start.Place;
   p.After = TakeScanPoint();
   p.Blocks = BlockCount;
   p.DataBefore = start.Data;
@@ -243,7 +251,8 @@ bool PassOverBlock(BlockId block) {
   // pass 2 stores what pass 1 did, where pass 1 did, and those bytes are
   // still in the buffer.
   if (TrimLiterals ? p.DataAfter != p.DataBefore : DataSize != p.DataBefore) return false;
-  if (!ScanPointHere()) return false;
+  // The same place in the same text, or a compile that pass 1 did not see.
+  if (!ScanPointHere() || !SamePlace(TakeSourcePoint(), p.Before)) return false;
   GoToScanPoint(p.After);
   BlockCount = p.Blocks;
   if (!TrimLiterals) DataSize = p.DataAfter;
