@@ -69,6 +69,10 @@ void NoteSharedData(uint64_t key, int32_t length);
 int32_t PlaceSharedData(const char* chars, int32_t length);
 // Shared data placed so far: what a later use depends on.
 uint32_t SharedPlacements();
+// Pass 2 passing over the text of a routine it leaves out, whose reading
+// took pass 1's data from size `before` to `after`: whether the data can
+// stand as if the text had been read again, and then it does.
+bool PassOverData(int32_t before, int32_t after);
 // At the program's end: zeros up to a paragraph.
 void PadData();
 // Before pass 1: nothing noted yet. After it, once the reachable blocks are

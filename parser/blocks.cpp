@@ -247,15 +247,11 @@ bool PassOverBlock(BlockId block) {
   const PassedBlock& p = PassedBlocks[block];
   for (int32_t b = block; b <= p.Blocks; ++b)
     if (BlockIsReachable[b]) return false;
-  // With -Ol neither pass stores the data of a routine left out; without,
-  // pass 2 stores what pass 1 did, where pass 1 did, and those bytes are
-  // still in the buffer.
-  if (TrimLiterals ? p.DataAfter != p.DataBefore : DataSize != p.DataBefore) return false;
   // The same place in the same text, or a compile that pass 1 did not see.
   if (!ScanPointHere() || !SamePlace(TakeSourcePoint(), p.Before)) return false;
+  if (!PassOverData(p.DataBefore, p.DataAfter)) return false;
   GoToScanPoint(p.After);
   BlockCount = p.Blocks;
-  if (!TrimLiterals) DataSize = p.DataAfter;
   return true;
 }
 

@@ -16,11 +16,6 @@ const char* const SymbolNames[23] = {
     "no token", "(", ")", "*", "+", ",", "-", ".", "..", "/", ":", ":=", ";",
     "<", "<=", "<>", "=", ">", ">=", "@", "[", "]", "^"};
 
-
-}  // namespace
-
-namespace {
-
 // The reserved words by a hash of their first and last letters and their
 // length, which no two of them share: one slot to look at per word.
 constexpr unsigned KeywordSlot(const char* s, size_t len) {

@@ -34,7 +34,7 @@ class ScannerTest : public ::testing::Test {
   ScratchDir dir_;
 };
 
-TEST(Keywords, BinarySearchAndNames) {
+TEST(Keywords, SlotsAndNames) {
   EXPECT_EQ(FindKeyword("AND"), TokAnd);
   EXPECT_EQ(FindKeyword("XOR"), TokXor);
   EXPECT_EQ(FindKeyword("DO"), TokDo);
