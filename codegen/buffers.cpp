@@ -25,25 +25,7 @@ void ResetBuffers() {
   RelocationCount = 0;
 }
 
-bool EmissionActive() { return Pass == 1 || BlockIsReachable[CurrentBlock()]; }
-
-void PutByte(uint8_t b) {
-  if (!EmissionActive()) return;
-  if (Pass == 2) {
-    if (CodeSize >= MaxCodeSize) CompileError("Maximum code size exceeded");
-    CodeBuffer[CodeSize] = b;
-  }
-  ++CodeSize;
-}
-
-void PutBytes(const uint8_t* s, int n) {
-  if (!EmissionActive()) return;
-  if (Pass == 2) {
-    if (CodeSize + n > MaxCodeSize) CompileError("Maximum code size exceeded");
-    std::memcpy(CodeBuffer + CodeSize, s, static_cast<size_t>(n));
-  }
-  CodeSize += n;
-}
+void CodeSizeExceeded() { CompileError("Maximum code size exceeded"); }
 
 void PatchByte(int32_t pos, uint8_t b) {
   if (Pass == 2 && EmissionActive()) CodeBuffer[pos] = b;
@@ -104,7 +86,26 @@ void NoteSharedData(uint64_t key, int32_t length) {
   if (TrimLiterals && Pass == 1) SharedLog.push_back({PlacingBlock(), key, length + 1});
 }
 
-int32_t PlaceSharedData(const char* chars, int32_t length) { return Store(chars, length); }
+namespace {
+uint32_t SharedPlaced = 0;
+}  // namespace
+
+int32_t PlaceSharedData(const char* chars, int32_t length) {
+  ++SharedPlaced;
+  return Store(chars, length);
+}
+
+uint32_t SharedPlacements() { return SharedPlaced; }
+
+bool PassOverData(int32_t before, int32_t after) {
+  // With -Ol neither pass stores the data of a routine left out.
+  if (TrimLiterals) return before == after;
+  // Without, pass 2 stores what pass 1 did where pass 1 did, and the bytes
+  // of pass 1 are still in the buffer.
+  if (DataSize != before) return false;
+  DataSize = after;
+  return true;
+}
 
 void PadData() {
   UnpaddedSize = DataSize;

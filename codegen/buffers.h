@@ -3,6 +3,11 @@
 // bytes only. Code is emitted through codegen/emit.h.
 #pragma once
 #include <cstdint>
+#include <cstring>
+
+#include "source/compilation.h"
+#include "symbols/blocks.h"
+#include "symbols/scope.h"
 
 constexpr int32_t MaxCodeSize = 65536;
 constexpr int32_t DataBufferSize = 65280;
@@ -27,11 +32,27 @@ extern int32_t JumpStackTop;
 void ResetBuffers();
 
 // Pass 1 counts every block; pass 2 stores only the code of reachable blocks.
-bool EmissionActive();
+inline bool EmissionActive() { return Pass == 1 || BlockIsReachable[CurrentBlock()]; }
 
-// Appends bytes under the emission rule.
-void PutByte(uint8_t b);
-void PutBytes(const uint8_t* s, int n);
+// Appends bytes under the emission rule; inline, since every byte of code
+// comes through here in both passes.
+[[noreturn]] void CodeSizeExceeded();
+inline void PutByte(uint8_t b) {
+  if (!EmissionActive()) return;
+  if (Pass == 2) {
+    if (CodeSize >= MaxCodeSize) CodeSizeExceeded();
+    CodeBuffer[CodeSize] = b;
+  }
+  ++CodeSize;
+}
+inline void PutBytes(const uint8_t* s, int n) {
+  if (!EmissionActive()) return;
+  if (Pass == 2) {
+    if (CodeSize + n > MaxCodeSize) CodeSizeExceeded();
+    std::memcpy(CodeBuffer + CodeSize, s, static_cast<size_t>(n));
+  }
+  CodeSize += n;
+}
 void PatchByte(int32_t pos, uint8_t b);
 void PatchWord(int32_t pos, uint16_t w);
 // Stores bytes and a zero after them in the data buffer; their offset.
@@ -46,6 +67,12 @@ bool DataStored();
 constexpr uint64_t RealKeys = uint64_t{1} << 32;
 void NoteSharedData(uint64_t key, int32_t length);
 int32_t PlaceSharedData(const char* chars, int32_t length);
+// Shared data placed so far: what a later use depends on.
+uint32_t SharedPlacements();
+// Pass 2 passing over the text of a routine it leaves out, whose reading
+// took pass 1's data from size `before` to `after`: whether the data can
+// stand as if the text had been read again, and then it does.
+bool PassOverData(int32_t before, int32_t after);
 // At the program's end: zeros up to a paragraph.
 void PadData();
 // Before pass 1: nothing noted yet. After it, once the reachable blocks are

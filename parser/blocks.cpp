@@ -5,8 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "codegen/buffers.h"
 #include "codegen/checks.h"
 #include "codegen/debuginfo.h"
+#include "codegen/items.h"
 #include "codegen/level.h"
 #include "codegen/ops.h"
 #include "parser/parser.h"
@@ -34,6 +36,30 @@ bool MoreDeclarations() { return CurrentToken.Kind == TokIdent && !AtUsesClause(
 struct NameList {
   ShortName Names[MaxNameList];
   int Count = 0;
+};
+
+// A list lent for one declaration and kept for the next: a new one is 4 KB
+// to clear, and most declarations name one or two.
+class NameListLease {
+ public:
+  NameListLease() {
+    if (Free.empty()) {
+      List = std::make_unique<NameList>();
+    } else {
+      List = std::move(Free.back());
+      Free.pop_back();
+      List->Count = 0;
+    }
+  }
+  ~NameListLease() { Free.push_back(std::move(List)); }
+  NameListLease(const NameListLease&) = delete;
+  NameListLease& operator=(const NameListLease&) = delete;
+  NameList& operator*() { return *List; }
+  NameList* operator->() { return List.get(); }
+
+ private:
+  static inline std::vector<std::unique_ptr<NameList>> Free;
+  std::unique_ptr<NameList> List;
 };
 
 // NameList = Ident { "," Ident }
@@ -118,7 +144,7 @@ void CompileConstSection() {
 // VarSection = VAR { NameList ":" Type [ "=" InitialValue ] ";" }
 void CompileVarSection() {
   do {
-    auto list = std::make_unique<NameList>();
+    NameListLease list;
     GatherNames(*list);
     EatToken(TokColon);
     TypeId t = CompileType();
@@ -142,7 +168,7 @@ void CompileFormalParameters(IdentEntry* r) {
     uint8_t method = ValuePassing;
     if (AcceptToken(TokConst)) method = ConstPassing;
     else if (AcceptToken(TokVar)) method = VarPassing;
-    auto list = std::make_unique<NameList>();
+    NameListLease list;
     GatherNames(*list);
     EatToken(TokColon);
     TypeId t = CurrentToken.Kind == TokArray ? CompileOpenArrayType() : TypeName();
@@ -168,6 +194,71 @@ void CompileFormalParameters(IdentEntry* r) {
     NextToken();
   }
   EatToken(TokRParen);
+}
+
+// Pass 2 passes over the block of a routine it leaves out where reading it
+// again would change nothing but the place in the text: pass 1 notes, for
+// each routine's block, where the text after it starts and what reading it
+// left behind. A block that read a directive or another file, placed data
+// that later uses share, or kept types is read again; so is every block
+// under -O2, whose statements are counted across the program.
+struct PassedBlock {
+  bool Usable = false;
+  SourcePoint Before;             // the source once the block's first token was read
+  ScanPoint After;
+  int32_t Blocks = 0;             // BlockCount after it
+  int32_t DataBefore = 0, DataAfter = 0;
+};
+std::vector<PassedBlock> PassedBlocks;
+
+struct BlockReading {
+  bool Possible;
+  bool Items;  // a plain program's -O item code set up
+  uint32_t Directives, Opens, Shared, Enums;
+  int32_t Types, Data;
+  int Depth;
+  SourcePoint Place;
+};
+
+BlockReading StartReading() {
+  bool possible = !OptimizeMore && ScanPointHere();
+  return {possible, ItemsReady(), DirectivesRead(), SourceOpens(), SharedPlacements(), EnumTypesNumbered(),
+          NumTypes, DataSize, SourceDepth, possible ? TakeSourcePoint() : SourcePoint{}};
+}
+
+bool SamePlace(const SourcePoint& a, const SourcePoint& b) {
+  return a.Offset == b.Offset && a.Line == b.Line && a.Column == b.Column && a.Depth == b.Depth;
+}
+
+void NoteBlockRead(BlockId block, const BlockReading& start) {
+  if (PassedBlocks.size() <= block) PassedBlocks.resize(block + 1u);
+  PassedBlock& p = PassedBlocks[block];
+  // A plain program sets up the item code with its first library routine,
+  // which pass 2 must then read again to do the same.
+  p.Usable = start.Possible && ItemsReady() == start.Items && ScanPointHere() && DirectivesRead() == start.Directives &&
+             SourceOpens() == start.Opens && SharedPlacements() == start.Shared &&
+             EnumTypesNumbered() == start.Enums && NumTypes == start.Types && SourceDepth == start.Depth;
+  if (!p.Usable) return;
+  p.Before = start.Place;
+  p.After = TakeScanPoint();
+  p.Blocks = BlockCount;
+  p.DataBefore = start.Data;
+  p.DataAfter = DataSize;
+}
+
+// Pass 2: whether the block was passed over, it and every routine in it
+// being left out.
+bool PassOverBlock(BlockId block) {
+  if (Pass != 2 || OptimizeMore || block >= PassedBlocks.size() || !PassedBlocks[block].Usable) return false;
+  const PassedBlock& p = PassedBlocks[block];
+  for (int32_t b = block; b <= p.Blocks; ++b)
+    if (BlockIsReachable[b]) return false;
+  // The same place in the same text, or a compile that pass 1 did not see.
+  if (!ScanPointHere() || !SamePlace(TakeSourcePoint(), p.Before)) return false;
+  if (!PassOverData(p.DataBefore, p.DataAfter)) return false;
+  GoToScanPoint(p.After);
+  BlockCount = p.Blocks;
+  return true;
 }
 
 // RoutineDeclaration = ( PROCEDURE Ident [ FormalParameters ]
@@ -209,12 +300,17 @@ void CompileRoutineDeclaration() {
     ForwardPlaceholder();
     NextToken();
   } else {
-    if (!f) r->ProcAsBlock = NewBlockNumber();
+    bool fresh = !f;
+    if (fresh) r->ProcAsBlock = NewBlockNumber();
     else ResolveForward(f);
-    // A body compiles at the level its heading gave the calls.
-    SetCodeLevel(static_cast<CodeLevel>(r->Level));
-    CompileBlock(r);
-    SetCodeLevel(outerLevel);
+    if (!(fresh && PassOverBlock(r->ProcAsBlock))) {
+      BlockReading start = StartReading();
+      // A body compiles at the level its heading gave the calls.
+      SetCodeLevel(static_cast<CodeLevel>(r->Level));
+      CompileBlock(r);
+      SetCodeLevel(outerLevel);
+      if (fresh && Pass == 1) NoteBlockRead(r->ProcAsBlock, start);
+    }
     r->IsUnresolvedForward = false;
   }
   EatToken(TokSemicolon);
@@ -259,6 +355,7 @@ void CompileBlock(IdentEntry* routine) {
   std::vector<ValueCopy> valueCopies;
 
   if (!routine) {
+    if (Pass == 1) PassedBlocks.clear();
     DeclarePredefinedTypes();
     DeclarePredefinedIdents();
     ProgramPrologue();

@@ -32,6 +32,8 @@ uint32_t TableCount = 0;
 
 }  // namespace
 
+uint32_t EnumTypesNumbered() { return TableCount; }
+
 // Whether "(" starts an enumeration rather than a subrange bound such as
 // (N)..5: an identifier followed by "," or by ")" and no operator.
 bool AtEnumType() {
@@ -59,7 +61,7 @@ TypeId CompileEnumType() {
     // Declared at once, so that a later constant of the list already
     // counts as a duplicate of an earlier one.
     DeclareIdent(CurrentToken.Name, ConstantIdent, 0, type, ValuePassing, n, 0, 0);
-    names.Names.push_back(CurrentToken.Spelling);
+    names.Names.push_back(CurrentToken.Spelling.Str());
     TypeTable[type].High = n++;
     NextToken();
   } while (CurrentToken.Kind == TokComma);

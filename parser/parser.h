@@ -44,6 +44,8 @@ TypeId CompileType();
 bool AtEnumType();
 // EnumType = "(" Ident { "," Ident } ")": the type and its constants.
 TypeId CompileEnumType();
+// Enumeration types numbered so far.
+uint32_t EnumTypesNumbered();
 void CopyEnumNames(TypeId to, TypeId from);
 // The value on top becomes the address of its name, for WRITE.
 void PushEnumName(TypeId type);

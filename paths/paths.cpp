@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #ifdef _WIN32
@@ -26,6 +27,12 @@ size_t FileNameStart(const std::string& p) {
 }  // namespace
 
 std::string ExtractFileName(const std::string& path) { return path.substr(FileNameStart(path)); }
+
+bool FileNameIs(const std::string& path, const char* name) {
+  size_t n = std::strlen(name);
+  return path.size() >= n && path.compare(path.size() - n, n, name) == 0 &&
+         (path.size() == n || IsSeparator(path[path.size() - n - 1]));
+}
 
 std::string ExtractFilePath(const std::string& path) { return path.substr(0, FileNameStart(path)); }
 

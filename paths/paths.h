@@ -13,6 +13,8 @@ extern std::string CompilerDir;
 // A separator is "/", "\" or ":", so that DOS-style names written in a
 // program split the same way as host paths.
 std::string ExtractFileName(const std::string& path);
+// Whether ExtractFileName(path) == name, without making the string.
+bool FileNameIs(const std::string& path, const char* name);
 std::string ExtractFilePath(const std::string& path);
 // The path with the extension of its file-name part replaced by ext, or ext
 // added when that part has none; a leading "." starts no extension. The

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,10 @@ void ReadLiteralChar(char& c) {
   if (c == 0 || c == '\n') CompileError("Unterminated string");
 }
 
+uint32_t Directives = 0;
+
 void Directive() {
+  ++Directives;
   ReadChar(CurrentChar);
   if (CurrentChar == 'B' || CurrentChar == 'b') {
     // {$B-}: AND and OR of BOOLEANs stop at the left operand when it decides;
@@ -94,14 +98,46 @@ void Directive() {
   IncludeSource(std::string(name.Chars, name.Len));
 }
 
+// Letters, digits and the underscore, in either case.
+struct IdentCharTable {
+  bool Is[256] = {};
+  constexpr IdentCharTable() {
+    for (int c = '0'; c <= '9'; ++c) Is[c] = true;
+    for (int c = 'A'; c <= 'Z'; ++c) Is[c] = Is[c + 'a' - 'A'] = true;
+    Is[static_cast<int>('_')] = true;
+  }
+};
+constexpr IdentCharTable IdentChars;
+
 void Identifier() {
   WorkText text, written;
-  do {
-    text.Add(CurrentChar);
-    // A character read by other means than Next has no raw form.
-    written.Add(RawChar == CurrentChar || RawChar - 'a' + 'A' == CurrentChar ? RawChar : CurrentChar);
+  text.Add(CurrentChar);
+  // A character read by other means than Next has no raw form.
+  written.Add(RawChar == CurrentChar || RawChar - 'a' + 'A' == CurrentChar ? RawChar : CurrentChar);
+  // The rest of the word is taken from the buffer at once where it ends there.
+  int count;
+  const char* p = BufferedChars(count);
+  int n = 0;
+  for (; n < count; ++n) {
+    char c = p[n];
+    if (!IdentChars.Is[static_cast<unsigned char>(c)]) break;
+    if (n < 79) {
+      written.Chars[n + 1] = c;
+      text.Chars[n + 1] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+  }
+  if (n < count) {
+    written.Len = text.Len = n < 79 ? n + 1 : 80;
+    SkipBufferedChars(n, 0, -1);
     Next();
-  } while (IsDigit(CurrentChar) || IsLetter(CurrentChar));
+  } else {
+    Next();
+    while (IsDigit(CurrentChar) || IsLetter(CurrentChar)) {
+      text.Add(CurrentChar);
+      written.Add(RawChar);
+      Next();
+    }
+  }
   // A word cut to 80 characters is still far longer than any reserved word.
   uint8_t kw = FindKeyword(text.Chars, text.Len);
   if (kw != 0) {
@@ -109,7 +145,23 @@ void Identifier() {
   } else {
     CurrentToken.Kind = TokIdent;
     CurrentToken.Name.Assign(text.Chars, text.Len);
-    CurrentToken.Spelling.assign(written.Chars, static_cast<size_t>(written.Len));
+    CurrentToken.Spelling.Assign(written.Chars, static_cast<size_t>(written.Len));
+  }
+}
+
+// Reads on to the first character c, or to the end of the source; the
+// characters in between are read as ReadChar reads them.
+void SkipTo(char c) {
+  while (CurrentChar != c && !EndOfSource) {
+    int count;
+    const char* p = BufferedChars(count);
+    const void* at = count > 0 ? std::memchr(p, c, static_cast<size_t>(count)) : nullptr;
+    if (at) {
+      SkipBufferedChars(static_cast<int>(static_cast<const char*>(at) - p));
+    } else if (count > 0) {
+      SkipBufferedChars(count);
+    }
+    ReadChar(CurrentChar);
   }
 }
 
@@ -270,6 +322,17 @@ void ScanToken() {
   for (;;) {
     unsigned char u = static_cast<unsigned char>(CurrentChar);
     if (u >= 1 && u <= 32) {
+      // A run of blanks and line ends is skipped at once.
+      int count;
+      const char* p = BufferedChars(count);
+      int n = 0, lineFeeds = 0, lastLineFeed = -1;
+      for (; n < count && static_cast<unsigned char>(p[n] - 1) < 32; ++n) {
+        if (p[n] == '\n') {
+          ++lineFeeds;
+          lastLineFeed = n;
+        }
+      }
+      if (n > 0) SkipBufferedChars(n, lineFeeds, lastLineFeed);
       Next();
     } else if (CurrentChar == '{') {
       int32_t line = CurrentLine, column = CurrentColumn;
@@ -279,7 +342,7 @@ void ScanToken() {
         MarkTokenStart(line, column, SourceDepth);
         Directive();
       } else {
-        while (CurrentChar != '}' && !EndOfSource) ReadChar(CurrentChar);
+        SkipTo('}');
       }
       Next();
     } else if (CurrentChar == '(' && PeekChar() == '*') {
@@ -296,7 +359,7 @@ void ScanToken() {
       }
       Next();
     } else if (CurrentChar == '/' && PeekChar() == '/') {
-      while (CurrentChar != '\n' && !EndOfSource) ReadChar(CurrentChar);
+      SkipTo('\n');
       Next();
     } else {
       break;
@@ -473,3 +536,19 @@ void CheckIdent() {
   if (CurrentToken.Kind != TokIdent)
     CompileError("Identifier expected but " + TokenName(CurrentToken) + " found");
 }
+
+bool ScanPointHere() { return !Recording && ReplayPos >= Replay.size() && SourcePointHere(); }
+
+ScanPoint TakeScanPoint() { return {CurrentToken, CurrentChar, RawChar, TakeSourcePoint()}; }
+
+void GoToScanPoint(const ScanPoint& p) {
+  Replay.clear();
+  ReplayPos = 0;
+  GoToSourcePoint(p.Source);
+  CurrentToken = p.Current;
+  CurrentChar = p.Char;
+  RawChar = p.Raw;
+  MarkTokenStart(CurrentToken.Line, CurrentToken.Column, CurrentToken.Depth);
+}
+
+uint32_t DirectivesRead() { return Directives; }

@@ -3,7 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-struct Token;
+#include "scanner/tokens.h"
+#include "source/source.h"
 
 extern char CurrentChar;
 // {$B-} seen last rather than {$B+}: AND and OR of BOOLEANs short-circuit.
@@ -53,3 +54,17 @@ struct LookaheadGuard {
   LookaheadGuard(const LookaheadGuard&) = delete;
   LookaheadGuard& operator=(const LookaheadGuard&) = delete;
 };
+
+// A place in the token stream to come back to in the next pass: the
+// scanner's state once a token has been scanned, with no token read ahead
+// and no lookahead recording.
+struct ScanPoint {
+  Token Current;
+  char Char = ' ', Raw = ' ';
+  SourcePoint Source;
+};
+bool ScanPointHere();
+ScanPoint TakeScanPoint();
+void GoToScanPoint(const ScanPoint& p);
+// Directives read so far.
+uint32_t DirectivesRead();

@@ -33,6 +33,19 @@ struct ShortName {
   }
 };
 
+// An identifier as written, up to the 80 characters the scanner keeps:
+// inline, so that scanning a name allocates nothing.
+struct Spelling {
+  uint8_t Len = 0;
+  char Chars[80];
+
+  void Assign(const char* s, size_t n) {
+    Len = static_cast<uint8_t>(n > 80 ? 80 : n);
+    std::memcpy(Chars, s, Len);
+  }
+  std::string Str() const { return std::string(Chars, Len); }
+};
+
 struct Token {
   uint8_t Kind = TokNone;
   ShortName Name;
@@ -45,7 +58,7 @@ struct Token {
   int32_t Line = 0;       // where the token starts: its line and its file's source stack entry
   int Depth = 0;
   int32_t Column = 0;
-  std::string Spelling;   // an identifier as written, before it was put in upper case
+  struct Spelling Spelling;  // an identifier as written, before it was put in upper case
 };
 
 extern Token CurrentToken;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -15,6 +16,13 @@
 
 #include "paths/paths.h"
 #include "source/diagnostics.h"
+
+namespace SourceBuffer {
+unsigned char Buffer[1 << 16];
+int BufferLen = 0;
+int BufferIndex = 0;
+bool HasPending = false;
+}  // namespace SourceBuffer
 
 SourceFrame SourceStack[MaxSourceDepth + 1];
 int SourceDepth = 1;
@@ -28,18 +36,19 @@ namespace {
 // The scanner's character loop runs through here, so reads go through a
 // buffer rather than one system call per byte.
 constexpr int BufferSize = 1 << 16;
-unsigned char Buffer[BufferSize];
-int BufferLen = 0;
-int BufferIndex = 0;
+using SourceBuffer::Buffer;
+using SourceBuffer::BufferIndex;
+using SourceBuffer::BufferLen;
 int32_t BufferStart = 0;  // file offset of Buffer[0]
 int FileHandle = -1;
+uint32_t Opens = 0;
 
 std::set<std::string> ModulesRead;  // this pass
 std::vector<std::string> ReadPaths;  // this pass, in order
 std::map<std::string, std::string> ModulePaths;  // this pass: FindModule's answers
 std::string SearchModule(const std::string& name);
 
-bool HasPending = false;  // a character looked at but not yet delivered
+using SourceBuffer::HasPending;
 char PendingChar = 0;
 
 int32_t Position() { return BufferStart + BufferIndex; }
@@ -81,6 +90,7 @@ bool OpenAt(const std::string& path, int32_t pos) {
     return false;
   }
   FileHandle = fd;
+  ++Opens;
   BufferStart = pos;
   BufferLen = 0;
   BufferIndex = 0;
@@ -361,18 +371,7 @@ void IncludeLibraries(const std::vector<std::string>& names) {
   OpenQueuedLibrary(SourceDepth);
 }
 
-void ReadChar(char& c) {
-  // Most characters come straight from the buffer of the file being read.
-  if (!HasPending && BufferIndex < BufferLen) {
-    c = static_cast<char>(Buffer[BufferIndex++]);
-    if (c == '\n') {
-      ++CurrentLine;
-      CurrentColumn = 0;
-    } else {
-      ++CurrentColumn;
-    }
-    return;
-  }
+void ReadCharSlow(char& c) {
   if (HasPending) {
     HasPending = false;
     c = PendingChar;
@@ -391,12 +390,28 @@ void ReadChar(char& c) {
   }
 }
 
+void SkipBufferedChars(int n) {
+  const unsigned char* p = Buffer + BufferIndex;
+  const unsigned char* end = p + n;
+  BufferIndex += n;
+  for (;;) {
+    const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p));
+    if (!lf) break;
+    ++CurrentLine;
+    CurrentColumn = 0;
+    p = static_cast<const unsigned char*>(lf) + 1;
+  }
+  CurrentColumn += static_cast<int32_t>(end - p);
+}
+
 void ReadUpperChar(char& c) {
   ReadChar(c);
   if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 }
 
 char PeekChar() {
+  // A character in the buffer is looked at where it lies.
+  if (!HasPending && BufferIndex < BufferLen) return static_cast<char>(Buffer[BufferIndex]);
   if (!HasPending) {
     ReadRaw(PendingChar);
     HasPending = true;
@@ -412,3 +427,25 @@ void CloseSource() {
 bool IsSourceFile(dev_t device, ino_t inode) {
   return std::find(SourceFiles.begin(), SourceFiles.end(), std::make_pair(device, inode)) != SourceFiles.end();
 }
+
+bool SourcePointHere() { return !HasPending && !EndOfSource && FileHandle >= 0; }
+
+SourcePoint TakeSourcePoint() {
+  return {Position(), CurrentLine, CurrentColumn, SourceStack[SourceDepth].Tokens, SourceDepth};
+}
+
+void GoToSourcePoint(const SourcePoint& p) {
+  if (p.Offset >= BufferStart && p.Offset <= BufferStart + BufferLen) {
+    BufferIndex = p.Offset - BufferStart;
+  } else {
+    if (::lseek(FileHandle, p.Offset, SEEK_SET) < 0)
+      CompileError("Could not read " + ExtractFileName(SourceStack[SourceDepth].FileName));
+    BufferStart = p.Offset;
+    BufferLen = BufferIndex = 0;
+  }
+  CurrentLine = p.Line;
+  CurrentColumn = p.Column;
+  SourceStack[SourceDepth].Tokens = p.Tokens;
+}
+
+uint32_t SourceOpens() { return Opens; }

@@ -55,10 +55,67 @@ const std::vector<std::string>& FilesRead();
 void IncludeLibraries(const std::vector<std::string>& names);
 // The number of library modules read so far in this pass.
 int LibrariesRead();
-void ReadChar(char& c);
+// The file buffer's state, for ReadChar's inline part; source.cpp's alone
+// to change.
+namespace SourceBuffer {
+extern unsigned char Buffer[];
+extern int BufferLen;
+extern int BufferIndex;
+extern bool HasPending;  // a character looked at but not yet delivered
+}  // namespace SourceBuffer
+void ReadCharSlow(char& c);
+inline void ReadChar(char& c) {
+  // Most characters come straight from the buffer of the file being read.
+  using namespace SourceBuffer;
+  if (!HasPending && BufferIndex < BufferLen) {
+    c = static_cast<char>(Buffer[BufferIndex++]);
+    if (c == '\n') {
+      ++CurrentLine;
+      CurrentColumn = 0;
+    } else {
+      ++CurrentColumn;
+    }
+    return;
+  }
+  ReadCharSlow(c);
+}
 void ReadUpperChar(char& c);
+// Runs of characters straight from the current file's buffer: those not
+// read yet, none while a peeked one waits (count says how many). Skipping
+// n of them counts lines and columns as reading them one by one would; a
+// caller that has counted the line feeds among them, and knows where the
+// last one is (-1: none), says so.
+inline const char* BufferedChars(int& count) {
+  using namespace SourceBuffer;
+  count = HasPending ? 0 : BufferLen - BufferIndex;
+  return reinterpret_cast<const char*>(Buffer + BufferIndex);
+}
+void SkipBufferedChars(int n);
+inline void SkipBufferedChars(int n, int lineFeeds, int lastLineFeed) {
+  SourceBuffer::BufferIndex += n;
+  if (lineFeeds == 0) {
+    CurrentColumn += n;
+  } else {
+    CurrentLine += lineFeeds;
+    CurrentColumn = n - 1 - lastLineFeed;
+  }
+}
 // The next character ReadChar would deliver, without consuming it.
 char PeekChar();
 void CloseSource();
+
+// A place in the current file to come back to in the next pass, where the
+// same file is open at the same depth: a routine that pass 2 leaves out is
+// passed over rather than read again. Only where no peeked character waits
+// and the file has not ended.
+struct SourcePoint {
+  int32_t Offset = 0, Line = 0, Column = 0, Tokens = 0;
+  int Depth = 0;
+};
+bool SourcePointHere();
+SourcePoint TakeSourcePoint();
+void GoToSourcePoint(const SourcePoint& p);
+// Files opened so far, to tell whether a stretch of text lay in one file.
+uint32_t SourceOpens();
 // Whether the file of that identity was read as a source in this pass.
 bool IsSourceFile(dev_t device, ino_t inode);

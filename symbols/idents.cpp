@@ -20,29 +20,22 @@ int64_t ParamDataSize = 0;
 BlockId BlockStack[MaxNesting + 1];
 int BlockStackTop = 0;
 
-uint16_t IdentHash(const ShortName& name) {
-  uint16_t h = 0;
-  for (int i = 0; i < name.Len; ++i)
-    h = static_cast<uint16_t>(h * 33 + static_cast<unsigned char>(name.Chars[i]));
+uint32_t IdentHash(const ShortName& name) {
+  uint32_t h = 2166136261u;
+  for (int i = 0; i < name.Len; ++i) h = (h ^ static_cast<unsigned char>(name.Chars[i])) * 16777619u;
   return h;
 }
 
 namespace {
 
-// The index: buckets by a hash of the name, each a newest-first chain of
+// The index: buckets by the name's hash, each a newest-first chain of
 // entries through NextInBucket. Entries only leave from the head of the
 // table, and the newest entry of all is the head of its bucket, so
 // removing it restores the bucket as it was before the declaration.
 std::vector<IdentEntry*> Buckets(1024);
 size_t IndexedEntries = 0;
 
-uint32_t IndexHash(const ShortName& name) {
-  uint32_t h = 2166136261u;
-  for (int i = 0; i < name.Len; ++i) h = (h ^ static_cast<unsigned char>(name.Chars[i])) * 16777619u;
-  return h;
-}
-
-IdentEntry*& BucketOf(const ShortName& name) { return Buckets[IndexHash(name) & (Buckets.size() - 1)]; }
+IdentEntry*& BucketOf(uint32_t hash) { return Buckets[hash & (Buckets.size() - 1)]; }
 
 // Twice the buckets, each chain rebuilt in the same newest-first order.
 void GrowIndex() {
@@ -51,7 +44,7 @@ void GrowIndex() {
   for (IdentEntry* e = IdentTable; e; e = e->Next) newestFirst.push_back(e);
   Buckets.assign(Buckets.size() * 2, nullptr);
   for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it) {
-    IdentEntry*& head = BucketOf((*it)->Name);
+    IdentEntry*& head = BucketOf((*it)->Hash);
     (*it)->NextInBucket = head;
     head = *it;
   }
@@ -69,10 +62,10 @@ int OpenLevel(BlockId b) {
 // The entry of the innermost open block that declares the name; within one
 // block the newest.
 IdentEntry* FindIdent(const ShortName& name) {
-  uint16_t h = IdentHash(name);
+  uint32_t h = IdentHash(name);
   IdentEntry* found = nullptr;
   int foundLevel = 0;
-  for (IdentEntry* e = BucketOf(name); e; e = e->NextInBucket) {
+  for (IdentEntry* e = BucketOf(h); e; e = e->NextInBucket) {
     if (e->Hash != h || !(e->Name == name)) continue;
     int level = OpenLevel(e->Block);
     if (level > foundLevel) {
@@ -86,8 +79,8 @@ IdentEntry* FindIdent(const ShortName& name) {
 
 IdentEntry* GetUnitIdent(const char* name) {
   ShortName n(name, std::strlen(name));
-  uint16_t h = IdentHash(n);
-  for (IdentEntry* e = BucketOf(n); e; e = e->NextInBucket)
+  uint32_t h = IdentHash(n);
+  for (IdentEntry* e = BucketOf(h); e; e = e->NextInBucket)
     if (e->Hash == h && e->Name == n && e->Hideable) return e;
   return GetIdent(n);
 }
@@ -105,7 +98,7 @@ void DeclareIdent(const ShortName& name, uint8_t kind, int paramCount, TypeId da
   IdentEntry* old = FindIdent(name);
   // The system unit's public names are the program's to declare again, as a
   // unit's are, so that a routine the unit gains breaks no program.
-  bool inUnit = ExtractFileName(SourceStack[SourceDepth].FileName) == "_system.pas";
+  bool inUnit = FileNameIs(SourceStack[SourceDepth].FileName, "_system.pas");
   if (old && old->Block == CurrentBlock() && old->PredefProcNum < FirstHideablePredef && !(old->Hideable && !inUnit))
     CompileError("Duplicate identifier: " + name.Str());
   IdentEntry* e = new IdentEntry;
@@ -113,14 +106,14 @@ void DeclareIdent(const ShortName& name, uint8_t kind, int paramCount, TypeId da
   e->Hash = IdentHash(name);
   e->Next = IdentTable;
   IdentTable = e;
-  IdentEntry*& head = BucketOf(e->Name);
+  IdentEntry*& head = BucketOf(e->Hash);
   e->NextInBucket = head;
   head = e;
   if (++IndexedEntries > Buckets.size()) GrowIndex();
   e->Kind = kind;
   e->Scope = CurrentBlock() == 1 ? GlobalScope : LocalScope;
   e->DataType = dataType;
-  e->Hideable = inUnit && name.Str()[0] != '_';
+  e->Hideable = inUnit && name.Chars[0] != '_';
   e->Block = CurrentBlock();
   e->NestingLevel = static_cast<uint8_t>(BlockStackTop);
   e->PassMethod = passMethod;
@@ -181,7 +174,7 @@ void RemoveNewestIdent() {
   IdentEntry* e = IdentTable;
   if (!e) return;
   IdentTable = e->Next;
-  BucketOf(e->Name) = e->NextInBucket;
+  BucketOf(e->Hash) = e->NextInBucket;
   --IndexedEntries;
   DisposeIdent(e);
 }

@@ -39,7 +39,7 @@ struct IdentEntry {
   // A routine: the code level of its body (a CodeLevel), which its calls follow.
   uint8_t Level = 0;
   bool Hideable = false;  // a public name of the system unit, which the program may declare again
-  uint16_t Hash = 0;
+  uint32_t Hash = 0;
   IdentEntry* Next = nullptr;
   IdentEntry* NextInBucket = nullptr;  // the next older entry of the same index bucket
 };
@@ -52,7 +52,7 @@ extern int64_t GlobalDataSize;
 extern int64_t LocalDataSize;   // of the block being compiled
 extern int64_t ParamDataSize;
 
-uint16_t IdentHash(const ShortName& name);
+uint32_t IdentHash(const ShortName& name);
 IdentEntry* FindIdent(const ShortName& name);
 IdentEntry* GetIdent(const ShortName& name);
 // The system unit's own entry of a public name, which the program may have

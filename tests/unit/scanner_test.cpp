@@ -34,7 +34,7 @@ class ScannerTest : public ::testing::Test {
   ScratchDir dir_;
 };
 
-TEST(Keywords, BinarySearchAndNames) {
+TEST(Keywords, SlotsAndNames) {
   EXPECT_EQ(FindKeyword("AND"), TokAnd);
   EXPECT_EQ(FindKeyword("XOR"), TokXor);
   EXPECT_EQ(FindKeyword("DO"), TokDo);
@@ -60,6 +60,47 @@ TEST_F(ScannerTest, IdentifiersAreUpperCaseAndCutTo16) {
   EXPECT_EQ(t[6].Kind, TokIdent);
   EXPECT_EQ(t[6].Name.Str(), "PROCEDUREPROCEDU");
   EXPECT_EQ(t[7].Name.Str(), "_A1");
+}
+
+// Blanks, comments and the rest of a word are taken from the file's buffer
+// in runs: the places, spellings and cuts are those of reading them one
+// character at a time, also where a word or a comment runs past the end of
+// the 64 KB buffer.
+TEST_F(ScannerTest, RunsOfCharactersKeepPlacesAndSpellings) {
+  std::string longWord;
+  for (int i = 0; i < 100; ++i) longWord += static_cast<char>(i % 2 ? 'a' + i % 26 : 'A' + i % 26);
+  auto t = Scan("  \t" + longWord + " \r\n\n { two\nlines } x1 (* a\n*) y // rest\n\t\tz\n.");
+  ASSERT_EQ(t.size(), 5u);
+  EXPECT_EQ(t[0].Spelling.Str(), longWord.substr(0, 80));
+  EXPECT_EQ(t[0].Name.Str(), "ABCDEFGHIJKLMNOP");
+  EXPECT_EQ(t[0].Line, 1);
+  EXPECT_EQ(t[0].Column, 4);
+  EXPECT_EQ(t[1].Name.Str(), "X1");
+  EXPECT_EQ(t[1].Line, 4);
+  EXPECT_EQ(t[1].Column, 9);
+  EXPECT_EQ(t[2].Name.Str(), "Y");
+  EXPECT_EQ(t[2].Line, 5);
+  EXPECT_EQ(t[2].Column, 4);
+  EXPECT_EQ(t[3].Name.Str(), "Z");
+  EXPECT_EQ(t[3].Line, 6);
+  EXPECT_EQ(t[3].Column, 3);
+  EXPECT_EQ(t[4].Line, 7);
+
+  // A word across the buffer's end, then a comment across it, then blanks.
+  for (int at : {65536 - 3, 65536 - 1, 65536}) {
+    std::string text = "{" + std::string(static_cast<size_t>(at - 3), 'c') + "}\n";
+    text += "LongerWord abc {" + std::string(70000, '\n') + "} \n  \n  q .";
+    auto u = Scan(text);
+    ASSERT_EQ(u.size(), 4u) << at;
+    EXPECT_EQ(u[0].Spelling.Str(), "LongerWord") << at;
+    EXPECT_EQ(u[0].Line, 2) << at;
+    EXPECT_EQ(u[0].Column, 1) << at;
+    EXPECT_EQ(u[1].Spelling.Str(), "abc") << at;
+    EXPECT_EQ(u[1].Column, 12) << at;
+    EXPECT_EQ(u[2].Name.Str(), "Q") << at;
+    EXPECT_EQ(u[2].Line, 2 + 70000 + 2) << at;
+    EXPECT_EQ(u[2].Column, 3) << at;
+  }
 }
 
 TEST_F(ScannerTest, IntegerNumbers) {
@@ -358,10 +399,10 @@ namespace {
 TEST_F(ScannerTest, PeekTokenLooksAheadWithoutConsuming) {
   OpenText(dir_, "Red, green\n) =\n Blue .");
   NextToken();
-  EXPECT_EQ(CurrentToken.Spelling, "Red");
+  EXPECT_EQ(CurrentToken.Spelling.Str(), "Red");
   EXPECT_EQ(PeekToken(1).Kind, TokComma);
   EXPECT_EQ(PeekToken(3).Kind, TokRParen);
-  EXPECT_EQ(PeekToken(2).Spelling, "green");
+  EXPECT_EQ(PeekToken(2).Spelling.Str(), "green");
   EXPECT_EQ(CurrentToken.Name.Str(), "RED");
   EXPECT_EQ(CurrentLine, 1);
   {
@@ -377,7 +418,7 @@ TEST_F(ScannerTest, PeekTokenLooksAheadWithoutConsuming) {
     EXPECT_EQ(PeekToken(4).Kind, TokEq);
     NextToken();
     NextToken();
-    EXPECT_EQ(CurrentToken.Spelling, "green");
+    EXPECT_EQ(CurrentToken.Spelling.Str(), "green");
     NextToken();
     EXPECT_EQ(CurrentToken.Kind, TokRParen);
     EXPECT_EQ(CurrentLine, 2);
@@ -385,7 +426,7 @@ TEST_F(ScannerTest, PeekTokenLooksAheadWithoutConsuming) {
     EXPECT_EQ(CurrentToken.Kind, TokEq);
   }
   NextToken();
-  EXPECT_EQ(CurrentToken.Spelling, "Blue");
+  EXPECT_EQ(CurrentToken.Spelling.Str(), "Blue");
   NextToken();
   EXPECT_EQ(CurrentToken.Kind, TokPeriod);
 }

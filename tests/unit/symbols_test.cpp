@@ -86,9 +86,9 @@ TEST_F(SymbolsTest, ScopeHidingAndDuplicates) {
 }
 
 TEST_F(SymbolsTest, HashCollisionsAreToldApartByName) {
-  // "AB" and "BA" differ; find two names of one hash: h("A"+c1) == h("B"+c2)
-  // when 33*'A' + c1 == 33*'B' + c2, i.e. c1 = c2 + 33.
-  ShortName a = N("AZ"), b(std::string("B") + char('Z' - 33));
+  // Two names of one 32-bit FNV-1a hash, found by a search over five
+  // letters and digits: the same bucket and the same hash.
+  ShortName a = N("AN64Z"), b = N("ARIHE");
   ASSERT_EQ(IdentHash(a), IdentHash(b));
   DeclareIdent(a, ConstantIdent, 0, IntegerType, ValuePassing, 1, 0, 0);
   DeclareIdent(b, ConstantIdent, 0, IntegerType, ValuePassing, 2, 0, 0);
