@@ -7,6 +7,7 @@
 #include "codegen/checks.h"
 #include "codegen/items.h"
 #include "codegen/ops.h"
+#include "codegen/optcall.h"
 #include "source/compilation.h"
 #include "symbols/idents.h"
 #include "symbols/predefined.h"
@@ -191,6 +192,7 @@ void CallRoutine(int32_t address, int levelDiff) {
 
 void ReturnFromRoutine(int32_t paramBytes) {
   FlushItems();
+  if (ReturnsWithoutLink()) return LinklessReturn(paramBytes);
   // -O: the caller leaves the alignment word to the return.
   if (OptimizeCode) paramBytes += 2;
   EmitByte(0xC2);                           // ret n: the arguments and the static link

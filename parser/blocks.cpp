@@ -8,6 +8,7 @@
 #include "codegen/checks.h"
 #include "codegen/debuginfo.h"
 #include "codegen/ops.h"
+#include "codegen/optcall.h"
 #include "parser/parser.h"
 #include "parser/openarrays.h"
 #include "parser/strings.h"
@@ -258,6 +259,7 @@ void CompileBlock(IdentEntry* routine) {
     // A STRING function takes the address of its result last, after the
     // declared parameters.
     int slots = routine->NumParams + (stringResult ? 1 : 0);
+    ParamFrameStart = ParamAreaStart();
     for (int i = 1; i <= routine->NumParams; ++i) {
       const ParamEntry* p = routine->Params[i];
       if (p->PassMethod == ValuePassing && (p->DataType == StringType || IsSetType(p->DataType))) {
@@ -278,6 +280,7 @@ void CompileBlock(IdentEntry* routine) {
       DeclareIdent(ShortName("RESULT", 6), VariableIdent, slots, StringType, VarPassing, 0, 0, 0);
     else if (routine->Kind == FunctionIdent)
       DeclareIdent(ShortName("RESULT", 6), VariableIdent, 0, routine->DataType, ValuePassing, 0, 0, 0);
+    ParamFrameStart = 12;
   }
 
   ForwardJump();

@@ -56,6 +56,15 @@ bool MakesMinusOneOrZero(const Bytes& code) {
   return false;
 }
 
+// A call of a routine nested in the current one: it takes its static link
+// as under -O, so that only the condition's code differs between the two.
+void CallNested(int32_t address) {
+  ++BlockStackTop;
+  BlockStack[BlockStackTop] = BlockStack[BlockStackTop - 1];
+  CallRoutine(address, 0);
+  --BlockStackTop;
+}
+
 int ConditionalNearJumps(const Bytes& code) {
   int n = 0;
   for (size_t i = 0; i + 1 < code.size(); ++i)
@@ -157,7 +166,7 @@ TEST_F(Opt2CodegenTest, RightOperandThatMustRunKeepsOsCode) {
       And([] {
         PushVarPtr(K, GlobalScope, 0);
         DerefPtr(IntegerType);
-        CallRoutine(0x40, 0);
+        CallNested(0x40);
         PushFromEDX();
         PushConst(0);
         Relation(TokGreater, IntegerType);
@@ -254,7 +263,7 @@ TEST_F(Opt2CodegenTest, WhileTestsAtTheBottom) {
   // A condition that calls stays at the top.
   Bytes calls = Compiled(true, [&] {
     loop([] {
-      CallRoutine(0x40, 0);
+      CallNested(0x40);
       PushFromEDX();
       PushConst(0);
       Relation(TokGreater, IntegerType);
@@ -262,7 +271,7 @@ TEST_F(Opt2CodegenTest, WhileTestsAtTheBottom) {
   });
   EXPECT_EQ(calls, Compiled(false, [&] {
     loop([] {
-      CallRoutine(0x40, 0);
+      CallNested(0x40);
       PushFromEDX();
       PushConst(0);
       Relation(TokGreater, IntegerType);
@@ -505,6 +514,54 @@ TEST_F(Opt2CodegenTest, FrameElementTargetLeavesSIToTheValue) {
   Bytes o = Compiled(false, assign);
   EXPECT_TRUE(Contains(o, {0x16})) << Hex(o);
   EXPECT_LT(code.size(), o.size());
+}
+
+// Runs f as if in the block nested depth levels below the program's.
+template <class F>
+void AtDepth(int depth, F f) {
+  int top = BlockStackTop;
+  for (int i = 0; i < depth; ++i, ++BlockStackTop) BlockStack[BlockStackTop + 1] = BlockStack[BlockStackTop];
+  f();
+  BlockStackTop = top;
+}
+
+TEST_F(Opt2CodegenTest, ProgramLevelRoutinesTakeNoStaticLink) {
+  // A routine declared in the program block: from the program, from a
+  // routine and from one nested in it, the call is the bare call.
+  struct Case {
+    int Depth, LevelDiff;
+  } calls[] = {{0, 0}, {1, 1}, {2, 2}};
+  for (const Case& c : calls) {
+    Bytes code = Compiled(true, [&] { AtDepth(c.Depth, [&] { CallRoutine(0x40, c.LevelDiff); }); });
+    ASSERT_FALSE(code.empty());
+    EXPECT_EQ(code[0], 0xE8) << c.Depth << ": " << Hex(code);
+    EXPECT_EQ(code.size(), 3u) << Hex(code);
+    Bytes o = Compiled(false, [&] { AtDepth(c.Depth, [&] { CallRoutine(0x40, c.LevelDiff); }); });
+    EXPECT_TRUE(Contains(o, {0x50, 0xE8})) << Hex(o);  // -O keeps the link and the alignment word
+  }
+  // A nested routine still gets its link: this frame's, or the one the
+  // current routine's link names.
+  Bytes own = Compiled(true, [] { AtDepth(1, [] { CallRoutine(0x40, 0); }); });
+  EXPECT_TRUE(Contains(own, {0x66, 0x55, 0x50, 0xE8})) << Hex(own);
+  Bytes outer = Compiled(true, [] { AtDepth(2, [] { CallRoutine(0x40, 1); }); });
+  EXPECT_TRUE(Contains(outer, {0x8B, 0x76, 0x08, 0x66, 0x56, 0x50, 0xE8})) << Hex(outer);
+}
+
+TEST_F(Opt2CodegenTest, ProgramLevelRoutinesReturnOnlyTheirArguments) {
+  struct Case {
+    bool More;
+    int Depth;
+    int32_t ParamBytes;
+    Bytes Ret;
+  } cases[] = {
+      {true, 1, 8, {0xC2, 0x08, 0x00}},  {true, 1, 0, {0xC3}},
+      {true, 2, 8, {0xC2, 0x0E, 0x00}},  // nested: the link and the alignment word too
+      {false, 1, 8, {0xC2, 0x0E, 0x00}}, {false, 1, 0, {0xC2, 0x06, 0x00}},
+  };
+  for (const Case& c : cases) {
+    Bytes code = Compiled(c.More, [&] { AtDepth(c.Depth, [&] { ReturnFromRoutine(c.ParamBytes); }); });
+    EXPECT_EQ(code, c.Ret) << c.More << " " << c.Depth << " " << c.ParamBytes << ": " << Hex(code);
+  }
 }
 
 }  // namespace
