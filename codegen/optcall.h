@@ -6,6 +6,9 @@
 // return address, BP+6 the last parameter.
 #pragma once
 #include <cstdint>
+#include <vector>
+
+#include "symbols/handles.h"
 
 // Where the parameters of the routine whose block is being opened end: 12
 // (frame link, return address, alignment word, static link) or 6 (frame
@@ -18,3 +21,22 @@ void LinklessCall(int32_t address);
 // The current routine was called without a link: ret paramBytes.
 bool ReturnsWithoutLink();
 void LinklessReturn(int32_t paramBytes);
+
+// -O2: a function whose every way out of its statements ends in an
+// assignment of its result (an IF's two branches, the last statement of a
+// BEGIN ... END, each in turn) and that has no EXIT leaves the assigned
+// value in EDX where those assignments stand, with no store into the
+// result's cell and no load from it at the end. Only a 4-byte integer
+// result: its cell would hold the very bits the register holds. Pass
+// 1 numbers the function's result assignments in order and notes which end
+// it; pass 2 asks.
+bool ResultFitsEDX(TypeId type);
+// Pass 1, at the end of a function's statements: those of its result
+// assignments that leave the value in EDX (none: the cell as usual).
+void NoteResultsInEDX(BlockId function, const std::vector<int>& assignments);
+// Pass 2: the function's assignment number k leaves its value in EDX.
+bool AssignsResultToEDX(BlockId function, int k);
+// Pass 2: the function's end finds its result in EDX already.
+bool ReturnsResultInEDX(BlockId function);
+// The value on top into EDX, where nothing after it on its way out takes it.
+void ResultToEDX();

@@ -323,8 +323,9 @@ void CompileBlock(IdentEntry* routine) {
     }
     DebugBlockFrame();
   }
-  CompileBody();
-  if (routine && routine->Kind == FunctionIdent && !stringResult) {
+  bool scalarResult = routine && routine->Kind == FunctionIdent && !stringResult;
+  CompileBody(scalarResult ? GetIdent("RESULT") : nullptr);
+  if (scalarResult && !ReturnsResultInEDX(CurrentBlock())) {
     PushVarPtr(GetIdent("RESULT")->Value, LocalScope, 0);
     DerefPtr(routine->DataType);
     PopToEDX();

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "codegen/checks.h"
 #include "codegen/items.h"
@@ -561,6 +564,43 @@ TEST_F(Opt2CodegenTest, ProgramLevelRoutinesReturnOnlyTheirArguments) {
   for (const Case& c : cases) {
     Bytes code = Compiled(c.More, [&] { AtDepth(c.Depth, [&] { ReturnFromRoutine(c.ParamBytes); }); });
     EXPECT_EQ(code, c.Ret) << c.More << " " << c.Depth << " " << c.ParamBytes << ": " << Hex(code);
+  }
+}
+
+// The code of a whole program compiled with the built compiler and flags.
+Bytes ExecutableOf(const std::string& source, const std::string& flags) {
+  ScratchDir dir;
+  dir.Write("t.pas", source);
+  RunResult r = RunCommand(std::string("\"") + TARN_BINARY + "\" " + flags + " t.pas 2>&1");
+  EXPECT_EQ(r.Status, 0) << r.Output;
+  std::ifstream in(dir.Path() / "t.exe", std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(Opt2CodegenTest, FunctionResultThatEndsEveryWayOutStaysInEDX) {
+  // Five parameters, so that the return (ret 14h) is the function's own.
+  const Bytes loadAndReturn = {0x66, 0x8B, 0x56, 0xFC, 0x66, 0xC9, 0xC2, 0x14, 0x00};  // mov edx,[bp-4]; leave; ret 14h
+  const Bytes inEdxReturn = {0x66, 0x89, 0xC2, 0x66, 0xC9, 0xC2, 0x14, 0x00};          // mov edx,eax; leave; ret 14h
+  struct Case {
+    const char* Body;
+    bool InEdx;
+  } cases[] = {
+      {"IF a < b THEN F := a * c ELSE F := b * d", true},
+      {"BEGIN e := a * b; IF e > 0 THEN F := e * c ELSE BEGIN e := e + 1; F := e * d; END END", true},
+      {"BEGIN F := 0; IF a < b THEN F := a * c END", false},  // the IF has no ELSE
+      {"BEGIN IF a < 0 THEN EXIT; F := a * c END", false},    // EXIT comes with the cell
+      {"BEGIN F := a; WHILE RESULT < b DO F := RESULT * c END", false},
+      {"CASE a OF 1: F := b * c ELSE F := d * e END", false},
+  };
+  for (const Case& c : cases) {
+    std::string source = std::string("PROGRAM T;\nVAR k: INTEGER;\nFUNCTION F(a, b, c, d, e: INTEGER): INTEGER;\nBEGIN\n") +
+                         c.Body + "\nEND;\nBEGIN k := F(1, 2, 3, 4, 5); WRITELN(k) END.\n";
+    Bytes o2 = ExecutableOf(source, "-O2");
+    EXPECT_EQ(Contains(o2, inEdxReturn), c.InEdx) << c.Body;
+    EXPECT_EQ(Contains(o2, loadAndReturn), !c.InEdx) << c.Body;
+    // -O keeps its cell, with the static link and the alignment word in the return.
+    Bytes o = ExecutableOf(source, "-O");
+    EXPECT_TRUE(Contains(o, {0x66, 0x8B, 0x56, 0xFC, 0x66, 0xC9, 0xC2, 0x1A, 0x00})) << c.Body;
   }
 }
 

@@ -129,9 +129,60 @@ begin
   for i := 1 to 5 do put(i, i * i)
 end;
 
+type
+  TSmall = 0..100000;
+
+{ A nested routine writes the function's result; the assignment that ends
+  the function overrides it, also when its value is what the nested
+  routine returns. }
+function pick(n: integer): integer;
+  procedure setter(v: integer);
+  begin
+    result := v * 100
+  end;
+  function bump(v: integer): integer;
+  begin
+    setter(v);
+    bump := v + 1
+  end;
+begin
+  if n > 0 then pick := bump(n)
+  else begin
+    setter(n);
+    if n < -5 then pick := result + 1 else pick := result - 1;
+  end
+end;
+
+function clamp(n: integer): TSmall;
+begin
+  if n < 0 then clamp := 0
+  else if n > 100000 then clamp := 100000
+  else case n mod 3 of
+    0: clamp := n;
+    1: clamp := n + 1
+  else clamp := n + 2
+  end
+end;
+
+{ Some ways out end otherwise: the result comes from its cell. }
+function partial(n: integer): integer;
+begin
+  partial := 7;
+  if n > 0 then partial := n
+end;
+
+function looped(n: integer): integer;
+begin
+  looped := 0;
+  while n > 0 do begin looped := n; n := n - 2 end
+end;
+
 var
   x, y, i: integer;
 begin
+  writeln(pick(4), ' ', pick(-2), ' ', pick(-9));
+  writeln(clamp(-3), ' ', clamp(200000), ' ', clamp(9), ' ', clamp(10), ' ', clamp(11));
+  writeln(partial(-1), ' ', partial(5), ' ', looped(9), ' ', looped(0));
   writeln(early(20), ' ', twice(7));
   countdown(3);
   for i := -1 to 1 do write(classify(i), ' ');
