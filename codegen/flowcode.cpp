@@ -7,6 +7,7 @@
 #include "codegen/checks.h"
 #include "codegen/items.h"
 #include "codegen/ops.h"
+#include "codegen/optcall.h"
 #include "codegen/regalloc.h"
 #include "source/compilation.h"
 #include "symbols/idents.h"
@@ -197,6 +198,7 @@ void CallRoutine(int32_t address, int levelDiff, bool optimisedCallee) {
 
 void ReturnFromRoutine(int32_t paramBytes) {
   FlushItems();
+  if (ReturnsWithoutLink()) return LinklessReturn(paramBytes);
   // -O: the caller leaves the alignment word to the return, but in a plain
   // program, whose callers all pop it.
   if (OptimizeCode && !CallerPopsAlignment) paramBytes += 2;

@@ -7,6 +7,7 @@
 #include "codegen/buffers.h"
 #include "codegen/emit.h"
 #include "codegen/itemcore.h"
+#include "codegen/optcall.h"
 #include "codegen/peephole.h"
 #include "codegen/regalloc.h"
 #include "source/compilation.h"
@@ -373,6 +374,7 @@ void OptCallRoutine(int32_t address, int levelDiff) {
   ItemCode guard;
   FlushItems();
   Edx = EdxFree;
+  if (CallsWithoutLink(levelDiff)) return LinklessCall(address);
   // A routine of the program block never reads its static link (the
   // program's variables are globals): any four bytes do.
   PushStaticLink(levelDiff, levelDiff == 0 || BlockStackTop - levelDiff == 1);

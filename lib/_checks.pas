@@ -126,13 +126,14 @@ END;
 
 { _RTERR of the system unit: MSG starts with the error's digits and ": ".
   The line named is that of the first caller outside the compiler's own
-  units; N is the first of two parameters, 16 bytes above the frame's
-  base, which holds the caller's frame, and the return address above it. }
+  units.  BP, the first variable, lies 4 bytes below the frame's base,
+  which holds the caller's frame, and the return address above it; the
+  parameters' place depends on whether the call passed a static link. }
 PROCEDURE _RTERRC(N: INTEGER; CONST MSG: STRING);
 VAR BP, A, F, K, C, T, X: INTEGER;
 BEGIN
   C := _CODESEG(T, X);
-  BP := INTEGER(@N) - 16;
+  BP := INTEGER(@BP) + 4;
   K := 0;
   REPEAT
     A := _CW(BP + 4) - 1;

@@ -11,6 +11,7 @@
 #include "codegen/items.h"
 #include "codegen/level.h"
 #include "codegen/ops.h"
+#include "codegen/optcall.h"
 #include "parser/parser.h"
 #include "parser/openarrays.h"
 #include "parser/strings.h"
@@ -364,6 +365,7 @@ void CompileBlock(IdentEntry* routine) {
     // A STRING function takes the address of its result last, after the
     // declared parameters.
     int slots = routine->NumParams + (stringResult ? 1 : 0);
+    ParamFrameStart = ParamAreaStart();
     for (int i = 1; i <= routine->NumParams; ++i) {
       const ParamEntry* p = routine->Params[i];
       if (p->PassMethod == ValuePassing && (p->DataType == StringType || IsSetType(p->DataType))) {
@@ -384,6 +386,7 @@ void CompileBlock(IdentEntry* routine) {
       DeclareIdent(ShortName("RESULT", 6), VariableIdent, slots, StringType, VarPassing, 0, 0, 0);
     else if (routine->Kind == FunctionIdent)
       DeclareIdent(ShortName("RESULT", 6), VariableIdent, 0, routine->DataType, ValuePassing, 0, 0, 0);
+    ParamFrameStart = 12;
   }
 
   ForwardJump();
@@ -426,8 +429,9 @@ void CompileBlock(IdentEntry* routine) {
     }
     DebugBlockFrame();
   }
-  CompileBody();
-  if (routine && routine->Kind == FunctionIdent && !stringResult) {
+  bool scalarResult = routine && routine->Kind == FunctionIdent && !stringResult;
+  CompileBody(scalarResult ? GetIdent("RESULT") : nullptr);
+  if (scalarResult && !ReturnsResultInEDX(CurrentBlock())) {
     PushVarPtr(GetIdent("RESULT")->Value, LocalScope, 0);
     DerefPtr(routine->DataType);
     PopToEDX();

@@ -34,7 +34,8 @@ void CompileStatement();
 void CompileStatementList();
 void CompileCompoundStatement();
 // A block's statement part: a compound statement that EXIT leaves.
-void CompileBody();
+// result: the function's RESULT, null for a procedure or the program.
+void CompileBody(const IdentEntry* result = nullptr);
 void CompileLoopJump(uint8_t num);
 void CompileExit();
 

@@ -5,11 +5,13 @@
 
 #include "codegen/checks.h"
 #include "codegen/ops.h"
+#include "codegen/optcall.h"
 #include "parser/files.h"
 #include "parser/parser.h"
 #include "parser/strings.h"
 #include "scanner/scanner.h"
 #include "scanner/tokens.h"
+#include "source/compilation.h"
 #include "source/diagnostics.h"
 #include "symbols/idents.h"
 #include "symbols/predefined.h"
@@ -34,6 +36,17 @@ struct Loop {
 };
 std::vector<Loop> Loops;
 int RoutineExit = -1;
+
+// -O2's results in EDX (codegen/optcall.h): the function's RESULT (null in
+// a procedure), its result assignments so far and its EXIT statements;
+// TailEnds, the result assignments that end every way out of the statement
+// just compiled (none when a way out ends otherwise), which TailKept keeps
+// from being cleared when the statement ends.
+const IdentEntry* OwnResult = nullptr;
+int ResultAssignments = 0;
+int BodyExits = 0;
+std::vector<int> TailEnds;
+bool TailKept = false;
 
 // A loop's targets while its statements are compiled; they close again
 // when the loop ends, also when an error cuts its compilation short.
@@ -82,11 +95,31 @@ void CompileStoreAfterValue(const IdentEntry* v) {
   StoreVariable(v->Value, v->Scope, dest);
 }
 
+// -O2: an assignment of the function's own result, stored into its cell
+// or, where it ends the function's ways out, left in EDX.
+void CompileResultAssignment(const IdentEntry* result) {
+  int k = ResultAssignments++;
+  if (!ResultFitsEDX(result->DataType)) return CompileStoreAfterValue(result);
+  if (AssignsResultToEDX(CurrentBlock(), k)) {
+    EatToken(TokAssign);
+    TypeId source;
+    CompileExpression(source);
+    CompatibleType(result->DataType, source);
+    CheckSubrange(result->DataType);
+    ResultToEDX();
+  } else {
+    CompileStoreAfterValue(result);
+  }
+  TailEnds.assign(1, k);
+  TailKept = true;
+}
+
 // Assignment = Designator ":=" Expression | FunctionName ":=" Expression
 void CompileAssignment(IdentEntry* e) {
   TypeId dest;
   if (e && e->Kind == VariableIdent && StoresAfterValue() && PeekTokenKind() == TokAssign && FixedScalarTarget(e)) {
     NextToken();
+    if (e == OwnResult) return CompileResultAssignment(e);
     CompileStoreAfterValue(e);
     return;
   }
@@ -94,6 +127,7 @@ void CompileAssignment(IdentEntry* e) {
     IdentEntry* result = GetIdent("RESULT");
     if (PeekTokenKind() == TokAssign && FixedScalarTarget(result)) {
       NextToken();
+      if (result == OwnResult) return CompileResultAssignment(result);
       CompileStoreAfterValue(result);
       return;
     }
@@ -147,10 +181,17 @@ void CompileIf() {
   EatToken(TokThen);
   JumpIfFalse();
   CompileStatement();
+  std::vector<int> thenEnds = std::move(TailEnds);
+  TailEnds.clear();
   if (CurrentToken.Kind == TokElse) {
     NextToken();
     ElseJump();
     CompileStatement();
+    // Both ways out end in result assignments: so does the IF.
+    if (!thenEnds.empty() && !TailEnds.empty()) {
+      TailEnds.insert(TailEnds.end(), thenEnds.begin(), thenEnds.end());
+      TailKept = true;
+    }
   }
   ResolveJump();
 }
@@ -280,10 +321,12 @@ bool FollowedByAssign() { return PeekTokenKind() == TokAssign; }
 
 }  // namespace
 
+namespace {
+
 // Statement = [ Assignment | ProcedureCall | FunctionCall | CompoundStatement | IfStatement
 //             | CaseStatement | WhileStatement | RepeatStatement | ForStatement
 //             | WithStatement ]
-void CompileStatement() {
+void CompileOneStatement() {
   NestingGuard guard(StatementNesting, "Statements nested too deeply");
   TempScope temps;
   MarkPosition(CurrentToken.Line, CurrentToken.Depth);
@@ -339,6 +382,15 @@ void CompileStatement() {
   }
 }
 
+}  // namespace
+
+void CompileStatement() {
+  TailKept = false;
+  CompileOneStatement();
+  if (!TailKept) TailEnds.clear();
+  TailKept = false;
+}
+
 // BREAK | CONTINUE: to the end or the next round of the innermost loop. A
 // FOR loop's final value leaves the stack with BREAK.
 void CompileLoopJump(uint8_t num) {
@@ -352,15 +404,28 @@ void CompileLoopJump(uint8_t num) {
 // EXIT: to the end of the routine's statements, where a function loads its
 // result; in the program body, to the end of the program.
 void CompileExit() {
+  ++BodyExits;
   JumpToTarget(RoutineExit, 0);
 }
 
 // Body = CompoundStatement, with the target of its EXIT statements.
-void CompileBody() {
+void CompileBody(const IdentEntry* result) {
   int outer = RoutineExit;
   RoutineExit = OpenJumpTarget();
+  const IdentEntry* outerResult = OwnResult;
+  int outerAssignments = ResultAssignments, outerExits = BodyExits;
+  OwnResult = result;
+  ResultAssignments = BodyExits = 0;
   BeginStringTemps();
   CompileCompoundStatement();
+  if (Pass == 1 && result) {
+    if (BodyExits != 0 || !ResultFitsEDX(result->DataType)) TailEnds.clear();
+    NoteResultsInEDX(CurrentBlock(), TailEnds);
+  }
+  TailEnds.clear();
+  OwnResult = outerResult;
+  ResultAssignments = outerAssignments;
+  BodyExits = outerExits;
   EndStringTemps();
   LandJumpTarget(RoutineExit);
   CloseJumpTarget(RoutineExit);
@@ -370,10 +435,15 @@ void CompileBody() {
 // StatementList = Statement { ";" Statement }
 void CompileStatementList() {
   CompileStatement();
+  // The list ends as its last statement that is not empty does.
+  std::vector<int> ends = std::move(TailEnds);
   while (CurrentToken.Kind == TokSemicolon) {
     NextToken();
+    bool empty = CurrentToken.Kind == TokSemicolon || CurrentToken.Kind == TokEnd;
     CompileStatement();
+    if (!empty) ends = std::move(TailEnds);
   }
+  TailEnds = std::move(ends);
 }
 
 // CompoundStatement = BEGIN StatementList END
@@ -381,4 +451,5 @@ void CompileCompoundStatement() {
   EatToken(TokBegin);
   CompileStatementList();
   EatToken(TokEnd);
+  TailKept = true;
 }

@@ -17,6 +17,7 @@ int32_t GlobalDataBase = 0;
 int64_t GlobalDataSize = 0;
 int64_t LocalDataSize = 0;
 int64_t ParamDataSize = 0;
+int32_t ParamFrameStart = 12;
 BlockId BlockStack[MaxNesting + 1];
 int BlockStackTop = 0;
 
@@ -129,7 +130,7 @@ void DeclareIdent(const ShortName& name, uint8_t kind, int paramCount, TypeId da
           GlobalDataSize += TypeSize(dataType);
         } else if (paramCount > 0) {
           ParamDataSize += 4;
-          e->Value = static_cast<int32_t>(4 * (paramCount + 3) - ParamDataSize);
+          e->Value = static_cast<int32_t>(4 * paramCount + ParamFrameStart - ParamDataSize);
         } else {
           int64_t s = TypeSize(dataType);
           e->Value = static_cast<int32_t>(-(LocalDataSize + s));

@@ -51,6 +51,8 @@ extern int32_t GlobalDataBase;
 extern int64_t GlobalDataSize;
 extern int64_t LocalDataSize;   // of the block being compiled
 extern int64_t ParamDataSize;
+// Where the parameters end above the frame: BP+ParamFrameStart holds the last.
+extern int32_t ParamFrameStart;
 
 uint32_t IdentHash(const ShortName& name);
 IdentEntry* FindIdent(const ShortName& name);

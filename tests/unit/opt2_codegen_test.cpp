@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "codegen/checks.h"
 #include "codegen/items.h"
@@ -54,6 +57,15 @@ bool MakesMinusOneOrZero(const Bytes& code) {
   for (size_t i = 0; i + 1 < code.size(); ++i)
     if (code[i] == 0x0F && (code[i + 1] & 0xF0) == 0x90) return true;
   return false;
+}
+
+// A call of a routine nested in the current one: it takes its static link
+// as under -O, so that only the condition's code differs between the two.
+void CallNested(int32_t address) {
+  ++BlockStackTop;
+  BlockStack[BlockStackTop] = BlockStack[BlockStackTop - 1];
+  CallRoutine(address, 0, true);
+  --BlockStackTop;
 }
 
 int ConditionalNearJumps(const Bytes& code) {
@@ -157,7 +169,7 @@ TEST_F(Opt2CodegenTest, RightOperandThatMustRunKeepsOsCode) {
       And([] {
         PushVarPtr(K, GlobalScope, 0);
         DerefPtr(IntegerType);
-        CallRoutine(0x40, 0, true);
+        CallNested(0x40);
         PushFromEDX();
         PushConst(0);
         Relation(TokGreater, IntegerType);
@@ -254,7 +266,7 @@ TEST_F(Opt2CodegenTest, WhileTestsAtTheBottom) {
   // A condition that calls stays at the top.
   Bytes calls = Compiled(true, [&] {
     loop([] {
-      CallRoutine(0x40, 0, true);
+      CallNested(0x40);
       PushFromEDX();
       PushConst(0);
       Relation(TokGreater, IntegerType);
@@ -262,7 +274,7 @@ TEST_F(Opt2CodegenTest, WhileTestsAtTheBottom) {
   });
   EXPECT_EQ(calls, Compiled(false, [&] {
     loop([] {
-      CallRoutine(0x40, 0, true);
+      CallNested(0x40);
       PushFromEDX();
       PushConst(0);
       Relation(TokGreater, IntegerType);
@@ -505,6 +517,92 @@ TEST_F(Opt2CodegenTest, FrameElementTargetLeavesSIToTheValue) {
   Bytes o = Compiled(false, assign);
   EXPECT_TRUE(Contains(o, {0x16})) << Hex(o);
   EXPECT_LT(code.size(), o.size());
+}
+
+// Runs f as if in the block nested depth levels below the program's.
+template <class F>
+void AtDepth(int depth, F f) {
+  int top = BlockStackTop;
+  for (int i = 0; i < depth; ++i, ++BlockStackTop) BlockStack[BlockStackTop + 1] = BlockStack[BlockStackTop];
+  f();
+  BlockStackTop = top;
+}
+
+TEST_F(Opt2CodegenTest, ProgramLevelRoutinesTakeNoStaticLink) {
+  // A routine declared in the program block: from the program, from a
+  // routine and from one nested in it, the call is the alignment word and
+  // the call.
+  struct Case {
+    int Depth, LevelDiff;
+  } calls[] = {{0, 0}, {1, 1}, {2, 2}};
+  for (const Case& c : calls) {
+    Bytes code = Compiled(true, [&] { AtDepth(c.Depth, [&] { CallRoutine(0x40, c.LevelDiff, true); }); });
+    ASSERT_FALSE(code.empty());
+    EXPECT_EQ(code, Bytes({0x50, 0xE8, code.size() > 2 ? code[2] : uint8_t{0}, code.size() > 3 ? code[3] : uint8_t{0}}))
+        << c.Depth << ": " << Hex(code);
+    Bytes o = Compiled(false, [&] { AtDepth(c.Depth, [&] { CallRoutine(0x40, c.LevelDiff, true); }); });
+    EXPECT_TRUE(Contains(o, {0x50, 0xE8})) << Hex(o);  // -O keeps the link and the alignment word
+  }
+  // A nested routine still gets its link: this frame's, or the one the
+  // current routine's link names.
+  Bytes own = Compiled(true, [] { AtDepth(1, [] { CallRoutine(0x40, 0, true); }); });
+  EXPECT_TRUE(Contains(own, {0x66, 0x55, 0x50, 0xE8})) << Hex(own);
+  Bytes outer = Compiled(true, [] { AtDepth(2, [] { CallRoutine(0x40, 1, true); }); });
+  EXPECT_TRUE(Contains(outer, {0x8B, 0x76, 0x08, 0x66, 0x56, 0x50, 0xE8})) << Hex(outer);
+}
+
+TEST_F(Opt2CodegenTest, ProgramLevelRoutinesReturnOnlyTheirArguments) {
+  struct Case {
+    bool More;
+    int Depth;
+    int32_t ParamBytes;
+    Bytes Ret;
+  } cases[] = {
+      {true, 1, 8, {0xC2, 0x0A, 0x00}},  {true, 1, 0, {0xC2, 0x02, 0x00}},  // the arguments and the alignment word
+      {true, 2, 8, {0xC2, 0x0E, 0x00}},  // nested: the link and the alignment word too
+      {false, 1, 8, {0xC2, 0x0E, 0x00}}, {false, 1, 0, {0xC2, 0x06, 0x00}},
+  };
+  for (const Case& c : cases) {
+    Bytes code = Compiled(c.More, [&] { AtDepth(c.Depth, [&] { ReturnFromRoutine(c.ParamBytes); }); });
+    EXPECT_EQ(code, c.Ret) << c.More << " " << c.Depth << " " << c.ParamBytes << ": " << Hex(code);
+  }
+}
+
+// The code of a whole program compiled with the built compiler and flags.
+Bytes ExecutableOf(const std::string& source, const std::string& flags) {
+  ScratchDir dir;
+  dir.Write("t.pas", source);
+  RunResult r = RunCommand(std::string("\"") + TARN_BINARY + "\" " + flags + " t.pas 2>&1");
+  EXPECT_EQ(r.Status, 0) << r.Output;
+  std::ifstream in(dir.Path() / "t.exe", std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(Opt2CodegenTest, FunctionResultThatEndsEveryWayOutStaysInEDX) {
+  // Five parameters, so that the return (ret 16h) is the function's own.
+  const Bytes loadAndReturn = {0x66, 0x8B, 0x56, 0xFC, 0x66, 0xC9, 0xC2, 0x16, 0x00};  // mov edx,[bp-4]; leave; ret 16h
+  const Bytes inEdxReturn = {0x66, 0x89, 0xC2, 0x66, 0xC9, 0xC2, 0x16, 0x00};          // mov edx,eax; leave; ret 16h
+  struct Case {
+    const char* Body;
+    bool InEdx;
+  } cases[] = {
+      {"IF a < b THEN F := a * c ELSE F := b * d", true},
+      {"BEGIN e := a * b; IF e > 0 THEN F := e * c ELSE BEGIN e := e + 1; F := e * d; END END", true},
+      {"BEGIN F := 0; IF a < b THEN F := a * c END", false},  // the IF has no ELSE
+      {"BEGIN IF a < 0 THEN EXIT; F := a * c END", false},    // EXIT comes with the cell
+      {"BEGIN F := a; WHILE RESULT < b DO F := RESULT * c END", false},
+      {"CASE a OF 1: F := b * c ELSE F := d * e END", false},
+  };
+  for (const Case& c : cases) {
+    std::string source = std::string("PROGRAM T;\nVAR k: INTEGER;\nFUNCTION F(a, b, c, d, e: INTEGER): INTEGER;\nBEGIN\n") +
+                         c.Body + "\nEND;\nBEGIN k := F(1, 2, 3, 4, 5); WRITELN(k) END.\n";
+    Bytes o2 = ExecutableOf(source, "-O2");
+    EXPECT_EQ(Contains(o2, inEdxReturn), c.InEdx) << c.Body;
+    EXPECT_EQ(Contains(o2, loadAndReturn), !c.InEdx) << c.Body;
+    // -O keeps its cell, with the static link and the alignment word in the return.
+    Bytes o = ExecutableOf(source, "-O");
+    EXPECT_TRUE(Contains(o, {0x66, 0x8B, 0x56, 0xFC, 0x66, 0xC9, 0xC2, 0x1A, 0x00})) << c.Body;
+  }
 }
 
 }  // namespace
