@@ -117,8 +117,10 @@ try {
   // The executable offered for download is the DOS program.
   const [download] = await Promise.all([page.waitForEvent('download', { timeout: 10000 }), page.click('#download')]);
   const exeBytes = readFileSync(await download.path());
+  // An MZ file holds its header and the code the size report names.
+  const codeBytes = Number((/(\d+) bytes code/.exec(report) ?? [0, Infinity])[1]);
   check('the executable downloads', download.suggestedFilename() === 'prog.exe' &&
-    exeBytes.subarray(0, 2).toString('latin1') === 'MZ' && exeBytes.length > 2176,
+    exeBytes.subarray(0, 2).toString('latin1') === 'MZ' && exeBytes.length > codeBytes,
     `${download.suggestedFilename()}, ${exeBytes.length} bytes`);
 
   // A mistake on line 4: its one line, and that line marked in the editor.
