@@ -140,10 +140,27 @@ std::string FindInclude(const std::string& name) {
 // Whether the file at path lies in the library's directory, by the
 // directory's identity rather than its spelling.
 bool InLibraryDirectory(const std::string& path) {
+  namespace fs = std::filesystem;
   std::error_code ec;
-  std::string dir = ExtractFilePath(path);
-  bool same = std::filesystem::equivalent(dir.empty() ? "." : dir, CompilerDir.empty() ? "." : CompilerDir, ec);
-  return same && !ec;
+  fs::path dir = ExtractFilePath(path), lib = CompilerDir;
+  if (dir.empty()) dir = ".";
+  if (lib.empty()) lib = ".";
+  if (fs::equivalent(dir, lib, ec) && !ec) return true;
+  // Where the file system gives no identities (Windows' C++ library gives
+  // no inode numbers), the same absolute path, letter case aside there.
+  std::string a = fs::absolute(dir, ec).lexically_normal().generic_string();
+  std::string b = fs::absolute(lib, ec).lexically_normal().generic_string();
+  while (a.size() > 1 && a.back() == '/') a.pop_back();
+  while (b.size() > 1 && b.back() == '/') b.pop_back();
+#ifdef _WIN32
+  auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  a = lower(a);
+  b = lower(b);
+#endif
+  return !ec && a == b;
 }
 
 // Opens the next unread library module of frame d's queue in that frame.
