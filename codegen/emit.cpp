@@ -71,10 +71,15 @@ void Placeholder() { EmitBytes({0x90, 0x90, 0x90}); }
 
 void PushPosition(int32_t p) {
   opt::ForgetPointer();
+  PushJumpPosition(p);
+}
+
+void PushJumpPosition(int32_t p) {
   if (OptimizeCode) {
     // No pending item may move code past a label, and no pop after it may
     // take the place of a push before it.
     if (ItemsPending()) CompileError("Internal fault: items pending at a label");
+    opt::KeptPointer keep;  // PushPosition has forgotten it where p is a label
     PeepholeBarrier();
   }
   if (JumpStackTop >= JumpStackSize - 1) CompileError("Statements nested too deeply");

@@ -113,8 +113,8 @@ void EmitSegPrefix(const Operand& o) {
 }
 
 void EmitMemOp(bool wide, std::initializer_list<uint8_t> opcode, uint8_t regField, const Operand& o) {
-  if (OptimizeMore) opt::PointerNoteMemOp(opcode, regField, wide, o);
   opt::VettedCode vetted;
+  if (OptimizeMore) opt::PointerNoteMemOp(opcode, regField, wide, o);
   if (RegMemOp(wide, opcode, regField, o)) return;
   if (wide) EmitByte(0x66);
   EmitSegPrefix(o);

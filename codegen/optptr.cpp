@@ -17,6 +17,7 @@ struct PointerMemo {
 };
 PointerMemo Ptr;
 int Vetted = 0;
+int PendingImm = 0;  // bytes of the immediate that the last EmitMemOp's caller emits next
 
 // A cell that no register addresses: a global, or one of this frame.
 bool FixedCell(const Operand& o) {
@@ -56,11 +57,21 @@ void PointerCodeTakenBack(int32_t start) {
   if (start < Ptr.End) Ptr.Known = false;
 }
 
-VettedCode::VettedCode() { ++Vetted; }
+KeptPointer::KeptPointer() : Known(Ptr.Known) {}
+KeptPointer::~KeptPointer() { Ptr.Known = Known; }
+
+VettedCode::VettedCode() {
+  if (Vetted++ == 0) PendingImm = 0;
+}
 VettedCode::~VettedCode() { --Vetted; }
 
 void PointerNoteBytes(const uint8_t* s, int n) {
   if (!Ptr.Known || Vetted > 0 || n <= 0) return;
+  if (n <= PendingImm) {
+    PendingImm -= n;
+    return;
+  }
+  PendingImm = 0;
   // A jump changes nothing here; where it lands is a label.
   bool jump = (n == 2 && ((s[0] & 0xF0) == 0x70 || s[0] == 0xEB)) || (n == 3 && s[0] == 0xE9) ||
               (n == 4 && s[0] == 0x0F && (s[1] & 0xF0) == 0x80) ||
@@ -76,6 +87,13 @@ void PointerNoteMemOp(std::initializer_list<uint8_t> opcode, uint8_t regField, b
   if (!Ptr.Known) return;
   const uint8_t* c = opcode.begin();
   int32_t size = wide ? 4 : 2;
+  if (opcode.size() == 1) {
+    uint8_t a = c[0];
+    if (a == 0x80 || a == 0x83 || a == 0xC0 || a == 0xC1 || a == 0xC6 || (a == 0xF6 && regField == 0))
+      PendingImm = 1;
+    else if (a == 0x81 || a == 0xC7 || (a == 0xF7 && regField == 0))
+      PendingImm = size;
+  }
   if (opcode.size() == 2 && c[0] == 0x0F) {
     switch (c[1]) {
       case 0xB6: case 0xB7: case 0xBE: case 0xBF: case 0xAF:  // movzx, movsx, imul r,m

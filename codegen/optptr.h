@@ -30,6 +30,12 @@ void PointerNoteBytes(const uint8_t* s, int n);
 void PointerNoteMemOp(std::initializer_list<uint8_t> opcode, uint8_t regField, bool wide, const Operand& o);
 // A register written by a vetted encoder.
 void PointerNoteRegWrite(uint8_t r);
+// What is known stays so across a barrier that is no label.
+struct KeptPointer {
+  KeptPointer();
+  ~KeptPointer();
+  bool Known;
+};
 // Code whose effect the encoder has already noted.
 struct VettedCode {
   VettedCode();

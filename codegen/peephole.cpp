@@ -227,11 +227,11 @@ void JumpOverSkip() {
     // jump on the opposite condition.
     opt::PointerCodeTakenBack(SkipPos);
     CodeSize = SkipPos;
-    PushPosition(CodeSize);
+    PushJumpPosition(CodeSize);
     ConditionalJumps.insert(CodeSize);
     EmitBytes({0x0F, static_cast<uint8_t>(0x80 + (SkipCc ^ 1)), 0x00, 0x00});
   } else {
-    PushPosition(CodeSize);
+    PushJumpPosition(CodeSize);
     Placeholder();
   }
   SkipPos = -1;

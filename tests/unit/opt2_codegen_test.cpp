@@ -763,6 +763,8 @@ TEST(Opt2PointerReuse, KeptInAStraightLineOnly) {
       {"", 1},                        // y := p^.v right after x := p^.v
       {"y := x + 2;", 1},             // a statement on other cells
       {"if x = 4 then x := 6;", 0},   // the IF's join is a label
+      {"if x = 4 then x := p^.v;", 1},  // its body follows the test straight on
+      {"if x = 4 then Touch else x := p^.v;", 0},
       {"Touch;", 0},                  // a call
       {"q^.v := 7;", 0},              // a store through a pointer
       {"p := q;", 0},                 // a store to the variable

@@ -118,6 +118,11 @@ begin
   if flag then x := 0;
   y := p^.value;
   writeln('if no else ', x, ' ', y);
+  p := a;
+  x := p^.value;
+  if x = 1 then begin y := p^.value; p := b end else y := 0;
+  if x = 1 then x := p^.value else p := c;
+  writeln('if body ', x, ' ', y, ' ', p^.value);
 
   { WITH }
   p := a;
