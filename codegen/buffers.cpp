@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "codegen/optptr.h"
 #include "source/compilation.h"
 #include "source/diagnostics.h"
 #include "symbols/blocks.h"
@@ -28,6 +29,7 @@ void ResetBuffers() {
 void CodeSizeExceeded() { CompileError("Maximum code size exceeded"); }
 
 void PatchByte(int32_t pos, uint8_t b) {
+  opt::ForgetPointer();  // a jump landing here, or code changed
   if (Pass == 2 && EmissionActive()) CodeBuffer[pos] = b;
 }
 

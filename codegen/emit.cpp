@@ -3,17 +3,22 @@
 #include "codegen/buffers.h"
 #include "codegen/items.h"
 #include "codegen/ops.h"
+#include "codegen/optptr.h"
 #include "codegen/peephole.h"
 #include "codegen/regalloc.h"
 #include "source/compilation.h"
 #include "source/diagnostics.h"
 
-int32_t CodeAddress() { return CodeSize; }
+int32_t CodeAddress() {
+  opt::ForgetPointer();  // it may become a label
+  return CodeSize;
+}
 
 void EmitByte(uint8_t b) {
   // -O: an operation that knows nothing of items gets the plain stack.
   if (OptimizeCode && ItemCodeDepth == 0 && ItemsPending()) FlushItems();
   if (OptimizeMore && ItemCodeDepth == 0) RegNoteForeignCode();
+  if (OptimizeMore) opt::PointerNoteBytes(&b, 1);
   PutByte(b);
 }
 
@@ -30,6 +35,7 @@ void EmitBytes(const uint8_t* s, int n) {
   if (!OptimizeCode) return PutBytes(s, n);
   if (ItemCodeDepth == 0 && ItemsPending()) FlushItems();
   if (OptimizeMore && ItemCodeDepth == 0) RegNoteForeignCode();
+  if (OptimizeMore) opt::PointerNoteBytes(s, n);
   int replaced = PeepholePops(s, n);
   s += replaced;
   n -= replaced;
@@ -44,11 +50,14 @@ void EmitBytes(std::initializer_list<uint8_t> s) {
 
 void EmitBranch(uint8_t opcode, int32_t target) {
   if (OptimizeMore && opcode == 0xE8) RegNoteCall();
+  if (OptimizeMore && opcode == 0xE8) opt::ForgetPointer();
+  opt::VettedCode vetted;  // a jump; where it lands is a label
   EmitByte(opcode);
   EmitWord(static_cast<uint16_t>(target - (CodeSize + 2)));
 }
 
 void PatchJump(int32_t pos, int32_t target) {
+  opt::ForgetPointer();
   if (OptimizeCode) {
     PeepholeBarrier();
     if (OptimizeMore) PatchJoinedJumps(pos, target);
@@ -61,10 +70,16 @@ void PatchJump(int32_t pos, int32_t target) {
 void Placeholder() { EmitBytes({0x90, 0x90, 0x90}); }
 
 void PushPosition(int32_t p) {
+  opt::ForgetPointer();
+  PushJumpPosition(p);
+}
+
+void PushJumpPosition(int32_t p) {
   if (OptimizeCode) {
     // No pending item may move code past a label, and no pop after it may
     // take the place of a push before it.
     if (ItemsPending()) CompileError("Internal fault: items pending at a label");
+    opt::KeptPointer keep;  // PushPosition has forgotten it where p is a label
     PeepholeBarrier();
   }
   if (JumpStackTop >= JumpStackSize - 1) CompileError("Statements nested too deeply");

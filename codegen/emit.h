@@ -16,4 +16,7 @@ void PatchJump(int32_t pos, int32_t target);
 void Placeholder();
 // A recorded position is a label.
 void PushPosition(int32_t p);
+// The position of a forward jump about to be emitted, to be patched: no
+// label, so -O2's pointer in ES:BX stays known on the way past it.
+void PushJumpPosition(int32_t p);
 int32_t PopPosition();

@@ -3,6 +3,7 @@
 #include "codegen/buffers.h"
 #include "codegen/emit.h"
 #include "codegen/ops.h"
+#include "codegen/optptr.h"
 #include "codegen/regalloc.h"
 
 void EmitPushReg(uint8_t r) { EmitByte(static_cast<uint8_t>(0x50 + r)); }
@@ -112,6 +113,8 @@ void EmitSegPrefix(const Operand& o) {
 }
 
 void EmitMemOp(bool wide, std::initializer_list<uint8_t> opcode, uint8_t regField, const Operand& o) {
+  opt::VettedCode vetted;
+  if (OptimizeMore) opt::PointerNoteMemOp(opcode, regField, wide, o);
   if (RegMemOp(wide, opcode, regField, o)) return;
   if (wide) EmitByte(0x66);
   EmitSegPrefix(o);
@@ -127,16 +130,22 @@ Operand DataCell(int32_t address) {
 }
 
 void EmitMovReg32Imm(uint8_t r, int32_t v) {
+  opt::PointerNoteRegWrite(r);
+  opt::VettedCode vetted;
   EmitBytes({0x66, static_cast<uint8_t>(0xB8 + r)});
   EmitDword(static_cast<uint32_t>(v));
 }
 
 void EmitMovReg32Reg(uint8_t d, uint8_t s) {
+  opt::PointerNoteRegWrite(d);
+  opt::VettedCode vetted;
   if (d != s) EmitBytes({0x66, 0x89, static_cast<uint8_t>(0xC0 + 8 * s + d)});
 }
 
 // op r32, imm with the short form where it fits: /n of the 81/83 group.
 void EmitAluImm(uint8_t n, uint8_t r, int32_t v) {
+  if (n != 7) opt::PointerNoteRegWrite(r);
+  opt::VettedCode vetted;
   if (FitsInt8(v)) {
     EmitBytes({0x66, 0x83, static_cast<uint8_t>(0xC0 + 8 * n + r), static_cast<uint8_t>(v)});
   } else {
@@ -147,6 +156,7 @@ void EmitAluImm(uint8_t n, uint8_t r, int32_t v) {
 
 // A backward jump (E9 or, where it fits, EB) or a backward conditional jump.
 void EmitJumpBack(int cc, int32_t target) {
+  opt::VettedCode vetted;
   int32_t shortDisp = target - (CodeSize + 2);
   if (shortDisp >= -128) {
     EmitByte(static_cast<uint8_t>(cc < 0 ? 0xEB : 0x70 + cc));

@@ -10,6 +10,7 @@
 #include "codegen/buffers.h"
 #include "codegen/emit.h"
 #include "codegen/optaddr.h"
+#include "codegen/optptr.h"
 #include "codegen/peephole.h"
 #include "codegen/regalloc.h"
 #include "source/compilation.h"
@@ -405,10 +406,21 @@ void MakeAddr(int i, int k) {
   Item& it = At(i);
   if (it.Mode == AddrItem) return;
   if (it.Mode == MemItem && TypeSize(it.Type) == 4) {
+    // -O2: ES and BX may still hold the variable from the statement before.
+    int again = PointerRegOf(it.Op);
+    if (again >= 0 && !(UsedRegs() & (RegMaskES | 1 << again))) {
+      At(i) = Item{};
+      At(i).Mode = AddrItem;
+      At(i).Op.Seg = ES;
+      At(i).Op.Index = again == SI ? IndexSI : IndexBX;
+      return;
+    }
     NeedES(i, k);
     uint16_t own = ItemRegs(At(i)) & GeneralRegs;
     uint8_t r = AllocReg((1 << SI) | (1 << BX), k, own);
-    EmitMemOp(false, {0xC4}, r, At(i).Op);  // les r16,[op]
+    Operand var = At(i).Op;
+    EmitMemOp(false, {0xC4}, r, var);  // les r16,[op]
+    NotePointerLoad(r, var);
     At(i) = Item{};
     At(i).Mode = AddrItem;
     At(i).Op.Seg = ES;
@@ -551,6 +563,7 @@ void ResetItems() {
   ResetOptFlow();
   ResetOffsetSum();
   ForgetIndexRegs();
+  ForgetPointer();
   ResetRegAlloc();
   LastMemLoadStart = LastMemLoadEnd = -1;
   static const char cells[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0x7F, 0x0F, 0x7F, 0x03};

@@ -8,6 +8,7 @@
 
 #include "codegen/buffers.h"
 #include "codegen/ops.h"
+#include "codegen/optptr.h"
 #include "source/compilation.h"
 #include "source/diagnostics.h"
 #include "symbols/idents.h"
@@ -60,6 +61,7 @@ void NoteIndexReg(uint8_t r, const Item& var, int64_t scale) {
 
 void ForgetIndexReg(uint8_t r) {
   if (r < 8) Memo[r].Known = false;
+  PointerNoteRegWrite(r);
 }
 
 void ForgetIndexRegs() {

@@ -7,6 +7,7 @@
 #include "codegen/emit.h"
 #include "codegen/itemcore.h"
 #include "codegen/optaddr.h"
+#include "codegen/optptr.h"
 #include "codegen/peephole.h"
 #include "codegen/regalloc.h"
 #include "scanner/tokens.h"
@@ -39,6 +40,7 @@ bool TakeBackOffset(int32_t& addend) {
   if (!OptimizeMore || !EmissionActive() || LastSum.End != CodeSize || LastSum.Start < 0 || Top().Mode != RegItem ||
       Top().Reg != LastSum.Reg)
     return false;
+  opt::PointerCodeTakenBack(LastSum.Start);
   CodeSize = LastSum.Start;
   PeepholeBarrier();
   NoteAluStart(false, Operand{}, 0, 0, 0, 0, 0, Operand{});

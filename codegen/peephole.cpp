@@ -6,6 +6,7 @@
 #include "codegen/buffers.h"
 #include "codegen/emit.h"
 #include "codegen/ops.h"
+#include "codegen/optptr.h"
 #include "symbols/blocks.h"
 #include "symbols/scope.h"
 
@@ -56,6 +57,7 @@ bool ReplacePop(uint8_t r) {
       return false;
   }
   --PushCount;
+  opt::PointerCodeTakenBack(p.Start);
   CodeSize = p.Start;
   InPeephole = true;
   if (p.Kind == PushReg32) {
@@ -115,7 +117,10 @@ void ResetPeephole() {
   JumpToNextEnd = -1;
 }
 
-void PeepholeBarrier() { PushCount = 0; }
+void PeepholeBarrier() {
+  PushCount = 0;
+  opt::ForgetPointer();  // a label
+}
 
 void PeepholeForget() {
   PushCount = 0;
@@ -190,6 +195,7 @@ bool StoreIntoAluVariable(const Operand& dest, bool fourBytes, bool valueInReg, 
         EmissionActive() && dest.Seg == w.Seg && dest.Bp == w.Bp && !dest.Index && dest.Disp == w.Disp &&
         dest.Absolute == w.Absolute))
     return false;
+  opt::PointerCodeTakenBack(LastAlu.Start);
   CodeSize = LastAlu.Start;
   LastAlu.Start = -1;
   uint8_t n = LastAlu.N;
@@ -219,12 +225,13 @@ void JumpOverSkip() {
   if (SkipPos >= 0 && SkipCc >= 0 && SkipPos + 2 == CodeSize && EmissionActive()) {
     // The test's skip over the jump and the jump become one conditional
     // jump on the opposite condition.
+    opt::PointerCodeTakenBack(SkipPos);
     CodeSize = SkipPos;
-    PushPosition(CodeSize);
+    PushJumpPosition(CodeSize);
     ConditionalJumps.insert(CodeSize);
     EmitBytes({0x0F, static_cast<uint8_t>(0x80 + (SkipCc ^ 1)), 0x00, 0x00});
   } else {
-    PushPosition(CodeSize);
+    PushJumpPosition(CodeSize);
     Placeholder();
   }
   SkipPos = -1;
@@ -235,6 +242,7 @@ void JumpBackOverSkip(int32_t s) {
   } else if (SkipPos >= 0 && SkipPos + 2 == CodeSize) {
     // UNTIL's skip over the jump back becomes the jump back, inverted; a
     // condition that always holds never jumps back.
+    opt::PointerCodeTakenBack(SkipPos);
     CodeSize = SkipPos;
     if (SkipCc >= 0) EmitJumpBack(SkipCc ^ 1, s);
   } else if (SkipPos < 0) {
@@ -257,5 +265,8 @@ void NoteResolvedJump(int32_t pos) { JumpToNextEnd = pos + 3 == CodeSize ? CodeS
 
 void DropJumpToNext() {
   // Both passes see the same block numbers.
-  if (BlockCount == CurrentBlock() && JumpToNextEnd == CodeSize && EmissionActive()) CodeSize -= 3;
+  if (BlockCount == CurrentBlock() && JumpToNextEnd == CodeSize && EmissionActive()) {
+    opt::PointerCodeTakenBack(CodeSize - 3);
+    CodeSize -= 3;
+  }
 }

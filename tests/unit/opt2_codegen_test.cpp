@@ -732,3 +732,48 @@ TEST_F(Opt2CodegenTest, WhileVariableThatIndexesBytesLivesInEdi) {
   EXPECT_FALSE(Contains(calls, {0x66, 0x8B, 0x3E, 0x20, 0x01})) << Hex(calls);
   EXPECT_TRUE(Contains(calls, {0x66, 0xFF, 0x06, 0x20, 0x01})) << Hex(calls);  // inc dword [k]
 }
+
+// -O2 keeps ES:BX from one statement's les bx,[p] for the next p^ in
+// straight-line code, and loads p again wherever anything between could
+// have changed ES, BX or p. Whole programs are compiled; the library's code
+// is the same under -O and -O2, so the difference in les bx,[global] counts
+// is the program's.
+TEST(Opt2PointerReuse, KeptInAStraightLineOnly) {
+  ScratchDir dir;
+  auto lesCount = [&](const std::string& between, const char* option) {
+    dir.Write("r.pas",
+              "program r;\n"
+              "type pn = ^n; n = record v: integer; next: pn end;\n"
+              "var p, q: pn; x, y: integer;\n"
+              "procedure Touch; begin x := x + 1 end;\n"
+              "begin new(p); new(q); p^.v := 4; q^.v := 5;\n"
+              "x := p^.v;\n" + between + "\ny := p^.v + 1; halt(y) end.\n");
+    RunResult c = RunCommand(std::string("\"") + TARN_BINARY + "\" " + option + " r.pas 2>&1");
+    EXPECT_EQ(c.Status, 0) << c.Output;
+    std::string exe = ReadFile(dir.Path() / "r.exe");
+    int n = 0;
+    for (size_t i = 0; i + 1 < exe.size(); ++i)
+      if (static_cast<uint8_t>(exe[i]) == 0xC4 && static_cast<uint8_t>(exe[i + 1]) == 0x1E) ++n;
+    return n;
+  };
+  struct Case {
+    const char* between;
+    int saved;  // loads of p that -O2 leaves out
+  } cases[] = {
+      {"", 1},                        // y := p^.v right after x := p^.v
+      {"y := x + 2;", 1},             // a statement on other cells
+      {"if x = 4 then x := 6;", 0},   // the IF's join is a label
+      {"if x = 4 then x := p^.v;", 1},  // its body follows the test straight on
+      {"if x = 4 then Touch else x := p^.v;", 0},
+      {"Touch;", 0},                  // a call
+      {"q^.v := 7;", 0},              // a store through a pointer
+      {"p := q;", 0},                 // a store to the variable
+      {"inc(p^.v);", 1},              // INC takes p again; its store through ES ends it
+      {"inc(p^.v); y := 0;", 1},
+      {"with p^ do v := 2;", 0},
+  };
+  for (const Case& c : cases) {
+    int o = lesCount(c.between, "-O"), o2 = lesCount(c.between, "-O2");
+    EXPECT_EQ(o2, o - c.saved) << c.between;
+  }
+}
