@@ -32,6 +32,7 @@ namespace {
 
 // The REAL constants -O has placed in the data segment, by their bits.
 std::unordered_map<uint32_t, int32_t> RealConsts;
+std::vector<PlacedReal> RealLog;
 
 // The data cell of a REAL constant: placed at its first use, with -Ol at
 // its first use where data is stored (0 elsewhere).
@@ -44,6 +45,7 @@ int32_t RealConstCell(int32_t value) {
     char bytes[4];
     std::memcpy(bytes, &value, 4);
     pos->second = PlaceSharedData(bytes, 4);
+    RealLog.push_back({key, pos->second});
   }
   return pos->second;
 }
@@ -542,12 +544,20 @@ void DeferItems() {
 
 bool ItemsReady() { return Ready; }
 
+const std::vector<PlacedReal>& PlacedReals() { return RealLog; }
+
+void ReplayReal(const PlacedReal& r) {
+  RealConsts.emplace(r.Bits, r.Cell);
+  RealLog.push_back(r);
+}
+
 void ResetItems() {
   Ready = true;
   ItemCount = 0;
   Edx = EdxFree;
   ResetPeephole();
   RealConsts.clear();
+  RealLog.clear();
   ResetOptFlow();
   ResetOffsetSum();
   ForgetIndexRegs();
