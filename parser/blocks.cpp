@@ -180,7 +180,7 @@ void CompileFormalParameters(IdentEntry* r) {
         --r->NumParams;
         CompileError("Too many formal parameters in " + r->Name.Str());
       }
-      ParamEntry* p = new ParamEntry;
+      ParamEntry* p = NewParam();
       p->Name = name;
       p->DataType = type;
       p->PassMethod = how;
