@@ -83,7 +83,17 @@ bool TakeDeadEdx(uint16_t allowed) {
   return true;
 }
 
-int FreeCount(uint16_t used) { return std::popcount(static_cast<unsigned>(GeneralRegs & ~used)); }
+// The registers in a mask, by halving sums: std::popcount is a library
+// call on a host without the instruction, and register choice asks often.
+int RegCount(uint16_t mask) {
+  unsigned x = mask;
+  x -= (x >> 1) & 0x5555u;
+  x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+  x = (x + (x >> 4)) & 0x0F0Fu;
+  return static_cast<int>((x + (x >> 8)) & 0x1Fu);
+}
+
+int FreeCount(uint16_t used) { return RegCount(GeneralRegs & ~used); }
 
 }  // namespace
 
@@ -122,7 +132,7 @@ bool LoadIndexedBelow(uint16_t wanted, int k) {
     // -O2: a byte or word too, widened as it would be when pushed.
     if (it.Mode != MemItem || (TypeSize(it.Type) != 4 && !OptimizeMore) || !(ItemRegs(it) & wanted)) continue;
     uint16_t free = ValueRegs & ~UsedRegs();
-    if (std::popcount(static_cast<unsigned>(free)) < 2) return false;
+    if (RegCount(free) < 2) return false;
     uint8_t r = free & (1 << AX) ? AX : free & (1 << DX) ? DX : CX;
     LoadMem(r, it.Type, it.Op);
     At(d) = Item{};
@@ -307,7 +317,7 @@ void Materialise(const Item& it) {
         return;
       }
       uint16_t own = ItemRegs(it) & GeneralRegs;
-      if (!it.Op.Bp && static_cast<int16_t>(it.Op.Disp) == 0 && std::popcount(own) == 1 && !it.Op.Absolute) {
+      if (!it.Op.Bp && static_cast<int16_t>(it.Op.Disp) == 0 && RegCount(own) == 1 && !it.Op.Absolute) {
         EmitPushReg(static_cast<uint8_t>(std::countr_zero(own)));
         return;
       }
