@@ -41,8 +41,9 @@ IdentEntry*& BucketOf(uint32_t hash) { return Buckets[hash & (Buckets.size() - 1
 // Entries given back, for the next declarations: every routine's locals
 // and parameters come and go, and taking them from the heap each time was
 // a good part of an empty program's compile.
-std::vector<IdentEntry*> SpareEntries;
-std::vector<ParamEntry*> SpareParams;
+// Never destroyed, so that what they hold stays reachable to the end.
+std::vector<IdentEntry*>& SpareEntries = *new std::vector<IdentEntry*>;
+std::vector<ParamEntry*>& SpareParams = *new std::vector<ParamEntry*>;
 
 IdentEntry* NewEntry() {
   if (SpareEntries.empty()) {
