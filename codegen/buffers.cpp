@@ -99,13 +99,17 @@ int32_t PlaceSharedData(const char* chars, int32_t length) {
 
 uint32_t SharedPlacements() { return SharedPlaced; }
 
-bool PassOverData(int32_t before, int32_t after) {
+bool DataPassable(int32_t before, int32_t after) {
   // With -Ol neither pass stores the data of a routine left out.
   if (TrimLiterals) return before == after;
   // Without, pass 2 stores what pass 1 did where pass 1 did, and the bytes
   // of pass 1 are still in the buffer.
-  if (DataSize != before) return false;
-  DataSize = after;
+  return DataSize == before;
+}
+
+bool PassOverData(int32_t before, int32_t after) {
+  if (!DataPassable(before, after)) return false;
+  if (!TrimLiterals) DataSize = after;
   return true;
 }
 

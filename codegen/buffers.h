@@ -73,6 +73,8 @@ uint32_t SharedPlacements();
 // took pass 1's data from size `before` to `after`: whether the data can
 // stand as if the text had been read again, and then it does.
 bool PassOverData(int32_t before, int32_t after);
+// Whether PassOverData would pass over it, without doing so.
+bool DataPassable(int32_t before, int32_t after);
 // At the program's end: zeros up to a paragraph.
 void PadData();
 // Before pass 1: nothing noted yet. After it, once the reachable blocks are

@@ -33,6 +33,7 @@ namespace {
 
 // The REAL constants -O has placed in the data segment, by their bits.
 std::unordered_map<uint32_t, int32_t> RealConsts;
+std::vector<PlacedReal> RealLog;
 
 // The data cell of a REAL constant: placed at its first use, with -Ol at
 // its first use where data is stored (0 elsewhere).
@@ -45,6 +46,7 @@ int32_t RealConstCell(int32_t value) {
     char bytes[4];
     std::memcpy(bytes, &value, 4);
     pos->second = PlaceSharedData(bytes, 4);
+    RealLog.push_back({key, pos->second});
   }
   return pos->second;
 }
@@ -82,7 +84,17 @@ bool TakeDeadEdx(uint16_t allowed) {
   return true;
 }
 
-int FreeCount(uint16_t used) { return std::popcount(static_cast<unsigned>(GeneralRegs & ~used)); }
+// The registers in a mask, by halving sums: std::popcount is a library
+// call on a host without the instruction, and register choice asks often.
+int RegCount(uint16_t mask) {
+  unsigned x = mask;
+  x -= (x >> 1) & 0x5555u;
+  x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+  x = (x + (x >> 4)) & 0x0F0Fu;
+  return static_cast<int>((x + (x >> 8)) & 0x1Fu);
+}
+
+int FreeCount(uint16_t used) { return RegCount(GeneralRegs & ~used); }
 
 }  // namespace
 
@@ -121,7 +133,7 @@ bool LoadIndexedBelow(uint16_t wanted, int k) {
     // -O2: a byte or word too, widened as it would be when pushed.
     if (it.Mode != MemItem || (TypeSize(it.Type) != 4 && !OptimizeMore) || !(ItemRegs(it) & wanted)) continue;
     uint16_t free = ValueRegs & ~UsedRegs();
-    if (std::popcount(static_cast<unsigned>(free)) < 2) return false;
+    if (RegCount(free) < 2) return false;
     uint8_t r = free & (1 << AX) ? AX : free & (1 << DX) ? DX : CX;
     LoadMem(r, it.Type, it.Op);
     At(d) = Item{};
@@ -306,7 +318,7 @@ void Materialise(const Item& it) {
         return;
       }
       uint16_t own = ItemRegs(it) & GeneralRegs;
-      if (!it.Op.Bp && static_cast<int16_t>(it.Op.Disp) == 0 && std::popcount(own) == 1 && !it.Op.Absolute) {
+      if (!it.Op.Bp && static_cast<int16_t>(it.Op.Disp) == 0 && RegCount(own) == 1 && !it.Op.Absolute) {
         EmitPushReg(static_cast<uint8_t>(std::countr_zero(own)));
         return;
       }
@@ -554,12 +566,20 @@ void DeferItems() {
 
 bool ItemsReady() { return Ready; }
 
+const std::vector<PlacedReal>& PlacedReals() { return RealLog; }
+
+void ReplayReal(const PlacedReal& r) {
+  RealConsts.emplace(r.Bits, r.Cell);
+  RealLog.push_back(r);
+}
+
 void ResetItems() {
   Ready = true;
   ItemCount = 0;
   Edx = EdxFree;
   ResetPeephole();
   RealConsts.clear();
+  RealLog.clear();
   ResetOptFlow();
   ResetOffsetSum();
   ForgetIndexRegs();

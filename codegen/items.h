@@ -17,6 +17,15 @@ void ResetItems();
 // ItemsReady is false until ResetItems.
 void DeferItems();
 bool ItemsReady();
+// The REAL constants placed so far in this pass, in order, by their bits
+// and cells; pass 2 passing over a routine's text puts back those its
+// reading placed in pass 1, whose bytes are still in the data buffer.
+struct PlacedReal {
+  uint32_t Bits;
+  int32_t Cell;
+};
+const std::vector<PlacedReal>& PlacedReals();
+void ReplayReal(const PlacedReal& r);
 bool ItemsPending();
 // Set while item code emits, so that the emission entry points do not flush
 // the items it is working on.

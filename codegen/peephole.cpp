@@ -1,7 +1,8 @@
 #include "codegen/peephole.h"
 
 #include <cstring>
-#include <unordered_set>
+#include <algorithm>
+#include <vector>
 
 #include "codegen/buffers.h"
 #include "codegen/emit.h"
@@ -98,7 +99,18 @@ int SkipCc = -1;
 
 // Forward jumps that are a conditional near jump (0F 8x and a displacement
 // word) rather than three bytes for a JMP: the condition test folded in.
-std::unordered_set<int32_t> ConditionalJumps;
+// Kept sorted; the positions come mostly in order, and the vector keeps its
+// storage from routine to routine.
+std::vector<int32_t> ConditionalJumps;
+
+void NoteConditionalJump(int32_t pos) {
+  auto at = std::lower_bound(ConditionalJumps.begin(), ConditionalJumps.end(), pos);
+  if (at == ConditionalJumps.end() || *at != pos) ConditionalJumps.insert(at, pos);
+}
+
+bool NotedConditionalJump(int32_t pos) {
+  return std::binary_search(ConditionalJumps.begin(), ConditionalJumps.end(), pos);
+}
 
 // ---- the jump to the next instruction --------------------------------------
 
@@ -228,7 +240,7 @@ void JumpOverSkip() {
     opt::PointerCodeTakenBack(SkipPos);
     CodeSize = SkipPos;
     PushJumpPosition(CodeSize);
-    ConditionalJumps.insert(CodeSize);
+    NoteConditionalJump(CodeSize);
     EmitBytes({0x0F, static_cast<uint8_t>(0x80 + (SkipCc ^ 1)), 0x00, 0x00});
   } else {
     PushJumpPosition(CodeSize);
@@ -254,12 +266,12 @@ void JumpBackOverSkip(int32_t s) {
 }
 
 bool PatchConditionalJump(int32_t pos, int32_t target) {
-  if (!ConditionalJumps.count(pos)) return false;
+  if (!NotedConditionalJump(pos)) return false;
   PatchWord(pos + 2, static_cast<uint16_t>(target - (pos + 4)));
   return true;
 }
 
-bool IsConditionalJump(int32_t pos) { return ConditionalJumps.count(pos) != 0; }
+bool IsConditionalJump(int32_t pos) { return NotedConditionalJump(pos); }
 
 void NoteResolvedJump(int32_t pos) { JumpToNextEnd = pos + 3 == CodeSize ? CodeSize : -1; }
 

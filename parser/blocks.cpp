@@ -180,7 +180,7 @@ void CompileFormalParameters(IdentEntry* r) {
         --r->NumParams;
         CompileError("Too many formal parameters in " + r->Name.Str());
       }
-      ParamEntry* p = new ParamEntry;
+      ParamEntry* p = NewParam();
       p->Name = name;
       p->DataType = type;
       p->PassMethod = how;
@@ -200,15 +200,20 @@ void CompileFormalParameters(IdentEntry* r) {
 // Pass 2 passes over the block of a routine it leaves out where reading it
 // again would change nothing but the place in the text: pass 1 notes, for
 // each routine's block, where the text after it starts and what reading it
-// left behind. A block that read a directive or another file, placed data
-// that later uses share, or kept types is read again; so is every block
-// under -O2, whose statements are counted across the program.
+// left behind. What a later routine depends on is put back instead of
+// read: the item code that a plain program's first -O routine sets up, and
+// the REAL constants -O placed (their cells keep pass 1's bytes). A block
+// that read a directive or another file, placed other shared data, or kept
+// types is read again; so is every block under -O2, whose statements are
+// counted across the program.
 struct PassedBlock {
   bool Usable = false;
   SourcePoint Before;             // the source once the block's first token was read
   ScanPoint After;
   int32_t Blocks = 0;             // BlockCount after it
   int32_t DataBefore = 0, DataAfter = 0;
+  bool SetsItems = false;          // ResetItems ran at its start
+  std::vector<PlacedReal> Reals;   // the REAL constants it placed
 };
 std::vector<PassedBlock> PassedBlocks;
 
@@ -216,6 +221,7 @@ struct BlockReading {
   bool Possible;
   bool Items;  // a plain program's -O item code set up
   uint32_t Directives, Opens, Shared, Enums;
+  size_t Reals;
   int32_t Types, Data;
   int Depth;
   SourcePoint Place;
@@ -224,7 +230,7 @@ struct BlockReading {
 BlockReading StartReading() {
   bool possible = !OptimizeMore && ScanPointHere();
   return {possible, ItemsReady(), DirectivesRead(), SourceOpens(), SharedPlacements(), EnumTypesNumbered(),
-          NumTypes, DataSize, SourceDepth, possible ? TakeSourcePoint() : SourcePoint{}};
+          PlacedReals().size(), NumTypes, DataSize, SourceDepth, possible ? TakeSourcePoint() : SourcePoint{}};
 }
 
 bool SamePlace(const SourcePoint& a, const SourcePoint& b) {
@@ -234,12 +240,18 @@ bool SamePlace(const SourcePoint& a, const SourcePoint& b) {
 void NoteBlockRead(BlockId block, const BlockReading& start) {
   if (PassedBlocks.size() <= block) PassedBlocks.resize(block + 1u);
   PassedBlock& p = PassedBlocks[block];
-  // A plain program sets up the item code with its first library routine,
-  // which pass 2 must then read again to do the same.
-  p.Usable = start.Possible && ItemsReady() == start.Items && ScanPointHere() && DirectivesRead() == start.Directives &&
-             SourceOpens() == start.Opens && SharedPlacements() == start.Shared &&
-             EnumTypesNumbered() == start.Enums && NumTypes == start.Types && SourceDepth == start.Depth;
+  // A plain program sets up the item code with its first -O routine, before
+  // its first token; with -Ol that places no data where pass 2 would.
+  bool setsItems = ItemsReady() != start.Items;
+  size_t realsFrom = setsItems ? 0 : start.Reals;
+  size_t reals = PlacedReals().size() - realsFrom;
+  p.Usable = start.Possible && !(setsItems && TrimLiterals) && ScanPointHere() &&
+             DirectivesRead() == start.Directives && SourceOpens() == start.Opens &&
+             SharedPlacements() - start.Shared == reals && EnumTypesNumbered() == start.Enums &&
+             NumTypes == start.Types && SourceDepth == start.Depth;
   if (!p.Usable) return;
+  p.SetsItems = setsItems;
+  p.Reals.assign(PlacedReals().begin() + static_cast<std::ptrdiff_t>(realsFrom), PlacedReals().end());
   p.Before = start.Place;
   p.After = TakeScanPoint();
   p.Blocks = BlockCount;
@@ -256,7 +268,11 @@ bool PassOverBlock(BlockId block) {
     if (BlockIsReachable[b]) return false;
   // The same place in the same text, or a compile that pass 1 did not see.
   if (!ScanPointHere() || !SamePlace(TakeSourcePoint(), p.Before)) return false;
-  if (!PassOverData(p.DataBefore, p.DataAfter)) return false;
+  if (!DataPassable(p.DataBefore, p.DataAfter)) return false;
+  // ResetItems places its cells where pass 1 did, over the same bytes.
+  if (p.SetsItems) ResetItems();
+  for (const PlacedReal& r : p.Reals) ReplayReal(r);
+  PassOverData(p.SetsItems ? DataSize : p.DataBefore, p.DataAfter);
   GoToScanPoint(p.After);
   BlockCount = p.Blocks;
   return true;

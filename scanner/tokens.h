@@ -25,11 +25,14 @@ struct ShortName {
   explicit ShortName(const std::string& s) { Assign(s.data(), s.size()); }
   void Assign(const char* s, size_t n) {
     Len = static_cast<uint8_t>(n > 16 ? 16 : n);
+    std::memset(Chars, 0, sizeof Chars);
     std::memcpy(Chars, s, Len);
   }
   std::string Str() const { return std::string(Chars, Len); }
+  // The bytes past Len are zero, so that a comparison takes all sixteen in
+  // two words rather than calling memcmp for Len.
   bool operator==(const ShortName& o) const {
-    return Len == o.Len && std::memcmp(Chars, o.Chars, Len) == 0;
+    return Len == o.Len && std::memcmp(Chars, o.Chars, sizeof Chars) == 0;
   }
 };
 

@@ -38,6 +38,24 @@ size_t IndexedEntries = 0;
 
 IdentEntry*& BucketOf(uint32_t hash) { return Buckets[hash & (Buckets.size() - 1)]; }
 
+// Entries given back, for the next declarations: every routine's locals
+// and parameters come and go, and taking them from the heap each time was
+// a good part of an empty program's compile.
+// Never destroyed, so that what they hold stays reachable to the end.
+std::vector<IdentEntry*>& SpareEntries = *new std::vector<IdentEntry*>;
+std::vector<ParamEntry*>& SpareParams = *new std::vector<ParamEntry*>;
+
+IdentEntry* NewEntry() {
+  if (SpareEntries.empty()) {
+    SpareEntries.reserve(1024);
+    return new IdentEntry;
+  }
+  IdentEntry* e = SpareEntries.back();
+  SpareEntries.pop_back();
+  *e = IdentEntry{};
+  return e;
+}
+
 // Twice the buckets, each chain rebuilt in the same newest-first order.
 void GrowIndex() {
   std::vector<IdentEntry*> newestFirst;
@@ -102,7 +120,7 @@ void DeclareIdent(const ShortName& name, uint8_t kind, int paramCount, TypeId da
   bool inUnit = FileNameIs(SourceStack[SourceDepth].FileName, "_system.pas");
   if (old && old->Block == CurrentBlock() && old->PredefProcNum < FirstHideablePredef && !(old->Hideable && !inUnit))
     CompileError("Duplicate identifier: " + name.Str());
-  IdentEntry* e = new IdentEntry;
+  IdentEntry* e = NewEntry();
   e->Name = name;
   e->Hash = IdentHash(name);
   e->Next = IdentTable;
@@ -163,12 +181,23 @@ void DeclarePlacedVariable(const ShortName& name, TypeId dataType, int32_t addre
   IdentTable->RealValue = 0;
 }
 
+ParamEntry* NewParam() {
+  if (SpareParams.empty()) {
+    SpareParams.reserve(256);
+    return new ParamEntry;
+  }
+  ParamEntry* p = SpareParams.back();
+  SpareParams.pop_back();
+  *p = ParamEntry{};
+  return p;
+}
+
 void DisposeIdent(IdentEntry* e) {
   if (e->Kind == ProcedureIdent || e->Kind == FunctionIdent) {
-    for (int i = 1; i <= e->NumParams; ++i) delete e->Params[i];
+    for (int i = 1; i <= e->NumParams; ++i) SpareParams.push_back(e->Params[i]);
     e->NumParams = 0;
   }
-  delete e;
+  SpareEntries.push_back(e);
 }
 
 void RemoveNewestIdent() {
@@ -191,6 +220,10 @@ void ResetIdents() {
 
 void ReleaseSymbolTables() {
   FreeIdentTable();
+  for (IdentEntry* e : SpareEntries) delete e;
+  SpareEntries.clear();
+  for (ParamEntry* p : SpareParams) delete p;
+  SpareParams.clear();
   for (int i = 1; i <= NumTypes; ++i) {
     TypeEntry& t = TypeTable[i];
     if (t.Kind == RecordKind) {

@@ -67,6 +67,8 @@ void DeclareIdent(const ShortName& name, uint8_t kind, int paramCount, TypeId da
 void DeclarePlacedVariable(const ShortName& name, TypeId dataType, int32_t address);
 inline IdentEntry* NewestIdent() { return IdentTable; }
 void RemoveNewestIdent();
+// A routine's parameter entry, which DisposeIdent of the routine gives back.
+ParamEntry* NewParam();
 void DisposeIdent(IdentEntry* e);
 void FreeIdentTable();
 // Before each pass: an empty table and no global storage.

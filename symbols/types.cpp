@@ -40,6 +40,15 @@ int64_t StructuredSize(const TypeEntry& t) {
   return size;
 }
 
+// Out of line, so that TypeSize, called at almost every operand, saves no
+// registers on its way to a size it knows.
+[[noreturn, gnu::noinline]] void IllegalType() { CompileError("Illegal type"); }
+
+[[gnu::noinline]] int64_t FirstStructuredSize(TypeEntry& t) {
+  t.Size = StructuredSize(t);
+  return t.Size;
+}
+
 }  // namespace
 
 int64_t TypeSize(TypeId type) {
@@ -60,10 +69,10 @@ int64_t TypeSize(TypeId type) {
     case ArrayKind: case RecordKind:
       // Kept once known: recomputing it through nested types at every use
       // takes time exponential in their depth.
-      if (t.Size < 0) t.Size = StructuredSize(t);
+      if (t.Size < 0) return FirstStructuredSize(t);
       return t.Size;
     default:
-      CompileError("Illegal type");
+      IllegalType();
   }
 }
 
