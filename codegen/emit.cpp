@@ -17,8 +17,10 @@ int32_t CodeAddress() {
 void EmitByte(uint8_t b) {
   // -O: an operation that knows nothing of items gets the plain stack.
   if (OptimizeCode && ItemCodeDepth == 0 && ItemsPending()) FlushItems();
-  if (OptimizeMore && ItemCodeDepth == 0) RegNoteForeignCode();
-  if (OptimizeMore) opt::PointerNoteBytes(&b, 1);
+  if (OptimizeMore) {
+    if (ItemCodeDepth == 0) RegNoteForeignCode();
+    opt::PointerNoteBytes(&b, 1);
+  }
   PutByte(b);
 }
 
@@ -34,8 +36,10 @@ void EmitDword(uint32_t d) {
 void EmitBytes(const uint8_t* s, int n) {
   if (!OptimizeCode) return PutBytes(s, n);
   if (ItemCodeDepth == 0 && ItemsPending()) FlushItems();
-  if (OptimizeMore && ItemCodeDepth == 0) RegNoteForeignCode();
-  if (OptimizeMore) opt::PointerNoteBytes(s, n);
+  if (OptimizeMore) {
+    if (ItemCodeDepth == 0) RegNoteForeignCode();
+    opt::PointerNoteBytes(s, n);
+  }
   int replaced = PeepholePops(s, n);
   s += replaced;
   n -= replaced;
@@ -49,8 +53,10 @@ void EmitBytes(std::initializer_list<uint8_t> s) {
 }
 
 void EmitBranch(uint8_t opcode, int32_t target) {
-  if (OptimizeMore && opcode == 0xE8) RegNoteCall();
-  if (OptimizeMore && opcode == 0xE8) opt::ForgetPointer();
+  if (OptimizeMore && opcode == 0xE8) {
+    RegNoteCall();
+    opt::ForgetPointer();
+  }
   opt::VettedCode vetted;  // a jump; where it lands is a label
   EmitByte(opcode);
   EmitWord(static_cast<uint16_t>(target - (CodeSize + 2)));
