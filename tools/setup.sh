@@ -2,7 +2,7 @@
 # Installs (as root, through apt) or checks what building and testing need.
 set -euo pipefail
 need=()
-for pkg in cmake g++ make libgtest-dev libunicorn-dev libpng-dev dosbox xvfb xdotool hyperfine clang libclang-rt-dev nlohmann-json3-dev lcov; do
+for pkg in cmake g++ make libgtest-dev libunicorn-dev libpng-dev dosbox xvfb xdotool hyperfine clang libclang-rt-dev nlohmann-json3-dev lcov nasm; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
 if [ ${#need[@]} -gt 0 ]; then
