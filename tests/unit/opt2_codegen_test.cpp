@@ -75,6 +75,18 @@ int ConditionalNearJumps(const Bytes& code) {
   return n;
 }
 
+// ARRAY [low..high] OF element.
+TypeId ArrayType(int32_t low, int32_t high, TypeId element) {
+  TypeId range = NewType(SubrangeKind);
+  TypeTable[range].BaseType = IntegerType;
+  TypeTable[range].Low = low;
+  TypeTable[range].High = high;
+  TypeId arr = NewType(ArrayKind);
+  TypeTable[arr].IndexType = range;
+  TypeTable[arr].BaseType = element;
+  return arr;
+}
+
 std::string Hex(const Bytes& code) {
   std::string s;
   char buf[4];
@@ -285,13 +297,7 @@ TEST_F(Opt2CodegenTest, WhileTestsAtTheBottom) {
 TEST_F(Opt2CodegenTest, ConstantIndexOffsetIsInTheDisplacement) {
   // m := a[k + 1], a: ARRAY [1..10] OF INTEGER at 0200h
   auto element = [](int32_t offset) {
-    uint8_t range = NewType(SubrangeKind);
-    TypeTable[range].BaseType = IntegerType;
-    TypeTable[range].Low = 1;
-    TypeTable[range].High = 10;
-    uint8_t arr = NewType(ArrayKind);
-    TypeTable[arr].IndexType = range;
-    TypeTable[arr].BaseType = IntegerType;
+    TypeId arr = ArrayType(1, 10, IntegerType);
     PushVarPtr(M, GlobalScope, 0);
     PushVarPtr(0x0200, GlobalScope, 0);
     PushVarPtr(K, GlobalScope, 0);
@@ -349,16 +355,7 @@ TEST_F(Opt2CodegenTest, NarrowVariablesAreComparedInMemory) {
 
 // ARRAY [1..10] OF INTEGER, and a pushed element a[k + offset] of the one
 // at `array` (global, or in this routine's frame when local).
-TypeId IntArray() {
-  TypeId range = NewType(SubrangeKind);
-  TypeTable[range].BaseType = IntegerType;
-  TypeTable[range].Low = 1;
-  TypeTable[range].High = 10;
-  TypeId arr = NewType(ArrayKind);
-  TypeTable[arr].IndexType = range;
-  TypeTable[arr].BaseType = IntegerType;
-  return arr;
-}
+TypeId IntArray() { return ArrayType(1, 10, IntegerType); }
 
 void Element(TypeId arr, int32_t array, bool local, int32_t offset) {
   PushVarPtr(array, local ? LocalScope : GlobalScope, 0);
@@ -610,13 +607,7 @@ TEST_F(Opt2CodegenTest, FunctionResultThatEndsEveryWayOutStaysInEDX) {
 // FOR k := 1 TO m DO b[k] := 0, b: ARRAY [1..10] OF CHAR (or `element`)
 // at 0200h, with `body` after the store.
 void ByteLoop(void (*body)(), TypeId element = CharType) {
-  uint8_t range = NewType(SubrangeKind);
-  TypeTable[range].BaseType = IntegerType;
-  TypeTable[range].Low = 1;
-  TypeTable[range].High = 10;
-  uint8_t arr = NewType(ArrayKind);
-  TypeTable[arr].IndexType = range;
-  TypeTable[arr].BaseType = element;
+  TypeId arr = ArrayType(1, 10, element);
   PushVarPtr(K, GlobalScope, 0);
   PushConst(1);
   PushVarPtr(M, GlobalScope, 0);
@@ -693,13 +684,7 @@ TEST_F(Opt2CodegenTest, ForCounterStaysInMemoryBesideCallsAndPointers) {
 TEST_F(Opt2CodegenTest, WhileVariableThatIndexesBytesLivesInEdi) {
   // WHILE b[k] <> #0 DO k := k + 1, b: ARRAY [0..9] OF CHAR at 0200h.
   auto loop = [](bool call) {
-    uint8_t range = NewType(SubrangeKind);
-    TypeTable[range].BaseType = IntegerType;
-    TypeTable[range].Low = 0;
-    TypeTable[range].High = 9;
-    uint8_t arr = NewType(ArrayKind);
-    TypeTable[arr].IndexType = range;
-    TypeTable[arr].BaseType = CharType;
+    TypeId arr = ArrayType(0, 9, CharType);
     WhileInit();
     LoopStart();
     PushVarPtr(0x0200, GlobalScope, 0);
