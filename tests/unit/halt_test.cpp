@@ -28,10 +28,6 @@ class HaltTest : public ::testing::TestWithParam<const char*> {
   }
 };
 
-bool Contains(const Bytes& image, const Bytes& part) {
-  return std::search(image.begin(), image.end(), part.begin(), part.end()) != image.end();
-}
-
 const Bytes FixedEleven = {0xB8, 0x0B, 0x4C, 0xCD, 0x21};             // mov ax,4C0Bh; int 21h
 // After the code reaches AL (popped, or left in EAX by -O).
 const Bytes ComputedCode = {0xB4, 0x4C, 0xCD, 0x21};  // mov ah,4Ch; int 21h
@@ -39,8 +35,8 @@ const Bytes ComputedCode = {0xB4, 0x4C, 0xCD, 0x21};  // mov ah,4Ch; int 21h
 TEST_P(HaltTest, ConstantArgumentKeepsItsFixedCode) {
   Bytes plain = Compiled("11");
   ASSERT_FALSE(plain.empty());
-  EXPECT_TRUE(Contains(plain, FixedEleven));
-  EXPECT_FALSE(Contains(plain, ComputedCode));
+  EXPECT_TRUE(ContainsBytes(plain, FixedEleven));
+  EXPECT_FALSE(ContainsBytes(plain, ComputedCode));
   for (const char* a : {"Base + 1", "(11)", "+11", "((Base)) + 1", "12 - 1", "Base + Two DIV Two",
                         "-245", "Base\n    + 1", "NOT (-12)"})
     EXPECT_EQ(Compiled(a), plain) << a;
@@ -49,8 +45,8 @@ TEST_P(HaltTest, ConstantArgumentKeepsItsFixedCode) {
 TEST_P(HaltTest, OtherArgumentIsComputed) {
   for (const char* a : {"Base + i", "-i", "(i)", "ORD(c)", "2 * i + 9", "(Base) + i", "NOT i", "Base + ORD('a') - ORD(c)"}) {
     Bytes image = Compiled(a);
-    EXPECT_TRUE(Contains(image, ComputedCode)) << a;
-    EXPECT_FALSE(Contains(image, FixedEleven)) << a;
+    EXPECT_TRUE(ContainsBytes(image, ComputedCode)) << a;
+    EXPECT_FALSE(ContainsBytes(image, FixedEleven)) << a;
   }
 }
 

@@ -48,10 +48,6 @@ class Opt2CodegenTest : public ::testing::Test {
   }
 };
 
-bool Contains(const Bytes& code, const Bytes& part) {
-  return std::search(code.begin(), code.end(), part.begin(), part.end()) != code.end();
-}
-
 // A SETcc of any condition.
 bool MakesMinusOneOrZero(const Bytes& code) {
   for (size_t i = 0; i + 1 < code.size(); ++i)
@@ -85,16 +81,6 @@ TypeId ArrayType(int32_t low, int32_t high, TypeId element) {
   TypeTable[arr].IndexType = range;
   TypeTable[arr].BaseType = element;
   return arr;
-}
-
-std::string Hex(const Bytes& code) {
-  std::string s;
-  char buf[4];
-  for (uint8_t b : code) {
-    std::snprintf(buf, sizeof buf, "%02X ", b);
-    s += buf;
-  }
-  return s;
 }
 
 constexpr int32_t K = 0x0120, M = 0x0124;
@@ -133,11 +119,11 @@ TEST_F(Opt2CodegenTest, AndOfRelationsIsACompareChain) {
     And([] { Compare(K, TokLess, 8); });
   };
   Bytes code = Compiled(true, [&] { IfThen(condition); });
-  EXPECT_FALSE(MakesMinusOneOrZero(code)) << Hex(code);
-  EXPECT_FALSE(Contains(code, {0x66, 0x23})) << Hex(code);  // no AND of two values
-  EXPECT_TRUE(Contains(code, {0x0F, 0x8E})) << Hex(code);   // jle: k > 3 fails
-  EXPECT_TRUE(Contains(code, {0x0F, 0x8D})) << Hex(code);   // jge: k < 8 fails
-  EXPECT_EQ(ConditionalNearJumps(code), 2) << Hex(code);
+  EXPECT_FALSE(MakesMinusOneOrZero(code)) << HexBytes(code);
+  EXPECT_FALSE(ContainsBytes(code, {0x66, 0x23})) << HexBytes(code);  // no AND of two values
+  EXPECT_TRUE(ContainsBytes(code, {0x0F, 0x8E})) << HexBytes(code);   // jle: k > 3 fails
+  EXPECT_TRUE(ContainsBytes(code, {0x0F, 0x8D})) << HexBytes(code);   // jge: k < 8 fails
+  EXPECT_EQ(ConditionalNearJumps(code), 2) << HexBytes(code);
   // Both jumps go past INC(m), to the end.
   int32_t end = static_cast<int32_t>(code.size());
   for (size_t i = 0; i + 3 < code.size(); ++i) {
@@ -159,8 +145,8 @@ TEST_F(Opt2CodegenTest, NotOfOrAndUntilAreJumps) {
       UnaryOp(TokNot, BooleanType);
     });
   });
-  EXPECT_FALSE(MakesMinusOneOrZero(code)) << Hex(code);
-  EXPECT_EQ(ConditionalNearJumps(code), 2) << Hex(code);
+  EXPECT_FALSE(MakesMinusOneOrZero(code)) << HexBytes(code);
+  EXPECT_EQ(ConditionalNearJumps(code), 2) << HexBytes(code);
   // REPEAT INC(m) UNTIL (m > 9) OR (k < 0)
   Bytes until = Compiled(true, [] {
     LoopStart();
@@ -170,7 +156,7 @@ TEST_F(Opt2CodegenTest, NotOfOrAndUntilAreJumps) {
     Or([] { Compare(K, TokLess, 0); });
     JumpBackIfFalse();
   });
-  EXPECT_FALSE(MakesMinusOneOrZero(until)) << Hex(until);
+  EXPECT_FALSE(MakesMinusOneOrZero(until)) << HexBytes(until);
 }
 
 TEST_F(Opt2CodegenTest, RightOperandThatMustRunKeepsOsCode) {
@@ -189,7 +175,7 @@ TEST_F(Opt2CodegenTest, RightOperandThatMustRunKeepsOsCode) {
     });
   };
   Bytes code = Compiled(true, call);
-  EXPECT_EQ(code, Compiled(false, call)) << Hex(code);
+  EXPECT_EQ(code, Compiled(false, call)) << HexBytes(code);
   EXPECT_TRUE(MakesMinusOneOrZero(code));
   // (k > 3) AND (m DIV k > 0): the division may fault.
   auto division = [] {
@@ -207,7 +193,7 @@ TEST_F(Opt2CodegenTest, RightOperandThatMustRunKeepsOsCode) {
     });
   };
   code = Compiled(true, division);
-  EXPECT_EQ(code, Compiled(false, division)) << Hex(code);
+  EXPECT_EQ(code, Compiled(false, division)) << HexBytes(code);
 }
 
 TEST_F(Opt2CodegenTest, ConditionStoredIsMinusOneOrZero) {
@@ -219,7 +205,7 @@ TEST_F(Opt2CodegenTest, ConditionStoredIsMinusOneOrZero) {
     Store(BooleanType);
   };
   Bytes code = Compiled(true, store);
-  EXPECT_EQ(code, Compiled(false, store)) << Hex(code);
+  EXPECT_EQ(code, Compiled(false, store)) << HexBytes(code);
 }
 
 // CASE k OF labels[0]: INC(m); labels[1]: INC(m); ... END
@@ -241,17 +227,17 @@ void CaseOf(const int32_t (&labels)[N]) {
 TEST_F(Opt2CodegenTest, DenseCaseIsAJumpTable) {
   static const int32_t dense[] = {3, 4, 5, 6, 8, 9};
   Bytes code = Compiled(true, [] { CaseOf(dense); });
-  EXPECT_TRUE(Contains(code, {0x2E, 0xFF, 0xA7})) << Hex(code);  // jmp word cs:[bx+table]
-  EXPECT_FALSE(Contains(code, {0x66, 0x83, 0xF9, 0x04})) << Hex(code);  // no cmp ecx,4
+  EXPECT_TRUE(ContainsBytes(code, {0x2E, 0xFF, 0xA7})) << HexBytes(code);  // jmp word cs:[bx+table]
+  EXPECT_FALSE(ContainsBytes(code, {0x66, 0x83, 0xF9, 0x04})) << HexBytes(code);  // no cmp ecx,4
   // Sparse labels are a compare chain whose tests each jump once, to the
   // next test when they fail: no "je +3" over a jump.
   static const int32_t sparse[] = {3, 300, 3000, 30000};
   Bytes chain = Compiled(true, [] { CaseOf(sparse); });
-  EXPECT_FALSE(Contains(chain, {0x2E, 0xFF, 0xA7})) << Hex(chain);
-  EXPECT_FALSE(Contains(chain, {0x74, 0x03})) << Hex(chain);
-  EXPECT_TRUE(Contains(chain, {0x0F, 0x85})) << Hex(chain);  // jne to the next test
+  EXPECT_FALSE(ContainsBytes(chain, {0x2E, 0xFF, 0xA7})) << HexBytes(chain);
+  EXPECT_FALSE(ContainsBytes(chain, {0x74, 0x03})) << HexBytes(chain);
+  EXPECT_TRUE(ContainsBytes(chain, {0x0F, 0x85})) << HexBytes(chain);  // jne to the next test
   Bytes o = Compiled(false, [] { CaseOf(sparse); });
-  EXPECT_TRUE(Contains(o, {0x74, 0x03}));
+  EXPECT_TRUE(ContainsBytes(o, {0x74, 0x03}));
   EXPECT_EQ(chain.size() + 4 * 1, o.size());  // one byte less for each of the four tests
 }
 
@@ -269,12 +255,12 @@ TEST_F(Opt2CodegenTest, WhileTestsAtTheBottom) {
   Bytes code = Compiled(true, [&] { loop([] { Compare(K, TokLess, 10); }); });
   Bytes test = {0x66, 0x83, 0x3E, 0x20, 0x01, 0x0A};  // cmp dword [k],10
   auto first = std::search(code.begin(), code.end(), test.begin(), test.end());
-  ASSERT_NE(first, code.end()) << Hex(code);
-  EXPECT_NE(std::search(first + 1, code.end(), test.begin(), test.end()), code.end()) << Hex(code);
+  ASSERT_NE(first, code.end()) << HexBytes(code);
+  EXPECT_NE(std::search(first + 1, code.end(), test.begin(), test.end()), code.end()) << HexBytes(code);
   ASSERT_GE(code.size(), 4u);
-  EXPECT_EQ(code[code.size() - 4], 0x0F) << Hex(code);  // jl back into the body
-  EXPECT_EQ(code[code.size() - 3], 0x8C) << Hex(code);
-  EXPECT_FALSE(Contains(code, {0xEB})) << Hex(code);
+  EXPECT_EQ(code[code.size() - 4], 0x0F) << HexBytes(code);  // jl back into the body
+  EXPECT_EQ(code[code.size() - 3], 0x8C) << HexBytes(code);
+  EXPECT_FALSE(ContainsBytes(code, {0xEB})) << HexBytes(code);
   // A condition that calls stays at the top.
   Bytes calls = Compiled(true, [&] {
     loop([] {
@@ -291,7 +277,7 @@ TEST_F(Opt2CodegenTest, WhileTestsAtTheBottom) {
       PushConst(0);
       Relation(TokGreater, IntegerType);
     });
-  })) << Hex(calls);
+  })) << HexBytes(calls);
 }
 
 TEST_F(Opt2CodegenTest, ConstantIndexOffsetIsInTheDisplacement) {
@@ -310,12 +296,12 @@ TEST_F(Opt2CodegenTest, ConstantIndexOffsetIsInTheDisplacement) {
   };
   Bytes code = Compiled(true, [&] { element(1); });
   // The index register straight from k, the element at 0200h - 4 + 4.
-  EXPECT_TRUE(Contains(code, {0x8B, 0x36, 0x20, 0x01}) || Contains(code, {0x8B, 0x1E, 0x20, 0x01})) << Hex(code);
-  EXPECT_TRUE(Contains(code, {0x00, 0x02})) << Hex(code);
-  EXPECT_FALSE(Contains(code, {0x66, 0x40})) << Hex(code);  // no inc eax
+  EXPECT_TRUE(ContainsBytes(code, {0x8B, 0x36, 0x20, 0x01}) || ContainsBytes(code, {0x8B, 0x1E, 0x20, 0x01})) << HexBytes(code);
+  EXPECT_TRUE(ContainsBytes(code, {0x00, 0x02})) << HexBytes(code);
+  EXPECT_FALSE(ContainsBytes(code, {0x66, 0x40})) << HexBytes(code);  // no inc eax
   EXPECT_LT(code.size(), Compiled(false, [&] { element(1); }).size());
   // k - 3: 0200h - 4 - 12.
-  EXPECT_TRUE(Contains(Compiled(true, [&] { element(-3); }), {0xF0, 0x01}));
+  EXPECT_TRUE(ContainsBytes(Compiled(true, [&] { element(-3); }), {0xF0, 0x01}));
 }
 
 TEST_F(Opt2CodegenTest, NarrowVariablesAreComparedInMemory) {
@@ -328,9 +314,9 @@ TEST_F(Opt2CodegenTest, NarrowVariablesAreComparedInMemory) {
     JumpIfFalse();
     ResolveJump();
   });
-  EXPECT_TRUE(Contains(code, {0x80, 0x3E, 0x20, 0x01, 0x41})) << Hex(code);
-  EXPECT_TRUE(Contains(code, {0x0F, 0x83})) << Hex(code);  // jae: without sign
-  EXPECT_FALSE(Contains(code, {0x0F, 0xB6})) << Hex(code);
+  EXPECT_TRUE(ContainsBytes(code, {0x80, 0x3E, 0x20, 0x01, 0x41})) << HexBytes(code);
+  EXPECT_TRUE(ContainsBytes(code, {0x0F, 0x83})) << HexBytes(code);  // jae: without sign
+  EXPECT_FALSE(ContainsBytes(code, {0x0F, 0xB6})) << HexBytes(code);
   // A SHORTINT keeps the signed jump; a constant outside its range keeps -O's code.
   Bytes shortint = Compiled(true, [] {
     PushVarPtr(K, GlobalScope, 0);
@@ -340,8 +326,8 @@ TEST_F(Opt2CodegenTest, NarrowVariablesAreComparedInMemory) {
     JumpIfFalse();
     ResolveJump();
   });
-  EXPECT_TRUE(Contains(shortint, {0x80, 0x3E, 0x20, 0x01, 0xFB})) << Hex(shortint);
-  EXPECT_TRUE(Contains(shortint, {0x0F, 0x8D})) << Hex(shortint);  // jge
+  EXPECT_TRUE(ContainsBytes(shortint, {0x80, 0x3E, 0x20, 0x01, 0xFB})) << HexBytes(shortint);
+  EXPECT_TRUE(ContainsBytes(shortint, {0x0F, 0x8D})) << HexBytes(shortint);  // jge
   auto outside = [] {
     PushVarPtr(K, GlobalScope, 0);
     DerefPtr(ShortIntType);
@@ -394,11 +380,11 @@ TEST_F(Opt2CodegenTest, ElementsOfOneIndexShareItsRegister) {
     ResolveJump();
   };
   Bytes code = Compiled(true, compare);
-  EXPECT_EQ(IndexLoads(code), 1) << Hex(code);
-  EXPECT_TRUE(Contains(code, {0x66, 0x3B, 0x87, 0xFC, 0x01}) || Contains(code, {0x66, 0x3B, 0x84, 0xFC, 0x01}) ||
-              Contains(code, {0x66, 0x39, 0x87, 0xFC, 0x01}) || Contains(code, {0x66, 0x39, 0x84, 0xFC, 0x01}) ||
-              Contains(code, {0x66, 0x3B, 0x87, 0x00, 0x02}) || Contains(code, {0x66, 0x3B, 0x84, 0x00, 0x02}))
-      << Hex(code);
+  EXPECT_EQ(IndexLoads(code), 1) << HexBytes(code);
+  EXPECT_TRUE(ContainsBytes(code, {0x66, 0x3B, 0x87, 0xFC, 0x01}) || ContainsBytes(code, {0x66, 0x3B, 0x84, 0xFC, 0x01}) ||
+              ContainsBytes(code, {0x66, 0x39, 0x87, 0xFC, 0x01}) || ContainsBytes(code, {0x66, 0x39, 0x84, 0xFC, 0x01}) ||
+              ContainsBytes(code, {0x66, 0x3B, 0x87, 0x00, 0x02}) || ContainsBytes(code, {0x66, 0x3B, 0x84, 0x00, 0x02}))
+      << HexBytes(code);
   EXPECT_LT(code.size(), Compiled(false, compare).size());
 
   // stack[k] := stack[k] + stack[k + 1] in this routine's frame: one load
@@ -414,9 +400,9 @@ TEST_F(Opt2CodegenTest, ElementsOfOneIndexShareItsRegister) {
     Store(IntegerType);
   };
   code = Compiled(true, sum);
-  EXPECT_EQ(IndexLoads(code), 1) << Hex(code);
-  EXPECT_FALSE(Contains(code, {0x16})) << Hex(code);  // no push ss
-  EXPECT_TRUE(Contains(code, {0x66, 0x89, 0x42, 0xBC})) << Hex(code);  // mov [bp+si-44h],eax
+  EXPECT_EQ(IndexLoads(code), 1) << HexBytes(code);
+  EXPECT_FALSE(ContainsBytes(code, {0x16})) << HexBytes(code);  // no push ss
+  EXPECT_TRUE(ContainsBytes(code, {0x66, 0x89, 0x42, 0xBC})) << HexBytes(code);  // mov [bp+si-44h],eax
   EXPECT_LT(code.size(), Compiled(false, sum).size());
 }
 
@@ -433,7 +419,7 @@ TEST_F(Opt2CodegenTest, IndexRegisterIsNotTakenAgainAcrossAStoreOrACall) {
     DerefPtr(IntegerType);
     Store(IntegerType);
   });
-  EXPECT_EQ(IndexLoads(stores), 2) << Hex(stores);
+  EXPECT_EQ(IndexLoads(stores), 2) << HexBytes(stores);
   // m := a[k] + f + a[k]: the call may change k, so the second element
   // loads it again.
   Bytes call = Compiled(true, [&] {
@@ -448,7 +434,7 @@ TEST_F(Opt2CodegenTest, IndexRegisterIsNotTakenAgainAcrossAStoreOrACall) {
     BinaryOp(TokPlus, IntegerType);
     Store(IntegerType);
   });
-  EXPECT_EQ(IndexLoads(call), 2) << Hex(call);
+  EXPECT_EQ(IndexLoads(call), 2) << HexBytes(call);
 }
 
 TEST_F(Opt2CodegenTest, VariableIsStoredAfterItsValue) {
@@ -470,26 +456,26 @@ TEST_F(Opt2CodegenTest, VariableIsStoredAfterItsValue) {
     for (uint8_t r : {AX, CX, DX}) {
       Bytes b = {0x66, 0x89, static_cast<uint8_t>(modrm + 8 * r)};
       b.insert(b.end(), disp.begin(), disp.end());
-      if (Contains(code, b)) return true;
+      if (ContainsBytes(code, b)) return true;
     }
     return false;
   };
-  EXPECT_TRUE(storesTo(after, 0x06, {M & 0xFF, M >> 8})) << Hex(after);
-  EXPECT_FALSE(Contains(after, {0x1E, 0x68, M & 0xFF, M >> 8})) << Hex(after);       // no push ds; push m
+  EXPECT_TRUE(storesTo(after, 0x06, {M & 0xFF, M >> 8})) << HexBytes(after);
+  EXPECT_FALSE(ContainsBytes(after, {0x1E, 0x68, M & 0xFF, M >> 8})) << HexBytes(after);       // no push ds; push m
   Bytes before = Compiled(true, [&] {
     PushVarPtr(M, GlobalScope, 0);
     value();
     Store(IntegerType);
   });
-  EXPECT_TRUE(Contains(before, {0x1E, 0x68, M & 0xFF, M >> 8})) << Hex(before);
+  EXPECT_TRUE(ContainsBytes(before, {0x1E, 0x68, M & 0xFF, M >> 8})) << HexBytes(before);
   EXPECT_LT(after.size(), before.size());
   // In this routine's frame: mov [bp-4],eax, and no push ss.
   Bytes local = Compiled(true, [&] {
     value();
     StoreVariable(-4, LocalScope, IntegerType);
   });
-  EXPECT_TRUE(storesTo(local, 0x46, {0xFC})) << Hex(local);
-  EXPECT_FALSE(Contains(local, {0x16})) << Hex(local);
+  EXPECT_TRUE(storesTo(local, 0x46, {0xFC})) << HexBytes(local);
+  EXPECT_FALSE(ContainsBytes(local, {0x16})) << HexBytes(local);
 }
 
 TEST_F(Opt2CodegenTest, FrameElementTargetLeavesSIToTheValue) {
@@ -508,11 +494,11 @@ TEST_F(Opt2CodegenTest, FrameElementTargetLeavesSIToTheValue) {
     Store(IntegerType);
   };
   Bytes code = Compiled(true, assign);
-  EXPECT_TRUE(Contains(code, {0x8D, 0x5A, 0xBC})) << Hex(code);        // lea bx,[bp+si-44h]
-  EXPECT_TRUE(Contains(code, {0x66, 0x36, 0x89, 0x07})) << Hex(code);  // mov ss:[bx],eax
-  EXPECT_FALSE(Contains(code, {0x16})) << Hex(code);                   // no push ss
+  EXPECT_TRUE(ContainsBytes(code, {0x8D, 0x5A, 0xBC})) << HexBytes(code);        // lea bx,[bp+si-44h]
+  EXPECT_TRUE(ContainsBytes(code, {0x66, 0x36, 0x89, 0x07})) << HexBytes(code);  // mov ss:[bx],eax
+  EXPECT_FALSE(ContainsBytes(code, {0x16})) << HexBytes(code);                   // no push ss
   Bytes o = Compiled(false, assign);
-  EXPECT_TRUE(Contains(o, {0x16})) << Hex(o);
+  EXPECT_TRUE(ContainsBytes(o, {0x16})) << HexBytes(o);
   EXPECT_LT(code.size(), o.size());
 }
 
@@ -536,16 +522,16 @@ TEST_F(Opt2CodegenTest, ProgramLevelRoutinesTakeNoStaticLink) {
     Bytes code = Compiled(true, [&] { AtDepth(c.Depth, [&] { CallRoutine(0x40, c.LevelDiff, true); }); });
     ASSERT_FALSE(code.empty());
     EXPECT_EQ(code, Bytes({0x50, 0xE8, code.size() > 2 ? code[2] : uint8_t{0}, code.size() > 3 ? code[3] : uint8_t{0}}))
-        << c.Depth << ": " << Hex(code);
+        << c.Depth << ": " << HexBytes(code);
     Bytes o = Compiled(false, [&] { AtDepth(c.Depth, [&] { CallRoutine(0x40, c.LevelDiff, true); }); });
-    EXPECT_TRUE(Contains(o, {0x50, 0xE8})) << Hex(o);  // -O keeps the link and the alignment word
+    EXPECT_TRUE(ContainsBytes(o, {0x50, 0xE8})) << HexBytes(o);  // -O keeps the link and the alignment word
   }
   // A nested routine still gets its link: this frame's, or the one the
   // current routine's link names.
   Bytes own = Compiled(true, [] { AtDepth(1, [] { CallRoutine(0x40, 0, true); }); });
-  EXPECT_TRUE(Contains(own, {0x66, 0x55, 0x50, 0xE8})) << Hex(own);
+  EXPECT_TRUE(ContainsBytes(own, {0x66, 0x55, 0x50, 0xE8})) << HexBytes(own);
   Bytes outer = Compiled(true, [] { AtDepth(2, [] { CallRoutine(0x40, 1, true); }); });
-  EXPECT_TRUE(Contains(outer, {0x8B, 0x76, 0x08, 0x66, 0x56, 0x50, 0xE8})) << Hex(outer);
+  EXPECT_TRUE(ContainsBytes(outer, {0x8B, 0x76, 0x08, 0x66, 0x56, 0x50, 0xE8})) << HexBytes(outer);
 }
 
 TEST_F(Opt2CodegenTest, ProgramLevelRoutinesReturnOnlyTheirArguments) {
@@ -561,7 +547,7 @@ TEST_F(Opt2CodegenTest, ProgramLevelRoutinesReturnOnlyTheirArguments) {
   };
   for (const Case& c : cases) {
     Bytes code = Compiled(c.More, [&] { AtDepth(c.Depth, [&] { ReturnFromRoutine(c.ParamBytes); }); });
-    EXPECT_EQ(code, c.Ret) << c.More << " " << c.Depth << " " << c.ParamBytes << ": " << Hex(code);
+    EXPECT_EQ(code, c.Ret) << c.More << " " << c.Depth << " " << c.ParamBytes << ": " << HexBytes(code);
   }
 }
 
@@ -594,11 +580,11 @@ TEST_F(Opt2CodegenTest, FunctionResultThatEndsEveryWayOutStaysInEDX) {
     std::string source = std::string("PROGRAM T;\nVAR k: INTEGER;\nFUNCTION F(a, b, c, d, e: INTEGER): INTEGER;\nBEGIN\n") +
                          c.Body + "\nEND;\nBEGIN k := F(1, 2, 3, 4, 5); WRITELN(k) END.\n";
     Bytes o2 = ExecutableOf(source, "-O2");
-    EXPECT_EQ(Contains(o2, inEdxReturn), c.InEdx) << c.Body;
-    EXPECT_EQ(Contains(o2, loadAndReturn), !c.InEdx) << c.Body;
+    EXPECT_EQ(ContainsBytes(o2, inEdxReturn), c.InEdx) << c.Body;
+    EXPECT_EQ(ContainsBytes(o2, loadAndReturn), !c.InEdx) << c.Body;
     // -O keeps its cell, with the static link and the alignment word in the return.
     Bytes o = ExecutableOf(source, "-O");
-    EXPECT_TRUE(Contains(o, {0x66, 0x8B, 0x56, 0xFC, 0x66, 0xC9, 0xC2, 0x1A, 0x00})) << c.Body;
+    EXPECT_TRUE(ContainsBytes(o, {0x66, 0x8B, 0x56, 0xFC, 0x66, 0xC9, 0xC2, 0x1A, 0x00})) << c.Body;
   }
 }
 
@@ -638,28 +624,28 @@ int Count(const Bytes& code, const Bytes& part) {
 TEST_F(Opt2CodegenTest, ForCounterLivesInEdi) {
   Bytes code = Compiled(true, [] { ByteLoop([] {}); });
   // The counter's cell is written once, at the loop's end, and never read.
-  EXPECT_EQ(Count(code, {0x20, 0x01}), 1) << Hex(code);
-  EXPECT_TRUE(Contains(code, {0x66, 0x89, 0x3E, 0x20, 0x01})) << Hex(code);  // mov [k],edi
-  EXPECT_TRUE(Contains(code, {0x66, 0xC7, 0xC7, 0x01, 0x00, 0x00, 0x00})) << Hex(code);  // mov edi,1
-  EXPECT_TRUE(Contains(code, {0xC6, 0x85, 0xFF, 0x01, 0x00})) << Hex(code);  // mov byte [di+01FFh],0
-  EXPECT_TRUE(Contains(code, {0x66, 0x36, 0x3B, 0x3F})) << Hex(code);        // cmp edi,ss:[bx]
-  EXPECT_TRUE(Contains(code, {0x66, 0x67, 0x8D, 0x7F, 0x01})) << Hex(code);  // lea edi,[edi+1]
+  EXPECT_EQ(Count(code, {0x20, 0x01}), 1) << HexBytes(code);
+  EXPECT_TRUE(ContainsBytes(code, {0x66, 0x89, 0x3E, 0x20, 0x01})) << HexBytes(code);  // mov [k],edi
+  EXPECT_TRUE(ContainsBytes(code, {0x66, 0xC7, 0xC7, 0x01, 0x00, 0x00, 0x00})) << HexBytes(code);  // mov edi,1
+  EXPECT_TRUE(ContainsBytes(code, {0xC6, 0x85, 0xFF, 0x01, 0x00})) << HexBytes(code);  // mov byte [di+01FFh],0
+  EXPECT_TRUE(ContainsBytes(code, {0x66, 0x36, 0x3B, 0x3F})) << HexBytes(code);        // cmp edi,ss:[bx]
+  EXPECT_TRUE(ContainsBytes(code, {0x66, 0x67, 0x8D, 0x7F, 0x01})) << HexBytes(code);  // lea edi,[edi+1]
   EXPECT_LT(code.size(), Compiled(false, [] { ByteLoop([] {}); }).size());
   // -O keeps the counter in memory.
   Bytes o = Compiled(false, [] { ByteLoop([] {}); });
-  EXPECT_FALSE(Contains(o, {0x66, 0x89, 0x3E, 0x20, 0x01})) << Hex(o);
-  EXPECT_TRUE(Contains(o, {0x66, 0xFF, 0x06, 0x20, 0x01})) << Hex(o);  // inc dword [k]
+  EXPECT_FALSE(ContainsBytes(o, {0x66, 0x89, 0x3E, 0x20, 0x01})) << HexBytes(o);
+  EXPECT_TRUE(ContainsBytes(o, {0x66, 0xFF, 0x06, 0x20, 0x01})) << HexBytes(o);  // inc dword [k]
 }
 
 TEST_F(Opt2CodegenTest, ForCounterScalesIntoTheIndexInOneInstruction) {
   // b: ARRAY [1..10] OF INTEGER, SMALLINT: lea bx,[edi*4]; lea bx,[edi+edi].
   Bytes ints = Compiled(true, [] { ByteLoop([] {}, IntegerType); });
-  EXPECT_TRUE(Contains(ints, {0x67, 0x8D, 0x1C, 0xBD, 0, 0, 0, 0}) || Contains(ints, {0x67, 0x8D, 0x34, 0xBD, 0, 0, 0, 0}))
-      << Hex(ints);
-  EXPECT_FALSE(Contains(ints, {0x8B, 0xDF})) << Hex(ints);  // no mov bx,di
-  EXPECT_EQ(Count(ints, {0x20, 0x01}), 1) << Hex(ints);
+  EXPECT_TRUE(ContainsBytes(ints, {0x67, 0x8D, 0x1C, 0xBD, 0, 0, 0, 0}) || ContainsBytes(ints, {0x67, 0x8D, 0x34, 0xBD, 0, 0, 0, 0}))
+      << HexBytes(ints);
+  EXPECT_FALSE(ContainsBytes(ints, {0x8B, 0xDF})) << HexBytes(ints);  // no mov bx,di
+  EXPECT_EQ(Count(ints, {0x20, 0x01}), 1) << HexBytes(ints);
   Bytes words = Compiled(true, [] { ByteLoop([] {}, SmallIntType); });
-  EXPECT_TRUE(Contains(words, {0x67, 0x8D, 0x1C, 0x3F}) || Contains(words, {0x67, 0x8D, 0x34, 0x3F})) << Hex(words);
+  EXPECT_TRUE(ContainsBytes(words, {0x67, 0x8D, 0x1C, 0x3F}) || ContainsBytes(words, {0x67, 0x8D, 0x34, 0x3F})) << HexBytes(words);
 }
 
 TEST_F(Opt2CodegenTest, ForCounterStaysInMemoryBesideCallsAndPointers) {
@@ -675,9 +661,9 @@ TEST_F(Opt2CodegenTest, ForCounterStaysInMemoryBesideCallsAndPointers) {
   };
   for (auto body : {+call, +pointer}) {
     Bytes code = Compiled(true, [&] { ByteLoop(body); });
-    EXPECT_FALSE(Contains(code, {0x66, 0x89, 0x3E, 0x20, 0x01})) << Hex(code);
-    EXPECT_TRUE(Contains(code, {0x66, 0xFF, 0x06, 0x20, 0x01})) << Hex(code);
-    EXPECT_FALSE(Contains(code, {0x66, 0x67, 0x8D, 0x7F})) << Hex(code);
+    EXPECT_FALSE(ContainsBytes(code, {0x66, 0x89, 0x3E, 0x20, 0x01})) << HexBytes(code);
+    EXPECT_TRUE(ContainsBytes(code, {0x66, 0xFF, 0x06, 0x20, 0x01})) << HexBytes(code);
+    EXPECT_FALSE(ContainsBytes(code, {0x66, 0x67, 0x8D, 0x7F})) << HexBytes(code);
   }
 }
 
@@ -707,15 +693,15 @@ TEST_F(Opt2CodegenTest, WhileVariableThatIndexesBytesLivesInEdi) {
   };
   Bytes code = Compiled(true, [&] { loop(false); });
   // k is read once before the loop and written once after it.
-  EXPECT_EQ(Count(code, {0x20, 0x01}), 2) << Hex(code);
-  EXPECT_TRUE(Contains(code, {0x66, 0x8B, 0x3E, 0x20, 0x01})) << Hex(code);  // mov edi,[k]
-  EXPECT_TRUE(Contains(code, {0x66, 0x89, 0x3E, 0x20, 0x01})) << Hex(code);  // mov [k],edi
-  EXPECT_TRUE(Contains(code, {0x80, 0xBD, 0x00, 0x02, 0x00})) << Hex(code);  // cmp byte [di+0200h],0
-  EXPECT_TRUE(Contains(code, {0x66, 0xFF, 0xC7})) << Hex(code);              // inc edi
+  EXPECT_EQ(Count(code, {0x20, 0x01}), 2) << HexBytes(code);
+  EXPECT_TRUE(ContainsBytes(code, {0x66, 0x8B, 0x3E, 0x20, 0x01})) << HexBytes(code);  // mov edi,[k]
+  EXPECT_TRUE(ContainsBytes(code, {0x66, 0x89, 0x3E, 0x20, 0x01})) << HexBytes(code);  // mov [k],edi
+  EXPECT_TRUE(ContainsBytes(code, {0x80, 0xBD, 0x00, 0x02, 0x00})) << HexBytes(code);  // cmp byte [di+0200h],0
+  EXPECT_TRUE(ContainsBytes(code, {0x66, 0xFF, 0xC7})) << HexBytes(code);              // inc edi
   // A call in the body: -O's loop on k in memory.
   Bytes calls = Compiled(true, [&] { loop(true); });
-  EXPECT_FALSE(Contains(calls, {0x66, 0x8B, 0x3E, 0x20, 0x01})) << Hex(calls);
-  EXPECT_TRUE(Contains(calls, {0x66, 0xFF, 0x06, 0x20, 0x01})) << Hex(calls);  // inc dword [k]
+  EXPECT_FALSE(ContainsBytes(calls, {0x66, 0x8B, 0x3E, 0x20, 0x01})) << HexBytes(calls);
+  EXPECT_TRUE(ContainsBytes(calls, {0x66, 0xFF, 0x06, 0x20, 0x01})) << HexBytes(calls);  // inc dword [k]
 }
 
 // -O2 keeps ES:BX from one statement's les bx,[p] for the next p^ in

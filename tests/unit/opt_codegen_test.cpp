@@ -38,10 +38,6 @@ class OptCodegenTest : public ::testing::Test {
   }
 };
 
-bool Contains(const Bytes& code, const Bytes& part) {
-  return std::search(code.begin(), code.end(), part.begin(), part.end()) != code.end();
-}
-
 // None of the plain stack machine's sequences: a far address pushed (push
 // ds; push offset / push ss; lea), popped into ES:SI (pop si; pop es), an
 // ES-relative access, or a value pushed and popped through EAX or ECX. (The
@@ -49,18 +45,8 @@ bool Contains(const Bytes& code, const Bytes& part) {
 bool NoStackMachine(const Bytes& code) {
   for (const Bytes& seq : {Bytes{0x1E, 0x68}, Bytes{0x16, 0x8D}, Bytes{0x5E, 0x07}, Bytes{0x66, 0x26},
                            Bytes{0x66, 0x50}, Bytes{0x66, 0x58}, Bytes{0x66, 0x59}, Bytes{0x66, 0x68}})
-    if (Contains(code, seq)) return false;
+    if (ContainsBytes(code, seq)) return false;
   return true;
-}
-
-std::string Hex(const Bytes& code) {
-  std::string s;
-  char buf[4];
-  for (uint8_t b : code) {
-    std::snprintf(buf, sizeof buf, "%02X ", b);
-    s += buf;
-  }
-  return s;
 }
 
 constexpr int32_t K = 0x0120, Prime = 0x0124;
@@ -79,10 +65,10 @@ TEST_F(OptCodegenTest, AdditionOfTwoGlobalsIsLoadAddStore) {
     BinaryOp(TokPlus, IntegerType);
     Store(IntegerType);
   });
-  EXPECT_TRUE(NoStackMachine(code)) << Hex(code);
-  EXPECT_TRUE(Contains(code, {0x24, 0x01}));      // prime's address as a displacement
+  EXPECT_TRUE(NoStackMachine(code)) << HexBytes(code);
+  EXPECT_TRUE(ContainsBytes(code, {0x24, 0x01}));      // prime's address as a displacement
   EXPECT_LE(code.size(), 15u);                   // three instructions of at most five bytes
-  EXPECT_TRUE(Contains(code, {0x66, 0x03, 0x06, 0x24, 0x01}) || Contains(code, {0x66, 0x01, 0x06, 0x20, 0x01}));
+  EXPECT_TRUE(ContainsBytes(code, {0x66, 0x03, 0x06, 0x24, 0x01}) || ContainsBytes(code, {0x66, 0x01, 0x06, 0x20, 0x01}));
 }
 
 TEST_F(OptCodegenTest, ConstantsAreImmediates) {
@@ -97,9 +83,9 @@ TEST_F(OptCodegenTest, ConstantsAreImmediates) {
     PushConst(7);
     Store(IntegerType);
   });
-  EXPECT_TRUE(NoStackMachine(code)) << Hex(code);
-  EXPECT_TRUE(Contains(code, {0xE8, 0x03, 0x00, 0x00}));  // 1000 as an immediate
-  EXPECT_TRUE(Contains(code, {0x66, 0xC7, 0x06, 0x20, 0x01, 0x07, 0x00, 0x00, 0x00}));  // mov dword [k],7
+  EXPECT_TRUE(NoStackMachine(code)) << HexBytes(code);
+  EXPECT_TRUE(ContainsBytes(code, {0xE8, 0x03, 0x00, 0x00}));  // 1000 as an immediate
+  EXPECT_TRUE(ContainsBytes(code, {0x66, 0xC7, 0x06, 0x20, 0x01, 0x07, 0x00, 0x00, 0x00}));  // mov dword [k],7
 }
 
 TEST_F(OptCodegenTest, LocalsAreBpRelative) {
@@ -113,8 +99,8 @@ TEST_F(OptCodegenTest, LocalsAreBpRelative) {
     BinaryOp(TokMul, IntegerType);
     Store(IntegerType);
   });
-  EXPECT_TRUE(NoStackMachine(code)) << Hex(code);
-  EXPECT_TRUE(Contains(code, {0x46, 0xF8}));  // [bp-8] with an 8-bit displacement
+  EXPECT_TRUE(NoStackMachine(code)) << HexBytes(code);
+  EXPECT_TRUE(ContainsBytes(code, {0x46, 0xF8}));  // [bp-8] with an 8-bit displacement
   EXPECT_LE(code.size(), 14u);
 }
 
@@ -127,10 +113,10 @@ TEST_F(OptCodegenTest, RelationInAConditionIsCompareAndBranch) {
     JumpIfFalse();
     PopPosition();
   });
-  EXPECT_TRUE(NoStackMachine(code)) << Hex(code);
+  EXPECT_TRUE(NoStackMachine(code)) << HexBytes(code);
   // No -1/0 is made: no SETcc, no second comparison with 0.
-  EXPECT_FALSE(Contains(code, {0x0F, 0x9C}));
-  EXPECT_FALSE(Contains(code, {0x66, 0x83, 0xF8, 0x00}));
+  EXPECT_FALSE(ContainsBytes(code, {0x0F, 0x9C}));
+  EXPECT_FALSE(ContainsBytes(code, {0x66, 0x83, 0xF8, 0x00}));
   ASSERT_GE(code.size(), 4u);
   EXPECT_EQ(code[code.size() - 4], 0x0F);  // jge near: the jump past the THEN part
   EXPECT_EQ(code[code.size() - 3], 0x8D);
@@ -146,8 +132,8 @@ TEST_F(OptCodegenTest, StoredRelationIsMinusOneOrZero) {
     Relation(TokEq, IntegerType);
     Store(BooleanType);
   });
-  EXPECT_TRUE(NoStackMachine(code)) << Hex(code);
-  EXPECT_TRUE(Contains(code, {0x0F, 0x94}));  // sete
+  EXPECT_TRUE(NoStackMachine(code)) << HexBytes(code);
+  EXPECT_TRUE(ContainsBytes(code, {0x0F, 0x94}));  // sete
 }
 
 TEST_F(OptCodegenTest, RealOperandsComeFromMemory) {
@@ -161,12 +147,12 @@ TEST_F(OptCodegenTest, RealOperandsComeFromMemory) {
     BinaryOp(TokPlus, RealType);
     Store(RealType);
   });
-  EXPECT_TRUE(NoStackMachine(code)) << Hex(code);
-  EXPECT_FALSE(Contains(code, {0x89, 0xE3}));                // no mov bx,sp
-  EXPECT_TRUE(Contains(code, {0xD9, 0x06, 0x40, 0x01}));      // fld dword [r]
-  EXPECT_TRUE(Contains(code, {0xD8, 0x0E, 0x44, 0x01}));      // fmul dword [s]
-  EXPECT_TRUE(Contains(code, {0xD8, 0x06, 0x48, 0x01}));      // fadd dword [t]
-  EXPECT_TRUE(Contains(code, {0xD9, 0x1E, 0x40, 0x01}));      // fstp dword [r]
+  EXPECT_TRUE(NoStackMachine(code)) << HexBytes(code);
+  EXPECT_FALSE(ContainsBytes(code, {0x89, 0xE3}));                // no mov bx,sp
+  EXPECT_TRUE(ContainsBytes(code, {0xD9, 0x06, 0x40, 0x01}));      // fld dword [r]
+  EXPECT_TRUE(ContainsBytes(code, {0xD8, 0x0E, 0x44, 0x01}));      // fmul dword [s]
+  EXPECT_TRUE(ContainsBytes(code, {0xD8, 0x06, 0x48, 0x01}));      // fadd dword [t]
+  EXPECT_TRUE(ContainsBytes(code, {0xD9, 0x1E, 0x40, 0x01}));      // fstp dword [r]
 }
 
 TEST_F(OptCodegenTest, ArrayElementIsIndexedOperand) {
@@ -185,9 +171,9 @@ TEST_F(OptCodegenTest, ArrayElementIsIndexedOperand) {
     PushConst(0);
     Store(BooleanType);
   });
-  EXPECT_TRUE(NoStackMachine(code)) << Hex(code);
+  EXPECT_TRUE(NoStackMachine(code)) << HexBytes(code);
   EXPECT_LE(code.size(), 10u);  // the index into a register, one byte store
-  EXPECT_TRUE(Contains(code, {0xC6}));
+  EXPECT_TRUE(ContainsBytes(code, {0xC6}));
 }
 
 // The callee's level decides who releases the alignment word: an -O

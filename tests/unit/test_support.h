@@ -126,6 +126,11 @@ inline std::vector<uint8_t> CodeOf(const Listing& listing) {
   return all;
 }
 
+// Whether the bytes hold part as one run.
+inline bool ContainsBytes(const std::vector<uint8_t>& code, const std::vector<uint8_t>& part) {
+  return std::search(code.begin(), code.end(), part.begin(), part.end()) != code.end();
+}
+
 inline std::string HexBytes(const std::vector<uint8_t>& b, size_t from = 0, size_t to = SIZE_MAX) {
   std::string s;
   char buf[4];
